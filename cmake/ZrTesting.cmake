@@ -1,0 +1,44 @@
+# The one way tests are registered: every `*_test.cpp` in a tests folder is a test
+# executable of its own; GUI tests run with the offscreen platform and a shared main
+# that creates the QApplication. Files in the folder's `support/` are compiled into
+# a small helper library that every test of that folder links.
+include(GoogleTest)
+
+function(zr_add_test)
+  cmake_parse_arguments(ARG "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  set(env "ZR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  if(ARG_GUI)
+    target_link_libraries(${ARG_NAME} PRIVATE zr_gui_test_main Qt6::Test)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  else()
+    target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest_main)
+  endif()
+  gtest_discover_tests(${ARG_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()
+
+function(zr_add_test_folder)
+  cmake_parse_arguments(ARG "GUI" "" "LIBS" ${ARGN})
+  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(support_lib "")
+  if(support)
+    set(support_lib zr_${folder}_test_support)
+    add_library(${support_lib} STATIC ${support})
+    target_include_directories(${support_lib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/support)
+    target_link_libraries(${support_lib} PUBLIC ${ARG_LIBS} GTest::gtest)
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  set(gui "")
+  if(ARG_GUI)
+    set(gui GUI)
+  endif()
+  foreach(src ${tests})
+    get_filename_component(name ${src} NAME_WE)
+    zr_add_test(NAME ${folder}_${name} SOURCES ${src} LIBS ${ARG_LIBS} ${support_lib} ${gui})
+  endforeach()
+endfunction()

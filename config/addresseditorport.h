@@ -1,0 +1,20 @@
+#pragma once
+// How the configuration core reaches the multi-pipe address editor, which is a view.
+#include "pipeaddressentry.h"
+
+#include <array>
+#include <nlohmann/json.hpp>
+
+namespace zr::config {
+
+class AddressEditorPort {
+public:
+    virtual ~AddressEditorPort() = default;
+    // Loads the editor from `rxAddr` (six entries, pipe 0 first) 200 ms from now, with the
+    // value that `enMultiPipe` holds at that moment. The view owns the timer.
+    virtual void scheduleLoadConfig(const nlohmann::json& rxAddr) = 0;
+    // Pipes 1 to 5: each pipe's selection and its five bytes.
+    virtual std::array<PipeAddressEntry, 5> getPipeAddrs() const = 0;
+};
+
+} // namespace zr::config

@@ -1,0 +1,63 @@
+#pragma once
+// The editor page's model: the live configuration `formData`, the configuration list built
+// from the presets, the selected row and the parameter rules. The page's widgets show it
+// and hand it the user's actions; it holds every rule and knows nothing of widgets.
+#include "addresseditorport.h"
+#include "chipconfig.h"
+#include "observedconfig.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zr::config {
+
+class EditorModel final {
+public:
+    EditorModel();
+    EditorModel(const EditorModel&) = delete;
+    EditorModel& operator=(const EditorModel&) = delete;
+
+    ObservedConfig& formData() { return m_formData; }
+    const ChipConfig& record() const { return m_formData.record(); }
+
+    // The view that implements the multi-pipe editor; set before `start`.
+    void setAddressEditor(AddressEditorPort* editor) { m_addressEditor = editor; }
+
+    // The mode rule passes chip mode and work mode on to the frame diagram through this.
+    std::function<void(int chipMode, int workMode)> frameModeChanged;
+
+    // Right after the page is shown: builds the list, applies its first row, then adds the
+    // rows' display texts; row 0 is selected.
+    void start();
+
+    const std::vector<ChipConfig>& configList() const { return m_configList; }
+    int selectedRow() const { return m_selectedRow; }
+
+    // A click on a list row: selects it and applies it.
+    void selectRow(int index);
+    // Loads a configuration into `formData`; every rule then runs on the applied values.
+    void applyConfig(const ChipConfig& config);
+
+    // The user's choice in the "WorkMode" / "ChipMode" selects: the value is written, then
+    // the rules that belong to that choice run inside the same action.
+    void chooseWorkMode(int workMode);
+    void chooseChipMode(int chipMode);
+
+    // When "AutoDelayUs" loses focus: a delay that is not a multiple of 250 is reset to 0
+    // and the message to show comes back.
+    std::optional<std::string> checkAutoDelay();
+
+    // The `GenerationRequest` as compact UTF-8 JSON; also writes `txAddr` and `rxAddr`
+    // back into `formData`.
+    std::string buildGenerationRequest();
+
+private:
+    ObservedConfig m_formData;
+    std::vector<ChipConfig> m_configList;
+    int m_selectedRow = 0;
+    AddressEditorPort* m_addressEditor = nullptr;
+};
+
+} // namespace zr::config

@@ -1,0 +1,67 @@
+#pragma once
+// The live configuration with change observation. An observer of chosen fields runs
+// once after the action that changed at least one of them has finished, and sees the
+// final values; writing the value a field already holds is no change.
+#include "chipconfig.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zr::config {
+
+class ObservedConfig final {
+public:
+    using ChangedKeys = std::set<std::string, std::less<>>;
+    using Observer = std::function<void(const ChangedKeys& changed)>;
+
+    explicit ObservedConfig(ChipConfig initial = ChipConfig::withDefaults());
+    ObservedConfig(const ObservedConfig&) = delete;
+    ObservedConfig& operator=(const ObservedConfig&) = delete;
+
+    const ChipConfig& record() const { return m_record; }
+
+    // Writes a field. Outside a ChangeBatch the write is an action of its own and its
+    // observers run right away; inside one they run when the outermost batch ends.
+    void set(std::string_view key, FieldValue value);
+
+    // Runs `observer` after each action that changed one of `keys`; an empty key list
+    // observes every field. Observers run in the order they were added.
+    int observe(std::vector<std::string> keys, Observer observer);
+    void unobserve(int id);
+
+private:
+    friend class ChangeBatch;
+    void beginAction();
+    void endAction();
+    void runObservers();
+
+    struct Registration {
+        int id;
+        std::vector<std::string> keys;
+        Observer observer;
+    };
+
+    ChipConfig m_record;
+    std::vector<Registration> m_observers;
+    std::map<std::string, FieldValue, std::less<>> m_valuesBeforeAction; // key -> value it held
+    int m_actionDepth = 0;
+    int m_nextId = 1;
+};
+
+// Groups writes into one action: observers run once, when the outermost batch ends.
+class ChangeBatch final {
+public:
+    explicit ChangeBatch(ObservedConfig& config) : m_config(config) { m_config.beginAction(); }
+    ~ChangeBatch() { m_config.endAction(); }
+    ChangeBatch(const ChangeBatch&) = delete;
+    ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+private:
+    ObservedConfig& m_config;
+};
+
+} // namespace zr::config

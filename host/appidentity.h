@@ -1,0 +1,17 @@
+#pragma once
+// The program's fixed identity and the per-user folders it names.
+#include <QString>
+
+namespace zr::host {
+
+inline constexpr char kAppIdentifier[] = "com.zr540.codegen";
+inline constexpr char kWindowTitle[] = "ZR540代码生成工具V1.0.1";
+inline constexpr int kInitialWidth = 1200;
+inline constexpr int kInitialHeight = 680;
+
+// The per-user application-data folder joined with the identifier ("$APPDATA" of the file scope).
+QString appDataFolder();
+// The per-user local data folder joined with the identifier: where the views' store lives.
+QString profileFolder();
+
+} // namespace zr::host

@@ -1,0 +1,77 @@
+#include "hostservices.h"
+
+#include <QJsonArray>
+
+namespace zr::host {
+
+namespace {
+
+QString stringArg(const QJsonObject& args, const char* name)
+{
+    return args.value(QString::fromLatin1(name)).toString();
+}
+
+} // namespace
+
+void registerDialogService(CommandChannel& channel, DialogProvider& dialogs, FileScope& scope)
+{
+    channel.grantModule(QStringLiteral("dialog"));
+    const QList<ArgSpec> textArgs {{QStringLiteral("title"), ArgType::String, false},
+                                   {QStringLiteral("message"), ArgType::String, false}};
+
+    // Picking a file or folder puts it in the file scope for the rest of the run.
+    channel.registerCommand(
+        QStringLiteral("dialog.open"),
+        {{QStringLiteral("directory"), ArgType::Bool, false}, {QStringLiteral("multiple"), ArgType::Bool, false},
+         {QStringLiteral("recursive"), ArgType::Bool, false}, {QStringLiteral("title"), ArgType::String, false},
+         {QStringLiteral("defaultPath"), ArgType::String, false}},
+        [&dialogs, &scope](const QJsonObject& args, Answer answer) {
+            OpenDialogOptions options;
+            options.directory = args.value(QStringLiteral("directory")).toBool();
+            options.multiple = args.value(QStringLiteral("multiple")).toBool();
+            options.title = stringArg(args, "title");
+            options.defaultPath = stringArg(args, "defaultPath");
+            const bool recursive = args.value(QStringLiteral("recursive")).toBool();
+            const auto picked = dialogs.open(options);
+            if (!picked) {
+                answer(QJsonValue(QJsonValue::Null));
+                return;
+            }
+            for (const QString& path : *picked) {
+                if (options.directory)
+                    scope.allowFolder(path, recursive);
+                else
+                    scope.allowFile(path);
+            }
+            if (options.multiple)
+                answer(QJsonValue(QJsonArray::fromStringList(*picked)));
+            else
+                answer(QJsonValue(picked->first()));
+        });
+
+    channel.registerCommand(
+        QStringLiteral("dialog.save"),
+        {{QStringLiteral("title"), ArgType::String, false}, {QStringLiteral("defaultPath"), ArgType::String, false}},
+        [&dialogs, &scope](const QJsonObject& args, Answer answer) {
+            const auto picked = dialogs.save(stringArg(args, "title"), stringArg(args, "defaultPath"));
+            if (!picked) {
+                answer(QJsonValue(QJsonValue::Null));
+                return;
+            }
+            scope.allowFile(*picked);
+            answer(QJsonValue(*picked));
+        });
+
+    channel.registerCommand(QStringLiteral("dialog.message"), textArgs, [&dialogs](const QJsonObject& args, Answer answer) {
+        dialogs.message(stringArg(args, "title"), stringArg(args, "message"));
+        answer(QJsonValue(QJsonValue::Null));
+    });
+    channel.registerCommand(QStringLiteral("dialog.ask"), textArgs, [&dialogs](const QJsonObject& args, Answer answer) {
+        answer(QJsonValue(dialogs.ask(stringArg(args, "title"), stringArg(args, "message"))));
+    });
+    channel.registerCommand(QStringLiteral("dialog.confirm"), textArgs, [&dialogs](const QJsonObject& args, Answer answer) {
+        answer(QJsonValue(dialogs.confirm(stringArg(args, "title"), stringArg(args, "message"))));
+    });
+}
+
+} // namespace zr::host

@@ -1,0 +1,50 @@
+#pragma once
+// Everything the shell grants the views, registered on one command channel.
+#include "commandchannel.h"
+#include "dialogprovider.h"
+#include "filescope.h"
+
+#include <QString>
+#include <memory>
+
+namespace zr::host {
+
+class HttpService;
+class KeyValueStore;
+
+struct HostServiceSettings {
+    QString appDataFolder;   // "$APPDATA" of the file scope
+    QString profileFolder;   // where the views' key-value store is kept
+    std::unique_ptr<DialogProvider> dialogs = std::make_unique<NativeDialogProvider>();
+};
+
+// Owns the channel and the state of the granted services for the whole run.
+class HostServices final {
+public:
+    explicit HostServices(HostServiceSettings settings);
+    ~HostServices();
+    HostServices(const HostServices&) = delete;
+    HostServices& operator=(const HostServices&) = delete;
+
+    CommandChannel& channel() { return *m_channel; }
+    FileScope& fileScope() { return m_scope; }
+
+private:
+    FileScope m_scope;
+    std::unique_ptr<DialogProvider> m_dialogs;
+    std::unique_ptr<CommandChannel> m_channel;
+    std::unique_ptr<HttpService> m_http;
+    std::unique_ptr<KeyValueStore> m_store;
+};
+
+// The registrations, one per service module.
+void registerHostCommands(CommandChannel& channel);                                   // unzip
+void registerDialogService(CommandChannel& channel, DialogProvider& dialogs, FileScope& scope);
+void registerFileService(CommandChannel& channel, FileScope& scope);
+void registerHttpService(CommandChannel& channel, HttpService& http);
+void registerLinkService(CommandChannel& channel);
+void registerStorageService(CommandChannel& channel, KeyValueStore& store);
+void registerAppInfoService(CommandChannel& channel);
+void refuseOtherModules(CommandChannel& channel);
+
+} // namespace zr::host

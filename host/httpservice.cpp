@@ -1,0 +1,159 @@
+#include "httpservice.h"
+
+#include "hostservices.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTimer>
+
+namespace zr::host {
+
+namespace {
+
+QByteArray charsetOf(const QByteArray& contentType)
+{
+    static const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto match = charset.match(QString::fromLatin1(contentType));
+    return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray("utf-8");
+}
+
+} // namespace
+
+QString decodeHttpText(const QByteArray& body, const QByteArray& contentType)
+{
+    // The byte-order mark wins over the header; the decoder drops it.
+    if (const auto bom = QStringConverter::encodingForData(body)) {
+        QStringDecoder decoder(*bom);
+        return decoder.decode(body);
+    }
+    QStringDecoder decoder(charsetOf(contentType).constData());
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringConverter::Utf8);
+    return decoder.decode(body);
+}
+
+bool isUrlInScope(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+QString urlNotAllowed(const QString& url)
+{
+    return QStringLiteral("url not allowed on the configured scope: ") + url;
+}
+
+HttpService::HttpService() = default;
+
+HttpService::~HttpService()
+{
+    qDeleteAll(m_clients);
+}
+
+int HttpService::createClient()
+{
+    const int id = m_nextId++;
+    m_clients.insert(id, new QNetworkAccessManager(this));
+    return id;
+}
+
+QNetworkAccessManager* HttpService::client(int id) const
+{
+    return m_clients.value(id, nullptr);
+}
+
+bool HttpService::releaseClient(int id)
+{
+    QNetworkAccessManager* manager = m_clients.take(id);
+    if (!manager)
+        return false;
+    manager->deleteLater();
+    return true;
+}
+
+void registerHttpService(CommandChannel& channel, HttpService& http)
+{
+    channel.grantModule(QStringLiteral("http"));
+
+    channel.registerCommand(QStringLiteral("http.createClient"), {}, [&http](const QJsonObject&, Answer answer) {
+        answer(QJsonValue(http.createClient()));
+    });
+
+    channel.registerCommand(QStringLiteral("http.releaseClient"), {{QStringLiteral("clientId"), ArgType::Number}},
+                            [&http](const QJsonObject& args, Answer answer) {
+                                if (!http.releaseClient(args.value(QStringLiteral("clientId")).toInt()))
+                                    answer(Error("no such http client"));
+                                else
+                                    answer(QJsonValue(QJsonValue::Null));
+                            });
+
+    // Answers {status, data}: data is the decoded text for responseType "text" and base64
+    // for "bytes".
+    channel.registerCommand(
+        QStringLiteral("http.send"),
+        {{QStringLiteral("clientId"), ArgType::Number}, {QStringLiteral("url"), ArgType::String},
+         {QStringLiteral("method"), ArgType::String}, {QStringLiteral("headers"), ArgType::Object, false},
+         {QStringLiteral("body"), ArgType::String, false}, {QStringLiteral("bodyType"), ArgType::String, false},
+         {QStringLiteral("responseType"), ArgType::String}, {QStringLiteral("timeoutMs"), ArgType::Number, false}},
+        [&http](const QJsonObject& args, Answer answer) {
+            const QString urlText = args.value(QStringLiteral("url")).toString();
+            const QUrl url(urlText);
+            if (!isUrlInScope(url)) {
+                answer(Error(urlNotAllowed(urlText).toStdString()));
+                return;
+            }
+            QNetworkAccessManager* manager = http.client(args.value(QStringLiteral("clientId")).toInt());
+            if (!manager) {
+                answer(Error("no such http client"));
+                return;
+            }
+            QNetworkRequest request(url);
+            const QJsonObject headers = args.value(QStringLiteral("headers")).toObject();
+            for (auto it = headers.begin(); it != headers.end(); ++it)
+                request.setRawHeader(it.key().toUtf8(), it.value().toString().toUtf8());
+            if (args.value(QStringLiteral("bodyType")).toString() == QLatin1String("json")
+                && !request.hasRawHeader("Content-Type"))
+                request.setRawHeader("Content-Type", "application/json");
+            const QByteArray body = args.value(QStringLiteral("body")).toString().toUtf8();
+            const QByteArray method = args.value(QStringLiteral("method")).toString().toUpper().toLatin1();
+            const bool wantsText = args.value(QStringLiteral("responseType")).toString() != QLatin1String("bytes");
+
+            QNetworkReply* reply = manager->sendCustomRequest(request, method, body);
+            // One limit for the whole exchange: connecting, sending and receiving.
+            const double timeoutMs = args.value(QStringLiteral("timeoutMs")).toDouble(0);
+            auto timedOut = std::make_shared<bool>(false);
+            if (timeoutMs > 0) {
+                QTimer::singleShot(static_cast<int>(std::min(timeoutMs, 2.0e9)), reply, [reply, timedOut] {
+                    *timedOut = true;
+                    reply->abort();
+                });
+            }
+            QObject::connect(reply, &QNetworkReply::finished, reply, [reply, answer, wantsText, timedOut] {
+                reply->deleteLater();
+                const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+                if (*timedOut) {
+                    answer(Error("the request timed out"));
+                    return;
+                }
+                // A status means an answer arrived: its body is the result, whatever the code.
+                if (!status.isValid()) {
+                    answer(Error(reply->errorString().toStdString()));
+                    return;
+                }
+                const QByteArray data = reply->readAll();
+                const QString payload = wantsText ? decodeHttpText(data, reply->rawHeader("Content-Type"))
+                                                  : QString::fromLatin1(data.toBase64());
+                answer(QJsonValue(QJsonObject {{QStringLiteral("status"), status.toInt()},
+                                               {QStringLiteral("data"), payload}}));
+            });
+        });
+}
+
+} // namespace zr::host

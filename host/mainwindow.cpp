@@ -1,0 +1,56 @@
+#include "mainwindow.h"
+
+#include "appidentity.h"
+#include "filescope.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QScreen>
+
+namespace zr::host {
+
+MainWindow::MainWindow(FileScope& scope, QWidget* parent) : QMainWindow(parent), m_scope(scope)
+{
+    setObjectName(QStringLiteral("main"));
+    setWindowTitle(QString::fromUtf8(kWindowTitle));
+    setWindowIcon(QIcon(QStringLiteral(":/host/icons/app.png")));
+    setAcceptDrops(true);
+    placeCentred(*this, QSize(kInitialWidth, kInitialHeight));
+}
+
+void placeCentred(QWidget& window, QSize clientSize)
+{
+    window.resize(clientSize);
+    if (const QScreen* screen = window.screen()) {
+        const QRect available = screen->availableGeometry();
+        window.move(available.center() - QPoint(clientSize.width() / 2, clientSize.height() / 2));
+    }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (QFileInfo(path).isDir())
+            m_scope.allowFolder(path, false);
+        else
+            m_scope.allowFile(path);
+        paths << path;
+    }
+    event->acceptProposedAction();
+    if (!paths.isEmpty())
+        emit filesDropped(paths);
+}
+
+} // namespace zr::host

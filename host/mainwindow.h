@@ -1,0 +1,30 @@
+#pragma once
+// The program's only window. Files dropped onto it join the file scope and are announced
+// to the views; nothing opens them.
+#include <QMainWindow>
+#include <QStringList>
+
+namespace zr::host {
+
+class FileScope;
+
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(FileScope& scope, QWidget* parent = nullptr);
+
+signals:
+    void filesDropped(const QStringList& paths);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    FileScope& m_scope;
+};
+
+// Centres a window of the given client size on the screen it opens on.
+void placeCentred(QWidget& window, QSize clientSize);
+
+} // namespace zr::host

@@ -1,0 +1,49 @@
+// The program's entry: the fixed settings, the host services, the window and its page.
+#include "appidentity.h"
+#include "homepage.h"
+#include "hostservices.h"
+#include "mainwindow.h"
+#include "theme.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// A shell that cannot start (no display, no window) stops at once and says why.
+void reportFatal(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "error while running the application: the application cannot run: %s\n",
+                     qPrintable(message));
+        std::_Exit(1);
+    }
+    if (type != QtDebugMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qInstallMessageHandler(reportFatal);
+    QApplication::setApplicationName(QStringLiteral("ZR540 code generation tool"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.1"));
+    QApplication app(argc, argv);
+    qInstallMessageHandler(nullptr);
+    zr::ui::applyTheme(app);
+
+    zr::host::HostServiceSettings settings;
+    settings.appDataFolder = zr::host::appDataFolder();
+    settings.profileFolder = zr::host::profileFolder();
+    zr::host::HostServices services(std::move(settings));
+
+    zr::host::MainWindow window(services.fileScope());
+    auto* page = new zr::ui::HomePage(services.channel(), &window);
+    window.setCentralWidget(page);
+    window.show();
+    window.activateWindow();
+    page->start();
+    return app.exec();
+}

@@ -1,0 +1,72 @@
+#include "groupbox.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zr::ui {
+
+namespace {
+
+// Room above the frame for the half of the title that stands above its border.
+constexpr int kTitleOverhang = 10;
+
+} // namespace
+
+GroupBox::GroupBox(const QString& title, QWidget* parent)
+    : QWidget(parent), m_frame(new QFrame(this)), m_title(new QLabel(title, this)), m_frameLayout(new QVBoxLayout(m_frame))
+{
+    setObjectName(title);
+    setAccessibleName(title);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(10, kTitleOverhang, 10, 1);
+    outer->setSpacing(0);
+    outer->addSpacing(5); // the frame's top margin
+    outer->addWidget(m_frame);
+
+    m_frame->setObjectName(QStringLiteral("groupBoxFrame"));
+    m_frame->setStyleSheet(QStringLiteral("#groupBoxFrame { border: 1px solid #999; border-radius: 4px; }"));
+    m_frameLayout->setContentsMargins(10, m_paddingTop, 10, m_paddingBottom);
+    m_frameLayout->setAlignment(Qt::AlignCenter);
+
+    m_title->setStyleSheet(QStringLiteral("QLabel { background: #f5f5f5; padding: 2px 5px; }"));
+    m_title->adjustSize();
+    m_title->raise();
+    placeTitle();
+}
+
+void GroupBox::setContent(QWidget* content)
+{
+    if (m_content)
+        m_frameLayout->removeWidget(m_content);
+    m_content = content;
+    m_frameLayout->addWidget(content, 0, Qt::AlignCenter);
+}
+
+void GroupBox::setPaddingTop(int px)
+{
+    m_paddingTop = px;
+    m_frameLayout->setContentsMargins(10, m_paddingTop, 10, m_paddingBottom);
+}
+
+void GroupBox::setPaddingBottom(int px)
+{
+    m_paddingBottom = px;
+    m_frameLayout->setContentsMargins(10, m_paddingTop, 10, m_paddingBottom);
+}
+
+void GroupBox::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeTitle();
+}
+
+void GroupBox::placeTitle()
+{
+    // Centred on the frame's upper border, 20 px from the box's left edge.
+    const int borderY = kTitleOverhang + 5;
+    m_title->move(20, borderY - m_title->height() / 2);
+    m_title->raise();
+}
+
+} // namespace zr::ui

@@ -1,0 +1,107 @@
+#include "homepage.h"
+
+#include "addresstab.h"
+#include "basicsettingtab.h"
+#include "codepreview.h"
+#include "configlistview.h"
+#include "exportcontroller.h"
+#include "framediagram.h"
+#include "multipipeaddresseditor.h"
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace zr::ui {
+
+namespace {
+
+QLabel* blockTitle(const QString& text, QWidget* parent)
+{
+    auto* title = new QLabel(text, parent);
+    title->setObjectName(QStringLiteral("blockTitle"));
+    title->setStyleSheet(QStringLiteral(
+        "QLabel { font-weight: bold; border: 1px solid #e3e3e3; padding-left: 5px; margin-top: 10px; margin-bottom: 6px; }"));
+    return title;
+}
+
+} // namespace
+
+HomePage::HomePage(host::CommandChannel& channel, QWidget* parent)
+    : QWidget(parent)
+    , m_configList(new ConfigListView(m_model, this))
+    , m_tabs(new QTabWidget(this))
+    , m_basicTab(new BasicSettingTab(m_model, m_tabs))
+    , m_addressTab(new AddressTab(m_model.formData(), m_tabs))
+    , m_preview(new CodePreview(channel, this))
+    , m_exports(new ExportController(channel, m_model, *m_basicTab, *m_preview, this))
+{
+    setObjectName(QStringLiteral("home"));
+    auto* content = new QVBoxLayout(this); // my-content
+    content->setContentsMargins(10, 0, 10, 0);
+    content->setSpacing(0);
+    content->addWidget(blockTitle(QStringLiteral("Configration List"), this));
+    m_configList->setFixedHeight(150);
+    content->addWidget(m_configList);
+    content->addWidget(blockTitle(QStringLiteral("Chip Parameters "), this));
+    m_tabs->setObjectName(QStringLiteral("chipParameterTabs"));
+    m_tabs->setDocumentMode(false);
+    m_tabs->addTab(m_basicTab, QStringLiteral("BasicSetting"));
+    m_tabs->addTab(m_addressTab, QStringLiteral("Address"));
+    content->addWidget(m_tabs, 1);
+
+    // The multi-pipe editor and the frame diagram hang off the model.
+    MultiPipeAddressEditor* editor = m_addressTab->editor();
+    m_model.setAddressEditor(editor);
+    FrameDiagram* diagram = m_basicTab->frameDiagram();
+    m_model.frameModeChanged = [diagram](int chipMode, int workMode) { diagram->setModes(chipMode, workMode); };
+    auto& formData = m_model.formData();
+    formData.observe({"txAddrWidth", "crc", "txLen"}, [this, diagram](const auto&) {
+        const auto& r = m_model.record();
+        diagram->setLengths(r.number("txAddrWidth"), r.number("crc"), r.number("txLen"));
+    });
+    formData.observe({"enMultiPipe"}, [this, editor](const auto&) {
+        editor->setDisabled(m_model.record().numberOr("enMultiPipe", 0) == 0);
+    });
+    const auto& r = m_model.record();
+    diagram->setLengths(r.number("txAddrWidth"), r.number("crc"), r.number("txLen"));
+    editor->setDisabled(r.numberOr("enMultiPipe", 0) == 0);
+
+    connect(m_tabs, &QTabWidget::currentChanged, this, &HomePage::onTabChanged);
+    connect(m_basicTab, &BasicSettingTab::headerExportRequested, m_exports, &ExportController::exportHeader);
+    connect(m_basicTab, &BasicSettingTab::projectExportRequested, m_exports, &ExportController::exportProject);
+    connect(m_preview, &CodePreview::closed, m_preview, &QWidget::hide);
+
+    m_preview->hide();
+}
+
+void HomePage::start()
+{
+    m_model.start();
+    m_configList->refresh();
+}
+
+void HomePage::showPreview()
+{
+    m_preview->setGeometry(rect());
+    m_preview->show();
+    m_preview->raise();
+}
+
+void HomePage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_preview->setGeometry(rect());
+}
+
+void HomePage::onTabChanged(int index)
+{
+    if (index == 1) {
+        m_addressTab->editor()->loadLines();
+    } else {
+        m_addressTab->editor()->clearLines();
+        m_basicTab->frameDiagram()->loadLines();
+    }
+}
+
+} // namespace zr::ui

@@ -1,0 +1,55 @@
+#pragma once
+// home: the only page. From top to bottom the configuration list, then the chip parameters
+// in two tabs ("BasicSetting" and "Address"); the header preview covers it on demand.
+#include "editormodel.h"
+
+#include <QWidget>
+
+class QTabWidget;
+
+namespace zr::host {
+class CommandChannel;
+}
+
+namespace zr::ui {
+
+class AddressTab;
+class BasicSettingTab;
+class CodePreview;
+class ConfigListView;
+class ExportController;
+
+class HomePage final : public QWidget {
+    Q_OBJECT
+public:
+    explicit HomePage(host::CommandChannel& channel, QWidget* parent = nullptr);
+
+    // Right after the page is shown: fills the list and applies its first row.
+    void start();
+
+    config::EditorModel& model() { return m_model; }
+    ConfigListView* configList() const { return m_configList; }
+    QTabWidget* tabs() const { return m_tabs; }
+    BasicSettingTab* basicSettingTab() const { return m_basicTab; }
+    AddressTab* addressTab() const { return m_addressTab; }
+    CodePreview* preview() const { return m_preview; }
+    ExportController* exports() const { return m_exports; }
+
+    void showPreview();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void onTabChanged(int index);
+
+    config::EditorModel m_model;
+    ConfigListView* m_configList;
+    QTabWidget* m_tabs;
+    BasicSettingTab* m_basicTab;
+    AddressTab* m_addressTab;
+    CodePreview* m_preview;
+    ExportController* m_exports;
+};
+
+} // namespace zr::ui

@@ -1,0 +1,10 @@
+#pragma once
+// The window's look: a light theme whatever the system's, the document font and the
+// control kit's tokens.
+class QApplication;
+
+namespace zr::ui {
+
+void applyTheme(QApplication& app);
+
+} // namespace zr::ui
