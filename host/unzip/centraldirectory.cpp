@@ -1,0 +1,157 @@
+#include "centraldirectory.h"
+
+#include "cp437.h"
+#include "displaytext.h"
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <string_view>
+
+namespace zr::host::unzip {
+
+namespace {
+
+constexpr std::uint32_t kEndSignature = 0x06054b50;
+constexpr std::uint32_t kZip64EndSignature = 0x06064b50;
+constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
+constexpr std::uint32_t kRecordSignature = 0x02014b50;
+constexpr std::size_t kEndSize = 22;
+constexpr std::size_t kZip64LocatorSize = 20;
+constexpr std::size_t kZip64EndSize = 56;
+constexpr std::size_t kRecordSize = 46;
+constexpr std::uint16_t kUtf8Flag = 0x0800;
+
+std::uint16_t u16(std::string_view b, std::size_t at)
+{
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8);
+}
+
+std::uint32_t u32(std::string_view b, std::size_t at) { return u16(b, at) | std::uint32_t(u16(b, at + 2)) << 16; }
+
+std::uint64_t u64(std::string_view b, std::size_t at) { return u32(b, at) | std::uint64_t(u32(b, at + 4)) << 32; }
+
+class ArchiveFile final {
+public:
+    explicit ArchiveFile(const std::filesystem::path& path) : m_stream(path, std::ios::binary)
+    {
+        std::error_code error;
+        m_size = std::filesystem::file_size(path, error);
+        if (error)
+            m_stream.setstate(std::ios::failbit);
+    }
+
+    bool isOpen() const { return static_cast<bool>(m_stream); }
+    std::uint64_t size() const { return m_size; }
+
+    std::expected<std::string, std::string> read(std::uint64_t offset, std::uint64_t length)
+    {
+        if (offset > m_size || length > m_size - offset)
+            return std::unexpected("central directory points past the end of the archive");
+        std::string bytes(length, '\0');
+        m_stream.seekg(static_cast<std::streamoff>(offset));
+        m_stream.read(bytes.data(), static_cast<std::streamsize>(length));
+        if (!m_stream)
+            return std::unexpected("cannot read the archive's central directory");
+        return bytes;
+    }
+
+private:
+    std::ifstream m_stream;
+    std::uint64_t m_size = 0;
+};
+
+struct DirectoryPlace {
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+    std::uint64_t count = 0;
+    std::uint64_t endOffset = 0; // where the end records start; the directory ends there
+};
+
+std::expected<DirectoryPlace, std::string> findDirectory(ArchiveFile& file)
+{
+    if (file.size() < kEndSize)
+        return std::unexpected("archive is too short to be a ZIP archive");
+    const std::uint64_t tailSize = std::min<std::uint64_t>(file.size(), kEndSize + 0xFFFF);
+    const std::uint64_t tailStart = file.size() - tailSize;
+    auto tail = file.read(tailStart, tailSize);
+    if (!tail)
+        return std::unexpected(tail.error());
+
+    // Prefer the end record whose comment reaches exactly to the end of the file; a comment
+    // may itself contain the signature.
+    std::optional<std::size_t> found;
+    for (std::size_t at = tail->size() - kEndSize + 1; at-- > 0;) {
+        if (u32(*tail, at) != kEndSignature)
+            continue;
+        if (!found)
+            found = at;
+        if (at + kEndSize + u16(*tail, at + 20) == tail->size()) {
+            found = at;
+            break;
+        }
+    }
+    if (!found)
+        return std::unexpected("no end of central directory record");
+    const std::string_view end = std::string_view(*tail).substr(*found, kEndSize);
+    DirectoryPlace place{u32(end, 16), u32(end, 12), u16(end, 10), tailStart + *found};
+
+    if (place.endOffset >= kZip64LocatorSize) {
+        auto locator = file.read(place.endOffset - kZip64LocatorSize, kZip64LocatorSize);
+        if (locator && u32(*locator, 0) == kZip64LocatorSignature) {
+            const std::uint64_t zip64EndOffset = u64(*locator, 8);
+            auto zip64End = file.read(zip64EndOffset, kZip64EndSize);
+            if (!zip64End || u32(*zip64End, 0) != kZip64EndSignature)
+                return std::unexpected("ZIP64 end of central directory record is missing");
+            place = {u64(*zip64End, 48), u64(*zip64End, 40), u64(*zip64End, 32), zip64EndOffset};
+        }
+    }
+    // Data prepended to the archive shifts every offset; the directory then still ends
+    // where the end records begin.
+    if (place.offset + place.size != place.endOffset && place.size <= place.endOffset)
+        place.offset = place.endOffset - place.size;
+    return place;
+}
+
+std::string decodeText(std::string_view raw, std::uint16_t flags)
+{
+    return (flags & kUtf8Flag) ? displayText(raw) : cp437ToUtf8(raw);
+}
+
+} // namespace
+
+std::expected<std::vector<DirectoryRecord>, std::string> readCentralDirectory(const std::filesystem::path& path)
+{
+    ArchiveFile file(path);
+    if (!file.isOpen())
+        return std::unexpected("cannot open the archive to read its central directory");
+    auto place = findDirectory(file);
+    if (!place)
+        return std::unexpected(place.error());
+    auto directory = file.read(place->offset, place->size);
+    if (!directory)
+        return std::unexpected(directory.error());
+
+    std::vector<DirectoryRecord> records;
+    records.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(place->count, 1u << 20)));
+    const std::string_view bytes = *directory;
+    std::size_t at = 0;
+    for (std::uint64_t i = 0; i < place->count; ++i) {
+        if (bytes.size() - at < kRecordSize || u32(bytes, at) != kRecordSignature)
+            return std::unexpected("central directory record " + std::to_string(i) + " is damaged");
+        const std::uint16_t flags = u16(bytes, at + 8);
+        const std::size_t nameLength = u16(bytes, at + 28);
+        const std::size_t extraLength = u16(bytes, at + 30);
+        const std::size_t commentLength = u16(bytes, at + 32);
+        const std::size_t recordLength = kRecordSize + nameLength + extraLength + commentLength;
+        if (bytes.size() - at < recordLength)
+            return std::unexpected("central directory record " + std::to_string(i) + " is truncated");
+        records.push_back({decodeText(bytes.substr(at + kRecordSize, nameLength), flags),
+                           decodeText(bytes.substr(at + kRecordSize + nameLength + extraLength, commentLength), flags),
+                           u32(bytes, at + 16)});
+        at += recordLength;
+    }
+    return records;
+}
+
+} // namespace zr::host::unzip

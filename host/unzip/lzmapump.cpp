@@ -1,0 +1,49 @@
+#include "lzmapump.h"
+
+#include <vector>
+
+namespace zr::host::unzip {
+
+std::expected<void, std::string> pumpLzmaStream(lzma_stream& stream, ChunkSource& in, ChunkSink& out,
+                                                const char* what)
+{
+    std::vector<std::uint8_t> buffer(kChunkSize);
+    bool inputEnded = false;
+    for (;;) {
+        if (stream.avail_in == 0 && !inputEnded) {
+            auto chunk = in.next();
+            if (!chunk)
+                return std::unexpected(chunk.error());
+            inputEnded = chunk->empty();
+            stream.next_in = chunk->data();
+            stream.avail_in = chunk->size();
+        }
+        stream.next_out = buffer.data();
+        stream.avail_out = buffer.size();
+        const lzma_ret status = lzma_code(&stream, inputEnded ? LZMA_FINISH : LZMA_RUN);
+        const std::size_t produced = buffer.size() - stream.avail_out;
+        if (produced > 0) {
+            if (auto written = out.write({buffer.data(), produced}); !written)
+                return written;
+        }
+        switch (status) {
+        case LZMA_OK:
+            break;
+        case LZMA_STREAM_END:
+            return {};
+        case LZMA_BUF_ERROR:
+            return std::unexpected(std::string(what) + " data ends early");
+        case LZMA_MEM_ERROR:
+            return std::unexpected(std::string("out of memory while decoding ") + what);
+        case LZMA_MEMLIMIT_ERROR:
+            return std::unexpected(std::string(what) + " data needs too much memory");
+        case LZMA_OPTIONS_ERROR:
+            return std::unexpected(std::string(what) + " data uses unsupported options");
+        default:
+            return std::unexpected(std::string(what) + " data is damaged (error " +
+                                   std::to_string(static_cast<int>(status)) + ")");
+        }
+    }
+}
+
+} // namespace zr::host::unzip

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "chunkstream.h"
+
+namespace zr::host::unzip {
+
+// Method 0: the entry's bytes are its data.
+std::expected<void, std::string> copyStored(ChunkSource& in, ChunkSink& out);
+
+} // namespace zr::host::unzip

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "chunkstream.h"
+
+namespace zr::host::unzip {
+
+// Method 93, one or more Zstandard frames, through libzstd.
+std::expected<void, std::string> decodeZstd(ChunkSource& in, ChunkSink& out);
+
+} // namespace zr::host::unzip
