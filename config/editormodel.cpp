@@ -1,0 +1,116 @@
+#include "editormodel.h"
+
+#include "generationrequest.h"
+#include "hexbyte.h"
+#include "parameterrules.h"
+#include "pipeaddressentry.h"
+#include "presets.h"
+#include "timing.h"
+
+namespace zr::config {
+
+namespace {
+
+std::vector<std::string> keysOf(std::span<const std::string_view> keys)
+{
+    return {keys.begin(), keys.end()};
+}
+
+// What an editor the user has not touched gives back: every pipe selected, bytes 0xCC.
+PipeEntries untouchedPipes()
+{
+    PipeEntries pipes;
+    for (auto& pipe : pipes)
+        pipe.enabled = true;
+    return pipes;
+}
+
+} // namespace
+
+EditorModel::EditorModel()
+{
+    m_formData.observe(keysOf(kModeRuleInputs), [this](const ObservedConfig::ChangedKeys&) {
+        if (frameModeChanged)
+            frameModeChanged(record().numberOr("chipMode", 0), record().numberOr("workMode", 0));
+        applyModeRule(m_formData);
+    });
+    m_formData.observe(keysOf(kTimingRuleInputs),
+                       [this](const ObservedConfig::ChangedKeys&) { applyTimingRule(m_formData); });
+}
+
+void EditorModel::start()
+{
+    m_configList = buildConfigRows(record());
+    applyConfig(m_configList.front());
+    // The texts join the rows only now, so the live record starts without them.
+    for (auto& row : m_configList)
+        addDisplayTexts(row);
+    m_selectedRow = 0;
+}
+
+void EditorModel::selectRow(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_configList.size()))
+        return;
+    m_selectedRow = index;
+    applyConfig(m_configList[static_cast<std::size_t>(index)]);
+}
+
+void EditorModel::applyConfig(const ChipConfig& config)
+{
+    {
+        ChangeBatch action(m_formData);
+        for (const auto& [key, value] : config.fields())
+            m_formData.set(key, value);
+        applyChipModeEndian(m_formData);
+
+        const FieldValue& rxAddr = config.value("rxAddr");
+        if (rxAddr.is_array()) {
+            const auto pipe0 = pipeAddressBytesOf(rxAddr.empty() ? FieldValue() : rxAddr.front());
+            for (std::size_t i = 0; i < pipe0.bytes.size(); ++i) {
+                const auto& byte = pipe0.bytes[i];
+                m_formData.set("rxAddr" + std::to_string(i), byte ? formatHexByte(*byte) : std::string("CC"));
+            }
+        }
+
+        // Every rule runs on the applied values, not only those whose inputs changed, so a
+        // row gives the same configuration whichever row was applied before it.
+        applyChip0WorkModeRule(m_formData);
+        applyModeRule(m_formData);
+        applyTimingRule(m_formData);
+    }
+    if (m_addressEditor) {
+        const FieldValue& rxAddr = config.has("rxAddr") ? config.value("rxAddr") : record().value("rxAddr");
+        m_addressEditor->scheduleLoadConfig(rxAddr);
+    }
+}
+
+void EditorModel::chooseWorkMode(int workMode)
+{
+    ChangeBatch action(m_formData);
+    m_formData.set("workMode", workMode);
+    applyChip0WorkModeRule(m_formData);
+}
+
+void EditorModel::chooseChipMode(int chipMode)
+{
+    // A control that the chip mode disables must not keep sending a value the user can no
+    // longer see or change.
+    ChangeBatch action(m_formData);
+    m_formData.set("chipMode", chipMode);
+    applyChip0WorkModeRule(m_formData);
+    applyChipModeEndian(m_formData);
+}
+
+std::optional<std::string> EditorModel::checkAutoDelay()
+{
+    return zr::config::checkAutoDelay(m_formData);
+}
+
+std::string EditorModel::buildGenerationRequest()
+{
+    const PipeEntries pipes = m_addressEditor ? m_addressEditor->getPipeAddrs() : untouchedPipes();
+    return zr::config::buildGenerationRequest(m_formData, pipes);
+}
+
+} // namespace zr::config

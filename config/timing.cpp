@@ -1,0 +1,102 @@
+#include "timing.h"
+
+#include <cmath>
+
+namespace zr::config {
+
+namespace {
+
+// Trxesc 30 us plus Ttxsetup 70 us, before the transmitter listens.
+constexpr double kSetupUs = 100;
+constexpr double kMarginUs = 100;
+
+struct ChipFraming {
+    double preambleBytes;
+    double flagBits;
+};
+
+std::optional<ChipFraming> framingOf(int chipMode)
+{
+    switch (chipMode) {
+    case 0: return ChipFraming {3, 10};
+    case 1: return ChipFraming {1, 9};
+    case 2: return ChipFraming {1, 10};
+    default: return std::nullopt;
+    }
+}
+
+std::optional<double> bitsPerSecondOf(int dataRate)
+{
+    switch (dataRate) {
+    case 0: return 1000000.0;
+    case 1: return 2000000.0;
+    case 2: return 250000.0;
+    default: return std::nullopt;
+    }
+}
+
+// Every step below is one double operation, taken strictly left to right as the timing
+// formulas are written: the generated firmware's numbers depend on the exact rounding
+// (35 bytes at 1 MHz gives 817 and 307, not 818 and 308).
+
+double writeFifoUs(double payloadBytes, double spiClkMHz)
+{
+    double t = payloadBytes * 8;
+    t = t / (spiClkMHz * 1000 * 1000);
+    t = t * 1000;
+    t = t * 1000;
+    return t;
+}
+
+double onAirUs(const ChipFraming& framing, double addrWidth, double payloadBytes, double crcBytes,
+               double bitsPerSecond)
+{
+    double bits = (framing.preambleBytes + addrWidth + payloadBytes + crcBytes) * 8 + framing.flagBits;
+    double t = bits / bitsPerSecond;
+    t = t * 1;
+    t = t * 1000;
+    t = t * 1000;
+    return t;
+}
+
+std::optional<int> wholePart(double us)
+{
+    if (!std::isfinite(us))
+        return std::nullopt;
+    return static_cast<int>(std::trunc(us));
+}
+
+} // namespace
+
+HandshakeTiming computeHandshakeTiming(const ChipConfig& config)
+{
+    auto field = [&](std::string_view key) { return static_cast<double>(config.numberOr(key, 0)); };
+    if (config.numberOr("workMode", 0) != 1)
+        return {0, 0};
+
+    const double spiClk = field("spiClk");
+    if (config.numberOr("trxMode", 0) == 1) {
+        const auto framing = framingOf(config.numberOr("chipMode", 0));
+        const auto rate = bitsPerSecondOf(config.numberOr("dataRate", 0));
+        if (!framing || !rate)
+            return {std::nullopt, 0};
+        const double rxLen = field("rxLen");
+        const double writeFifo = writeFifoUs(rxLen, spiClk);
+        const double onAir = onAirUs(*framing, field("txAddrWidth"), rxLen, field("crc"), *rate);
+        return {wholePart(kSetupUs + writeFifo + onAir + kMarginUs), 0};
+    }
+    // The receiver delays its answer by the FIFO write time plus 10 %.
+    const double writeFifo = writeFifoUs(field("txLen"), spiClk);
+    return {0, wholePart(writeFifo * 1.1)};
+}
+
+void applyTimingRule(ObservedConfig& config)
+{
+    const HandshakeTiming timing = computeHandshakeTiming(config.record());
+    auto valueOf = [](std::optional<int> us) { return us ? FieldValue(*us) : FieldValue(); };
+    ChangeBatch action(config);
+    config.set("rxTimeoutUs", valueOf(timing.rxTimeoutUs));
+    config.set("tRxDelayTimeUs", valueOf(timing.tRxDelayTimeUs));
+}
+
+} // namespace zr::config
