@@ -1,0 +1,44 @@
+#pragma once
+// A number input bound to one field of the live configuration. A value inside the field's
+// bounds is written while the user types; one outside them is left unwritten until focus
+// leaves or Enter is pressed, which brings it to the nearer bound. An empty input leaves the
+// field without a value. Values the program writes, and bounds that move, are shown as they
+// are and only checked at the next focus loss or Enter.
+#include "observedconfig.h"
+
+#include <QLineEdit>
+#include <optional>
+#include <string>
+
+namespace zr::ui {
+
+class BoundNumberInput final : public QLineEdit {
+    Q_OBJECT
+public:
+    BoundNumberInput(config::ObservedConfig& formData, std::string key, QWidget* parent = nullptr);
+    ~BoundNumberInput() override;
+
+    const std::string& key() const { return m_key; }
+
+signals:
+    // Focus left the input; emitted after the bound correction.
+    void focusLeft();
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void onTextEdited(const QString& text);
+    // Brings a typed value outside the bounds to the nearer bound and writes it.
+    void correctToBounds();
+    void showValue();
+    void showEditable();
+    std::optional<int> typedValue() const;
+
+    config::ObservedConfig& m_formData;
+    std::string m_key;
+    int m_observer = 0;
+};
+
+} // namespace zr::ui
