@@ -1,0 +1,138 @@
+#include "genserver.h"
+
+#include "errorcomment.h"
+#include "headerwriter.h"
+#include "projectarchive.h"
+#include "projectfiles.h"
+#include "requestparser.h"
+
+#include <chrono>
+#include <ctime>
+#include <exception>
+#include "textformat.h"
+
+namespace zr::genservice {
+
+namespace {
+
+constexpr const char* kTextType = "text/plain; charset=utf-8";
+constexpr const char* kZipType = "application/zip";
+
+void reject(httplib::Response& response, int status, std::string_view title, std::string_view lines)
+{
+    response.status = status;
+    response.set_content(asCComment(title, lines), kTextType);
+}
+
+// A handler that cannot let anything escape: a failure becomes a 500 answer.
+template <typename Work>
+void guarded(httplib::Response& response, Work&& work)
+{
+    try {
+        work();
+    } catch (const std::exception& error) {
+        reject(response, 500, "zr540-gen-service: internal error", error.what());
+    } catch (...) {
+        reject(response, 500, "zr540-gen-service: internal error", "unknown failure");
+    }
+}
+
+} // namespace
+
+GenServer::GenServer(std::ostream& log) : m_log(log)
+{
+    m_server.set_payload_max_length(kMaxRequestBytes);
+
+    m_server.Post("/zr540/queryHeaderFile", [](const httplib::Request& request, httplib::Response& response) {
+        guarded(response, [&] {
+            const auto settings = parseGenerationRequest(request.body);
+            if (!settings)
+                return reject(response, 400, "zr540-gen-service: request rejected", settings.error());
+            response.set_content(writeHeader(*settings), kTextType);
+        });
+    });
+
+    m_server.Post("/zr540/downloadKeilProject", [](const httplib::Request& request, httplib::Response& response) {
+        guarded(response, [&] {
+            const auto settings = parseGenerationRequest(request.body);
+            if (!settings)
+                return reject(response, 400, "zr540-gen-service: request rejected", settings.error());
+            const auto archive = zipFiles(projectFilesOf(*settings));
+            if (!archive)
+                return reject(response, 500, "zr540-gen-service: cannot pack the project", archive.error());
+            response.set_content(*archive, kZipType);
+        });
+    });
+
+    m_server.Get("/zr540/hello", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("hello\n", kTextType);
+    });
+
+    // Answers the library makes itself (unknown path, body too large, bad HTTP) get a
+    // readable text too; answers that already carry one are left alone.
+    m_server.set_error_handler(httplib::Server::HandlerWithResponse(
+        [](const httplib::Request& request, httplib::Response& response) {
+        if (!response.body.empty())
+            return httplib::Server::HandlerResponse::Unhandled;
+        std::string problem;
+        switch (response.status) {
+        case 404:
+            problem = format("no endpoint {} {}; use POST /zr540/queryHeaderFile or "
+                                  "POST /zr540/downloadKeilProject",
+                                  request.method, request.path);
+            break;
+        case 413:
+            problem = format("request body: larger than {} bytes", kMaxRequestBytes);
+            break;
+        default:
+            problem = format("HTTP status {}", response.status);
+            break;
+        }
+        reject(response, response.status, "zr540-gen-service: request refused", problem);
+        return httplib::Server::HandlerResponse::Handled;
+    }));
+
+    m_server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+        reject(response, 500, "zr540-gen-service: internal error", "unexpected failure");
+    });
+
+    m_server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        logRequest(request, response);
+    });
+}
+
+bool GenServer::bind(const std::string& address, int port)
+{
+    return m_server.bind_to_port(address, port);
+}
+
+int GenServer::bindToAnyPort(const std::string& address)
+{
+    return m_server.bind_to_any_port(address);
+}
+
+bool GenServer::serve()
+{
+    return m_server.listen_after_bind();
+}
+
+void GenServer::stop()
+{
+    m_server.stop();
+}
+
+void GenServer::logRequest(const httplib::Request& request, const httplib::Response& response)
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc {};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    const std::string line = format("{} {} {} {} {} in={} out={}\n", stamp, request.remote_addr,
+                                         request.method, request.path, response.status, request.body.size(),
+                                         response.body.size());
+    const std::lock_guard lock(m_logMutex);
+    m_log << line << std::flush;
+}
+
+} // namespace zr::genservice

@@ -1,0 +1,36 @@
+#pragma once
+// The HTTP front of the service: the two generation endpoints under /zr540/, a "hello"
+// endpoint that does no work (the benchmark's ceiling), one log line per request.
+#include <httplib.h>
+
+#include <mutex>
+#include <ostream>
+#include <string>
+
+namespace zr::genservice {
+
+// Bodies above this are refused before they are read.
+inline constexpr std::size_t kMaxRequestBytes = 1024 * 1024;
+
+class GenServer final {
+public:
+    explicit GenServer(std::ostream& log);
+
+    // Binds without serving yet; false when the address or port cannot be taken.
+    bool bind(const std::string& address, int port);
+    // Binds to a free port chosen by the system; the port, or -1.
+    int bindToAnyPort(const std::string& address);
+    // Serves on the bound socket until stop(); false when serving failed.
+    bool serve();
+    void stop();
+    bool isRunning() const { return m_server.is_running(); }
+
+private:
+    void logRequest(const httplib::Request& request, const httplib::Response& response);
+
+    httplib::Server m_server;
+    std::ostream& m_log;
+    std::mutex m_logMutex;
+};
+
+} // namespace zr::genservice

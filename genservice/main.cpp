@@ -1,0 +1,48 @@
+// zr540-gen-service: the tool's generation service, on this machine.
+#include "genserver.h"
+#include "serveroptions.h"
+
+#include <csignal>
+#include <iostream>
+
+namespace {
+
+zr::genservice::GenServer* g_server = nullptr;
+
+void stopOnSignal(int)
+{
+    // stop() only flags the listening loop and shuts the socket; safe enough here.
+    if (g_server)
+        g_server->stop();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace zr::genservice;
+    const auto options = parseServerOptions({argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)});
+    if (!options) {
+        std::cerr << "zr540-gen-service: " << options.error() << "\n" << kUsage;
+        return 2;
+    }
+    if (options->help) {
+        std::cout << kUsage;
+        return 0;
+    }
+
+    GenServer server(std::cerr);
+    const int port = options->port == 0 ? server.bindToAnyPort(options->address)
+                                        : (server.bind(options->address, options->port) ? options->port : -1);
+    if (port < 0) {
+        std::cerr << "zr540-gen-service: cannot listen on " << options->address << ":" << options->port << "\n";
+        return 1;
+    }
+    g_server = &server;
+    std::signal(SIGINT, stopOnSignal);
+    std::signal(SIGTERM, stopOnSignal);
+    std::cerr << "zr540-gen-service: listening on http://" << options->address << ":" << port << "/zr540/\n";
+    const bool served = server.serve();
+    g_server = nullptr;
+    return served ? 0 : 1;
+}

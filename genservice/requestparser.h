@@ -1,0 +1,16 @@
+#pragma once
+// Reads a generation request body into checked settings. Every problem found is
+// reported, one line each, naming the field; the first problem stops nothing.
+#include "radiosettings.h"
+#include "result.h"
+
+#include <string_view>
+
+namespace zr::genservice {
+
+// The request body as the tool posts it: one JSON object whose keys may come in any
+// order and may include keys the generators do not read (display texts, `is_def`,
+// `isTest`). The error text holds one line per problem, "field: problem".
+Result<RadioSettings> parseGenerationRequest(std::string_view body);
+
+} // namespace zr::genservice

@@ -1,0 +1,68 @@
+#include "textformat.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace zr::genservice::textformat_detail {
+
+std::string applySpec(const Arg& arg, std::string_view spec)
+{
+    if (spec.empty())
+        return arg.text;
+    if (spec.front() == '<') {
+        std::size_t width = 0;
+        std::from_chars(spec.data() + 1, spec.data() + spec.size(), width);
+        std::string text = arg.text;
+        if (text.size() < width)
+            text.append(width - text.size(), ' ');
+        return text;
+    }
+    if (spec.back() == 'X' && arg.isNumber) {
+        int width = 0;
+        if (spec.size() > 1)
+            std::from_chars(spec.data() + 1, spec.data() + spec.size() - 1, width);
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%0*llX", width, static_cast<unsigned long long>(arg.number));
+        return buffer;
+    }
+    throw std::invalid_argument("format: unknown spec " + std::string(spec));
+}
+
+std::string formatArgs(std::string_view pattern, const Arg* args, std::size_t count)
+{
+    std::string out;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if ((c == '{' || c == '}') && i + 1 < pattern.size() && pattern[i + 1] == c) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        if (c != '{') {
+            out.push_back(c);
+            continue;
+        }
+        const std::size_t close = pattern.find('}', i);
+        if (close == std::string_view::npos)
+            throw std::invalid_argument("format: bad pattern");
+        // "{N...}" picks argument N; otherwise the arguments are taken in turn.
+        std::string_view spec = pattern.substr(i + 1, close - i - 1);
+        std::size_t index = next;
+        if (!spec.empty() && spec.front() >= '0' && spec.front() <= '9') {
+            const auto [end, ec] = std::from_chars(spec.data(), spec.data() + spec.size(), index);
+            spec.remove_prefix(static_cast<std::size_t>(end - spec.data()));
+        } else {
+            ++next;
+        }
+        if (index >= count)
+            throw std::invalid_argument("format: too few arguments");
+        if (!spec.empty() && spec.front() == ':')
+            spec.remove_prefix(1);
+        out += applySpec(args[index], spec);
+        i = close;
+    }
+    return out;
+}
+
+} // namespace zr::genservice::textformat_detail
