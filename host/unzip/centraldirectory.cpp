@@ -16,6 +16,8 @@ constexpr std::uint32_t kEndSignature = 0x06054b50;
 constexpr std::uint32_t kZip64EndSignature = 0x06064b50;
 constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
 constexpr std::uint32_t kRecordSignature = 0x02014b50;
+constexpr std::uint32_t kLocalSignature = 0x04034b50;
+constexpr std::uint16_t kZip64ExtraId = 0x0001;
 constexpr std::size_t kEndSize = 22;
 constexpr std::size_t kZip64LocatorSize = 20;
 constexpr std::size_t kZip64EndSize = 56;
@@ -66,6 +68,7 @@ struct DirectoryPlace {
     std::uint64_t size = 0;
     std::uint64_t count = 0;
     std::uint64_t endOffset = 0; // where the end records start; the directory ends there
+    std::uint64_t shift = 0;     // bytes prepended to the archive, added to every offset
 };
 
 std::expected<DirectoryPlace, std::string> findDirectory(ArchiveFile& file)
@@ -108,9 +111,32 @@ std::expected<DirectoryPlace, std::string> findDirectory(ArchiveFile& file)
     }
     // Data prepended to the archive shifts every offset; the directory then still ends
     // where the end records begin.
-    if (place.offset + place.size != place.endOffset && place.size <= place.endOffset)
-        place.offset = place.endOffset - place.size;
+    if (place.offset + place.size < place.endOffset) {
+        place.shift = place.endOffset - place.size - place.offset;
+        place.offset += place.shift;
+    }
     return place;
+}
+
+// The local header offset, from the ZIP64 extra field when the record's own field is full.
+std::uint64_t localHeaderOffset(std::string_view record, std::string_view extra)
+{
+    std::uint64_t offset = u32(record, 42);
+    if (offset != 0xFFFFFFFFu)
+        return offset;
+    while (extra.size() >= 4) {
+        const std::uint16_t id = u16(extra, 0);
+        const std::size_t length = std::min<std::size_t>(u16(extra, 2), extra.size() - 4);
+        if (id == kZip64ExtraId) {
+            // Present in this order, each only when its 32-bit field is full.
+            std::size_t at = 4;
+            at += u32(record, 24) == 0xFFFFFFFFu ? 8 : 0;
+            at += u32(record, 20) == 0xFFFFFFFFu ? 8 : 0;
+            return at + 8 <= 4 + length ? u64(extra, at) : offset;
+        }
+        extra.remove_prefix(4 + length);
+    }
+    return offset;
 }
 
 std::string decodeText(std::string_view raw, std::uint16_t flags)
@@ -146,12 +172,23 @@ std::expected<std::vector<DirectoryRecord>, std::string> readCentralDirectory(co
         const std::size_t recordLength = kRecordSize + nameLength + extraLength + commentLength;
         if (bytes.size() - at < recordLength)
             return std::unexpected("central directory record " + std::to_string(i) + " is truncated");
+        const std::string_view record = bytes.substr(at, kRecordSize);
         records.push_back({decodeText(bytes.substr(at + kRecordSize, nameLength), flags),
                            decodeText(bytes.substr(at + kRecordSize + nameLength + extraLength, commentLength), flags),
-                           u32(bytes, at + 16)});
+                           flags, u32(bytes, at + 16),
+                           place->shift + localHeaderOffset(record, bytes.substr(at + kRecordSize + nameLength, extraLength))});
         at += recordLength;
     }
     return records;
+}
+
+bool hasLocalHeaderAt(std::istream& archive, std::uint64_t offset)
+{
+    char signature[4];
+    archive.clear();
+    archive.seekg(static_cast<std::streamoff>(offset));
+    archive.read(signature, sizeof signature);
+    return archive && u32(std::string_view(signature, sizeof signature), 0) == kLocalSignature;
 }
 
 } // namespace zr::host::unzip

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,17 @@ namespace zr::host::unzip {
 struct DirectoryRecord {
     std::string name;    // decoded to UTF-8; may hold NUL characters
     std::string comment; // decoded to UTF-8
+    std::uint16_t flags = 0; // general-purpose bits
     std::uint32_t crc = 0;
+    std::uint64_t localHeaderOffset = 0; // where the entry's local header starts in the file
 };
 
 // Reads every record of the central directory of the archive at path, in order. Supports
 // the ZIP64 end records. Meant for an archive the container reader has already accepted.
 std::expected<std::vector<DirectoryRecord>, std::string> readCentralDirectory(const std::filesystem::path& path);
+
+// Whether a local header signature stands at offset in the archive. The container reader
+// takes only the lengths from a local header, so a damaged one would otherwise pass.
+bool hasLocalHeaderAt(std::istream& archive, std::uint64_t offset);
 
 } // namespace zr::host::unzip

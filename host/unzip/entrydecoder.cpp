@@ -58,18 +58,18 @@ std::string methodName(std::uint16_t method)
     }
 }
 
-std::expected<void, std::string> decodeEntry(std::uint16_t method, std::uint64_t size, ChunkSource& in,
-                                             ChunkSink& out)
+std::expected<void, std::string> decodeEntry(const EntryCoding& coding, ChunkSource& in, ChunkSink& out)
 {
-    switch (method) {
+    constexpr std::uint16_t kLzmaEndMarkerFlag = 0x0002;
+    switch (coding.method) {
     case Stored: return copyStored(in, out);
     case Deflate: return decodeDeflate(in, out);
     case Deflate64: return decodeDeflate64(in, out);
     case Bzip2: return decodeBzip2(in, out);
-    case Lzma: return decodeLzma(in, out, size);
+    case Lzma: return decodeLzma(in, out, coding.size, (coding.flags & kLzmaEndMarkerFlag) != 0);
     case Zstd: return decodeZstd(in, out);
     case Xz: return decodeXz(in, out);
-    default: return std::unexpected("unsupported compression method " + methodName(method));
+    default: return std::unexpected("unsupported compression method " + methodName(coding.method));
     }
 }
 

@@ -10,9 +10,14 @@ bool isSupportedMethod(std::uint16_t method);
 // Readable name of a method for error texts ("PPMd", "method 77").
 std::string methodName(std::uint16_t method);
 
-// Decodes one entry's compressed bytes with the decoder of its method; size is the
-// uncompressed size recorded in the central directory.
-std::expected<void, std::string> decodeEntry(std::uint16_t method, std::uint64_t size, ChunkSource& in,
-                                             ChunkSink& out);
+// How one entry's data is coded, as its central directory record says.
+struct EntryCoding {
+    std::uint16_t method = 0;
+    std::uint16_t flags = 0;   // general-purpose bits; bit 1 marks an LZMA end marker
+    std::uint64_t size = 0;    // uncompressed size
+};
+
+// Decodes one entry's compressed bytes with the decoder of its method.
+std::expected<void, std::string> decodeEntry(const EntryCoding& coding, ChunkSource& in, ChunkSink& out);
 
 } // namespace zr::host::unzip

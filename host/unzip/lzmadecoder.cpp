@@ -16,7 +16,7 @@ constexpr std::size_t kPropertiesSize = 5;
 
 } // namespace
 
-std::expected<void, std::string> decodeLzma(ChunkSource& in, ChunkSink& out, std::uint64_t size)
+std::expected<void, std::string> decodeLzma(ChunkSource& in, ChunkSink& out, std::uint64_t size, bool endMarker)
 {
     // Gather the header, which a chunk boundary may split.
     std::array<std::uint8_t, kHeaderSize + kPropertiesSize> header{};
@@ -38,13 +38,16 @@ std::expected<void, std::string> decodeLzma(ChunkSource& in, ChunkSink& out, std
         return std::unexpected("LZMA header gives " + std::to_string(propertiesSize) +
                                " properties bytes, expected 5");
 
-    // The extended LZMA1 filter knows the size and accepts an end marker as well, which
-    // covers entries written with and without one.
+    // With an end marker the size is left unknown, so the decoder stops at the marker (the
+    // caller checks the size); liblzma 5.4.1 rejects a marker after a known size when the
+    // input arrives in small pieces. Without one, the decoder stops after size bytes.
+    if (endMarker)
+        size = UINT64_MAX;
     lzma_filter filters[2] = {{LZMA_FILTER_LZMA1EXT, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
     if (lzma_properties_decode(&filters[0], nullptr, header.data() + kHeaderSize, kPropertiesSize) != LZMA_OK)
         return std::unexpected("LZMA properties are invalid");
     auto* options = static_cast<lzma_options_lzma*>(filters[0].options);
-    options->ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
+    options->ext_flags = endMarker ? LZMA_LZMA1EXT_ALLOW_EOPM : 0;
     options->ext_size_low = static_cast<std::uint32_t>(size);
     options->ext_size_high = static_cast<std::uint32_t>(size >> 32);
 

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -47,8 +48,12 @@ public:
     std::expected<std::span<const std::uint8_t>, std::string> next() override
     {
         const zip_int64_t count = zip_fread(m_file, m_buffer.data(), m_buffer.size());
-        if (count < 0)
+        if (count < 0) {
+            // The reader checks stored entries itself; report its verdict like ours.
+            if (zip_error_code_zip(zip_file_get_error(m_file)) == ZIP_ER_CRC)
+                return std::unexpected(std::string("CRC-32 mismatch"));
             return std::unexpected(std::string("cannot read: ") + zip_file_strerror(m_file));
+        }
         return std::span<const std::uint8_t>(m_buffer.data(), static_cast<std::size_t>(count));
     }
 
@@ -109,6 +114,7 @@ public:
         }
 
         m_archive.reset();
+        m_archiveFile.close();
         std::error_code error;
         if (!fs::remove(zip, error) && !error)
             error = std::make_error_code(std::errc::no_such_file_or_directory);
@@ -141,6 +147,9 @@ private:
             return std::unexpected("cannot read archive " + inQuotes(m_zipPath) +
                                    " as ZIP: its central directory is inconsistent");
         m_records = std::move(*records);
+        m_archiveFile.open(zip, std::ios::binary);
+        if (!m_archiveFile)
+            return std::unexpected("cannot open archive " + inQuotes(m_zipPath));
         return {};
     }
 
@@ -161,6 +170,8 @@ private:
         EntryHandle file(zip_fopen_index(m_archive.get(), index, ZIP_FL_COMPRESSED));
         if (!file)
             return std::unexpected(std::string("cannot open it: ") + zip_strerror(m_archive.get()));
+        if (!hasLocalHeaderAt(m_archiveFile, record.localHeaderOffset))
+            return std::unexpected(std::string("cannot open it: its local header is damaged"));
 
         const std::string& name = record.name;
         if (!isSafeEntryName(name))
@@ -185,7 +196,7 @@ private:
 
         EntrySource source(file.get(), m_buffer);
         EntrySink sink(*output, stat.size);
-        if (auto decoded = decodeEntry(stat.comp_method, stat.size, source, sink); !decoded)
+        if (auto decoded = decodeEntry({stat.comp_method, record.flags, stat.size}, source, sink); !decoded)
             return decoded;
         if (auto closed = output->close(); !closed)
             return std::unexpected("cannot write " + inQuotes(shown) + ": " + closed.error());
@@ -212,6 +223,7 @@ private:
     std::ostream& m_err;
     std::vector<std::uint8_t> m_buffer;
     ArchiveHandle m_archive;
+    std::ifstream m_archiveFile; // for the local header check
     std::vector<DirectoryRecord> m_records;
 };
 

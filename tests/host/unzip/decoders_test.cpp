@@ -1,0 +1,204 @@
+// The per-method decoders, fed with what real tools write: the data must come out the same
+// however the compressed bytes are cut into chunks, and a cut-off stream must be an error.
+// Then every method once more through the command, container and CRC check included.
+
+#include "entrydecoder.h"
+#include "unziparchive.h"
+#include "unziptestkit.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace zr::host {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace unziptest;
+using namespace ::testing;
+using namespace unzip;
+
+class MemorySource final : public ChunkSource {
+public:
+    MemorySource(const std::string& bytes, std::size_t chunk) : m_bytes(bytes), m_chunk(chunk) {}
+    std::expected<std::span<const std::uint8_t>, std::string> next() override
+    {
+        const std::size_t n = std::min(m_chunk, m_bytes.size() - m_at);
+        std::span<const std::uint8_t> piece(reinterpret_cast<const std::uint8_t*>(m_bytes.data()) + m_at, n);
+        m_at += n;
+        return piece;
+    }
+
+private:
+    const std::string& m_bytes;
+    std::size_t m_chunk;
+    std::size_t m_at = 0;
+};
+
+class StringSink final : public ChunkSink {
+public:
+    std::expected<void, std::string> write(std::span<const std::uint8_t> data) override
+    {
+        text.append(reinterpret_cast<const char*>(data.data()), data.size());
+        return {};
+    }
+    std::string text;
+};
+
+// Text, noise repeated at distances of 40,000 and 50,000 bytes (Deflate64's distance codes
+// 30 and 31) and a long run of zeros (its 16-bit match lengths), so the 64 KiB window and
+// the long lengths are all exercised.
+const std::string& sampleData()
+{
+    static const std::string data = [] {
+        const std::string a = noise(50000, 1);
+        const std::string b = noise(40000, 2);
+        return sampleText(150000) + a + a + b + b + std::string(300000, '\0') + sampleText(5000);
+    }();
+    return data;
+}
+
+struct MethodCase {
+    std::string title;
+    std::uint16_t method;
+    std::uint16_t flags; // 2: LZMA data ends with an end marker
+    std::string tool;
+    std::string commandLine; // run in a folder holding data.bin; must write out.zip or out.zst
+};
+
+std::vector<MethodCase> methodCases()
+{
+    return {
+        {"InfoZipDeflate", 8, 0, "zip", "zip -q -9 out.zip data.bin"},
+        {"SevenZipDeflate", 8, 0, "7zz", "7zz a -tzip -mm=Deflate -mx=9 out.zip data.bin"},
+        {"Deflate64", 9, 0, "7zz", "7zz a -tzip -mm=Deflate64 -mx=9 out.zip data.bin"},
+        {"Bzip2", 12, 0, "7zz", "7zz a -tzip -mm=BZip2 out.zip data.bin"},
+        {"LzmaWithEndMarker", 14, 2, "7zz", "7zz a -tzip -mm=LZMA:eos=on out.zip data.bin"},
+        {"LzmaWithoutEndMarker", 14, 0, "7zz", "7zz a -tzip -mm=LZMA:eos=off out.zip data.bin"},
+        {"Xz", 95, 0, "7zz", "7zz a -tzip -mm=xz out.zip data.bin"},
+        // Two frames back to back, as a writer flushing mid-entry produces.
+        {"ZstdTwoFrames", 93, 0, "zstd",
+         "head -c 200000 data.bin | zstd -q -19 > out.zst && tail -c +200001 data.bin | zstd -q -3 >> out.zst"},
+    };
+}
+
+// The compressed bytes the row's tool writes for sampleData().
+std::string compressedByTool(const MethodCase& row, const ScratchFolder& scratch)
+{
+    writeFile(scratch / "data.bin", sampleData());
+    EXPECT_EQ(runQuietly("cd " + shellQuote(scratch.path().string()) + " && " + row.commandLine), 0);
+    if (fs::exists(scratch / "out.zst"))
+        return readFile(scratch / "out.zst");
+    return firstEntryRawData(readFile(scratch / "out.zip"));
+}
+
+class MethodDecoding : public ::testing::TestWithParam<MethodCase> {};
+
+TEST_P(MethodDecoding, SameDataWhateverTheChunkingAndAnErrorWhenCutShort)
+{
+    const MethodCase& row = GetParam();
+    if (!hasTool(row.tool))
+        GTEST_SKIP() << row.tool << " is not installed; it writes this method's data";
+    ScratchFolder scratch;
+    const std::string compressed = compressedByTool(row, scratch);
+    ASSERT_FALSE(compressed.empty());
+
+    for (const std::size_t chunk : {std::size_t(1), std::size_t(4093), compressed.size()}) {
+        SCOPED_TRACE("chunk " + std::to_string(chunk));
+        MemorySource source(compressed, chunk);
+        StringSink sink;
+        const auto decoded = decodeEntry({row.method, row.flags, sampleData().size()}, source, sink);
+        ASSERT_TRUE(decoded) << decoded.error();
+        ASSERT_EQ(sink.text.size(), sampleData().size());
+        EXPECT_TRUE(sink.text == sampleData());
+    }
+
+    for (const std::size_t keep : {std::size_t(0), std::size_t(3), compressed.size() / 2, compressed.size() - 1}) {
+        SCOPED_TRACE("cut to " + std::to_string(keep));
+        const std::string cut = compressed.substr(0, keep);
+        MemorySource source(cut, 4093);
+        StringSink sink;
+        const auto decoded = decodeEntry({row.method, row.flags, sampleData().size()}, source, sink);
+        // A cut that the format cannot notice still loses data, which the size check catches.
+        if (decoded)
+            EXPECT_LT(sink.text.size(), sampleData().size());
+    }
+}
+
+TEST_P(MethodDecoding, UnpacksThroughTheCommand)
+{
+    const MethodCase& row = GetParam();
+    if (!hasTool(row.tool))
+        GTEST_SKIP() << row.tool << " is not installed; it writes this method's data";
+    ScratchFolder scratch;
+    const std::string compressed = compressedByTool(row, scratch);
+    // Every method inside a container of the same shape, so the command's part is the same.
+    writeFile(scratch / "out/temp.zip",
+              buildZip({{.name = "first.txt", .data = "first"},
+                        {.name = "reg/data.bin", .data = sampleData(), .method = row.method, .compressed = compressed, .flags = row.flags}}));
+
+    std::ostringstream out, err;
+    const auto answer = unzipArchive((scratch / "out/temp.zip").string(), "", out, err);
+
+    ASSERT_TRUE(answer) << answer.error();
+    EXPECT_TRUE(readFile(scratch / "out/reg/data.bin") == sampleData());
+    EXPECT_FALSE(fs::exists(scratch / "out/temp.zip"));
+}
+
+void PrintTo(const MethodCase& row, std::ostream* os) { *os << row.title; }
+
+INSTANTIATE_TEST_SUITE_P(Methods, MethodDecoding, ::testing::ValuesIn(methodCases()),
+                         [](const auto& info) { return info.param.title; });
+
+TEST(MethodDecoding, CutShortStreamsAreErrorsForEveryCompressedMethod)
+{
+    // Plain truncation inside the first block: no decoder may report success.
+    for (const std::uint16_t method : {8, 9, 12, 14, 93, 95}) {
+        SCOPED_TRACE(methodName(method));
+        const std::string nothing;
+        MemorySource source(nothing, 16);
+        StringSink sink;
+        EXPECT_FALSE(decodeEntry({method, 0, 10}, source, sink));
+    }
+}
+
+TEST(MethodDecoding, WholeArchivesFromRealToolsUnpack)
+{
+    // The tools' own containers, not ours: data descriptors, extra fields and folder entries.
+    struct Row {
+        std::string tool;
+        std::string commandLine;
+    };
+    const Row rows[] = {{"zip", "zip -q -r - . > ../temp.zip"}, // streamed: sizes in data descriptors
+                        {"zip", "zip -q -r -fz ../temp.zip ."}, // ZIP64 records forced
+                        {"7zz", "7zz a -tzip -mm=Deflate64 ../temp.zip ."},
+                        {"7zz", "7zz a -tzip -mm=BZip2 ../temp.zip ."},
+                        {"7zz", "7zz a -tzip -mm=LZMA ../temp.zip ."},
+                        {"7zz", "7zz a -tzip -mm=xz ../temp.zip ."}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.commandLine);
+        if (!hasTool(row.tool))
+            GTEST_SKIP() << row.tool << " is not installed; it writes these archives";
+        ScratchFolder scratch;
+        writeFile(scratch / "src/data.bin", sampleData());
+        writeFile(scratch / "src/inc/empty.h", "");
+        writeFile(scratch / "src/inc/reg.h", sampleText(999));
+        ASSERT_EQ(runQuietly("cd " + shellQuote((scratch / "src").string()) + " && " + row.commandLine), 0);
+
+        std::ostringstream out, err;
+        const auto answer = unzipArchive((scratch / "temp.zip").string(), "", out, err);
+
+        ASSERT_TRUE(answer) << answer.error();
+        auto unpacked = treeOf(scratch.path());
+        auto source = treeOf(scratch / "src");
+        std::map<std::string, std::string> expected;
+        for (const auto& [path, content] : source)
+            expected.emplace(path, content);
+        for (const auto& [path, content] : source)
+            expected.emplace("src/" + path, content);
+        expected.emplace("src/", "");
+        EXPECT_TRUE(unpacked == expected);
+    }
+}
+
+} // namespace
+} // namespace zr::host
