@@ -39,16 +39,21 @@ void MainWindow::dropEvent(QDropEvent* event)
 {
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QString path = url.toLocalFile();
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    event->acceptProposedAction();
+    takeDroppedPaths(paths);
+}
+
+void MainWindow::takeDroppedPaths(const QStringList& paths)
+{
+    for (const QString& path : paths) {
         if (QFileInfo(path).isDir())
             m_scope.allowFolder(path, false);
         else
             m_scope.allowFile(path);
-        paths << path;
     }
-    event->acceptProposedAction();
     if (!paths.isEmpty())
         emit filesDropped(paths);
 }

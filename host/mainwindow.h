@@ -13,6 +13,9 @@ class MainWindow final : public QMainWindow {
 public:
     explicit MainWindow(FileScope& scope, QWidget* parent = nullptr);
 
+    // What a drop does: the paths join the file scope and the views are told.
+    void takeDroppedPaths(const QStringList& paths);
+
 signals:
     void filesDropped(const QStringList& paths);
 

@@ -1,0 +1,113 @@
+#include "filescope.h"
+#include "hostservices.h"
+#include "hosttestsupport.h"
+#include "mainwindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zr::host;
+using zr::host::testing::call;
+using zr::host::testing::ScriptedDialogs;
+
+namespace {
+
+class FileScopeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        QDir(root()).mkpath(QStringLiteral("appdata"));
+        QDir(root()).mkpath(QStringLiteral("picked/sub/deeper"));
+        QDir(root()).mkpath(QStringLiteral("outside"));
+    }
+    QString root() const { return m_root.path(); }
+    QString at(const QString& relative) const { return root() + QLatin1Char('/') + relative; }
+
+    QTemporaryDir m_root;
+};
+
+} // namespace
+
+TEST_F(FileScopeTest, EachKindOfEntryGrantsExactlyItsOwnPlaces)
+{
+    FileScope scope(at(QStringLiteral("appdata")));
+    scope.allowFolder(at(QStringLiteral("picked")), false);
+    scope.allowFile(at(QStringLiteral("outside/chosen.h")));
+
+    struct Row { const char* path; bool allowed; };
+    for (const Row& row : {
+             Row {"appdata/settings.json", true},   // directly inside $APPDATA
+             Row {"appdata", false},                // not the folder itself
+             Row {"appdata/nested/x", false},       // not deeper
+             Row {"picked", true},                  // a picked folder
+             Row {"picked/temp.zip", true},         // and its direct entries
+             Row {"picked/sub/deeper/x", false},    // not below them without recursive access
+             Row {"outside/chosen.h", true},        // a picked file
+             Row {"outside/other.h", false},
+         })
+        EXPECT_EQ(scope.allows(at(QString::fromLatin1(row.path))), row.allowed) << row.path;
+
+    scope.allowFolder(at(QStringLiteral("picked")), true);
+    EXPECT_TRUE(scope.allows(at(QStringLiteral("picked/sub/deeper/x"))));
+}
+
+TEST_F(FileScopeTest, DotDotAndSymbolicLinksCannotLeaveAScopedFolder)
+{
+    FileScope scope;
+    scope.allowFolder(at(QStringLiteral("picked")), true);
+    ASSERT_TRUE(QFile::link(at(QStringLiteral("outside")), at(QStringLiteral("picked/link"))));
+
+    EXPECT_FALSE(scope.allows(at(QStringLiteral("picked/../outside/x"))));
+    EXPECT_FALSE(scope.allows(at(QStringLiteral("picked/sub/../../outside/x"))));
+    EXPECT_FALSE(scope.allows(at(QStringLiteral("picked/link/x"))));
+    EXPECT_FALSE(scope.allows(QString()));
+    EXPECT_TRUE(scope.allows(at(QStringLiteral("picked/sub/../new.txt"))));
+}
+
+TEST_F(FileScopeTest, FileServiceRefusesPathsOutsideTheScopeWithTheExactText)
+{
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs& script = *dialogs;
+    HostServices services({at(QStringLiteral("appdata")), at(QStringLiteral("profile")), std::move(dialogs)});
+    const QString target = at(QStringLiteral("outside/temp.zip"));
+    const QJsonObject write {{QStringLiteral("path"), target}, {QStringLiteral("contents"), QStringLiteral("aGk=")}};
+
+    const auto refused = call(services.channel(), QStringLiteral("fs.writeFile"), write);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), ("path not allowed on the configured scope: " + target).toStdString());
+    EXPECT_FALSE(QFile::exists(target));
+
+    // Picking the folder is what makes its entries writable.
+    script.nextPick = QStringList {at(QStringLiteral("outside"))};
+    const auto picked = call(services.channel(), QStringLiteral("dialog.open"), {{QStringLiteral("directory"), true}});
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->toString(), at(QStringLiteral("outside")));
+    ASSERT_TRUE(call(services.channel(), QStringLiteral("fs.writeFile"), write));
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "hi");
+
+    // A cancelled chooser answers null and grants nothing.
+    script.nextPick.reset();
+    const auto cancelled = call(services.channel(), QStringLiteral("dialog.open"), {{QStringLiteral("directory"), true}});
+    ASSERT_TRUE(cancelled);
+    EXPECT_TRUE(cancelled->isNull());
+}
+
+TEST_F(FileScopeTest, ADroppedFileJoinsTheScopeAndIsAnnouncedNotOpened)
+{
+    FileScope scope;
+    MainWindow window(scope);
+    const QString dropped = at(QStringLiteral("outside/dropped.bin"));
+    QFile(dropped).open(QIODevice::WriteOnly);
+    QStringList announced;
+    QObject::connect(&window, &MainWindow::filesDropped, [&](const QStringList& paths) { announced = paths; });
+
+    EXPECT_FALSE(scope.allows(dropped));
+    window.takeDroppedPaths({dropped});
+    EXPECT_TRUE(scope.allows(dropped));
+    EXPECT_EQ(announced, QStringList {dropped});
+}

@@ -1,0 +1,82 @@
+#include "appidentity.h"
+#include "hostservices.h"
+#include "hosttestsupport.h"
+#include "httpservice.h"
+#include "mainwindow.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zr::host;
+using zr::host::testing::call;
+using zr::host::testing::ScriptedDialogs;
+
+TEST(HostServices, StoredValuesSurviveARestart)
+{
+    QTemporaryDir root;
+    const QString profile = root.filePath(QStringLiteral("profile"));
+    {
+        HostServices first({root.filePath(QStringLiteral("appdata")), profile, std::make_unique<ScriptedDialogs>()});
+        ASSERT_TRUE(call(first.channel(), QStringLiteral("storage.setItem"),
+                         {{QStringLiteral("key"), QStringLiteral("headerFile")}, {QStringLiteral("value"), QStringLiteral("#define A 1\n")}}));
+    }
+    HostServices second({root.filePath(QStringLiteral("appdata")), profile, std::make_unique<ScriptedDialogs>()});
+    const auto stored = call(second.channel(), QStringLiteral("storage.getItem"), {{QStringLiteral("key"), QStringLiteral("headerFile")}});
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->toString(), QStringLiteral("#define A 1\n"));
+    const auto absent = call(second.channel(), QStringLiteral("storage.getItem"), {{QStringLiteral("key"), QStringLiteral("nothing")}});
+    ASSERT_TRUE(absent);
+    EXPECT_TRUE(absent->isNull());
+}
+
+TEST(HostServices, RefusedModulesAndUrlsOutsideTheHttpScope)
+{
+    QTemporaryDir root;
+    HostServices services({root.filePath(QStringLiteral("a")), root.filePath(QStringLiteral("p")), std::make_unique<ScriptedDialogs>()});
+    auto& channel = services.channel();
+
+    const auto clipboard = call(channel, QStringLiteral("clipboard.writeText"));
+    ASSERT_FALSE(clipboard);
+    EXPECT_EQ(clipboard.error(), "module clipboard is not allowed");
+    const auto setTitle = call(channel, QStringLiteral("window.setTitle"), {{QStringLiteral("title"), QStringLiteral("x")}});
+    ASSERT_FALSE(setTitle);
+    EXPECT_EQ(setTitle.error(), "operation window.setTitle is not allowed");
+
+    const auto client = call(channel, QStringLiteral("http.createClient"));
+    ASSERT_TRUE(client);
+    for (const char* url : {"ftp://127.0.0.1/x", "file:///etc/passwd", "javascript:alert(1)"}) {
+        const auto refused = call(channel, QStringLiteral("http.send"),
+                                  {{QStringLiteral("clientId"), client->toInt()}, {QStringLiteral("url"), QString::fromLatin1(url)},
+                                   {QStringLiteral("method"), QStringLiteral("POST")}, {QStringLiteral("responseType"), QStringLiteral("text")}});
+        ASSERT_FALSE(refused) << url;
+        EXPECT_EQ(refused.error(), std::string("url not allowed on the configured scope: ") + url);
+    }
+
+    const auto link = call(channel, QStringLiteral("shell.open"), {{QStringLiteral("path"), QStringLiteral("file:///etc/passwd")}});
+    EXPECT_FALSE(link);
+}
+
+TEST(HostServices, HttpTextIsDecodedByBomThenCharsetThenUtf8)
+{
+    struct Row { QByteArray body; QByteArray contentType; QString text; };
+    const QString replacement(QChar(0xFFFD));
+    for (const Row& row : {
+             Row {"\xEF\xBB\xBF" "abc", "text/plain; charset=iso-8859-1", QStringLiteral("abc")},   // BOM wins, dropped
+             Row {"caf\xE9", "text/plain; charset=ISO-8859-1", QStringLiteral("caf\u00e9")},
+             Row {"\xE4\xB8\xAD", "text/plain", QStringLiteral("\u4e2d")},                          // UTF-8 by default
+             Row {"a\xFF" "b", "", QStringLiteral("a") + replacement + QStringLiteral("b")},        // invalid byte
+             Row {QByteArray::fromHex("fffe6100"), "text/plain; charset=utf-8", QStringLiteral("a")}, // UTF-16LE BOM
+         })
+        EXPECT_EQ(decodeHttpText(row.body, row.contentType), row.text) << row.body.toHex().constData();
+}
+
+TEST(MainWindow, OpensCentredAt1200By680WithItsTitle)
+{
+    FileScope scope;
+    MainWindow window(scope);
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8(kWindowTitle));
+    EXPECT_EQ(window.size(), QSize(1200, 680));
+    EXPECT_EQ(window.minimumSize(), QSize(0, 0));
+    EXPECT_EQ(window.objectName(), QStringLiteral("main"));
+    EXPECT_FALSE(window.windowIcon().isNull());
+}
