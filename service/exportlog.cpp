@@ -1,0 +1,7 @@
+#include "exportlog.h"
+
+namespace zr::service {
+
+Q_LOGGING_CATEGORY(lcExport, "zr540.export")
+
+} // namespace zr::service

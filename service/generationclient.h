@@ -1,0 +1,55 @@
+#pragma once
+// The generation service as the exports see it: one HTTP client of the host's scoped HTTP
+// service for the whole run, made on the first request. Every request is a POST of the
+// compact JSON request with a time limit for the whole exchange; the status code is not
+// examined, whatever body arrives is the answer.
+#include "result.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace zr::host {
+class CommandChannel;
+}
+
+namespace zr::service {
+
+// 60000 seconds: long enough for the service to build a whole project.
+inline constexpr double kRequestTimeoutMs = 60000.0 * 1000.0;
+
+class GenerationClient final : public QObject {
+    Q_OBJECT
+public:
+    // `baseUrl` is followed directly by the endpoint's name.
+    explicit GenerationClient(host::CommandChannel& channel, QString baseUrl = {}, QObject* parent = nullptr);
+
+    QString baseUrl() const { return m_baseUrl; }
+    QString urlOf(const char* endpoint) const { return m_baseUrl + QString::fromLatin1(endpoint); }
+
+    // `done` runs once on the GUI thread, unless `context` is gone by then.
+    void queryHeaderFile(const QByteArray& requestJson, QObject* context,
+                         std::function<void(const zr::Result<QString>&)> done);
+    void downloadKeilProject(const QByteArray& requestJson, QObject* context,
+                             std::function<void(const zr::Result<QByteArray>&)> done);
+
+private:
+    using Sent = std::function<void(const zr::Result<QJsonValue>&)>;
+    void post(const char* endpoint, const QByteArray& requestJson, bool wantsText, const QJsonObject& headers,
+              QObject* context, Sent sent);
+    // Runs `ready` with the client id, making the client first when there is none yet.
+    void withClient(std::function<void(const zr::Result<int>&)> ready);
+
+    host::CommandChannel& m_channel;
+    QString m_baseUrl;
+    std::optional<int> m_clientId;
+    bool m_creating = false;
+    std::vector<std::function<void(const zr::Result<int>&)>> m_waiting;
+};
+
+} // namespace zr::service
