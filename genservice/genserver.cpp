@@ -39,7 +39,7 @@ void guarded(httplib::Response& response, Work&& work)
 
 } // namespace
 
-GenServer::GenServer(std::ostream& log) : m_log(log)
+GenServer::GenServer(LogSink log) : m_log(std::move(log))
 {
     m_server.set_payload_max_length(kMaxRequestBytes);
 
@@ -132,7 +132,8 @@ void GenServer::logRequest(const httplib::Request& request, const httplib::Respo
                                          request.method, request.path, response.status, request.body.size(),
                                          response.body.size());
     const std::lock_guard lock(m_logMutex);
-    m_log << line << std::flush;
+    if (m_log)
+        m_log(line);
 }
 
 } // namespace zr::genservice

@@ -3,18 +3,22 @@
 // endpoint that does no work (the benchmark's ceiling), one log line per request.
 #include <httplib.h>
 
+#include <functional>
 #include <mutex>
-#include <ostream>
 #include <string>
+#include <string_view>
 
 namespace zr::genservice {
 
 // Bodies above this are refused before they are read.
 inline constexpr std::size_t kMaxRequestBytes = 1024 * 1024;
 
+// Receives the log lines, one call per request, never two at once.
+using LogSink = std::function<void(std::string_view line)>;
+
 class GenServer final {
 public:
-    explicit GenServer(std::ostream& log);
+    explicit GenServer(LogSink log);
 
     // Binds without serving yet; false when the address or port cannot be taken.
     bool bind(const std::string& address, int port);
@@ -29,7 +33,7 @@ private:
     void logRequest(const httplib::Request& request, const httplib::Response& response);
 
     httplib::Server m_server;
-    std::ostream& m_log;
+    LogSink m_log;
     std::mutex m_logMutex;
 };
 

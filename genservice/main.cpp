@@ -31,7 +31,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    GenServer server(std::cerr);
+    GenServer server([](std::string_view line) { std::cerr << line << std::flush; });
     const int port = options->port == 0 ? server.bindToAnyPort(options->address)
                                         : (server.bind(options->address, options->port) ? options->port : -1);
     if (port < 0) {
