@@ -1,0 +1,288 @@
+#include "editormodel.h"
+#include "fakeaddresseditor.h"
+#include "parameterrules.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace zr::config;
+using zr::config::testing::FakeAddressEditor;
+
+namespace {
+
+using Fields = std::map<std::string, FieldValue>;
+
+class EditorModelTest : public ::testing::Test {
+protected:
+    EditorModelTest()
+    {
+        model.setAddressEditor(&editor);
+        model.frameModeChanged = [this](int chipMode, int workMode) { frameModes.emplace_back(chipMode, workMode); };
+    }
+
+    void expectFields(const Fields& expected)
+    {
+        for (const auto& [key, value] : expected)
+            EXPECT_EQ(model.record().value(key), value) << key;
+    }
+
+    FakeAddressEditor editor;
+    EditorModel model;
+    std::vector<std::pair<int, int>> frameModes;
+};
+
+const char* const kDisplayTexts[] = {"channel_name", "chipMode_name", "workMode_name", "dataRate_name",
+                                     "crc_name",     "enDPL_name",    "enWhite_name"};
+
+} // namespace
+
+TEST_F(EditorModelTest, StartAppliesTheFirstRowWithoutDisplayTexts)
+{
+    model.start();
+
+    auto expected = ChipConfig::withDefaults();
+    for (const auto& [key, value] : Fields {{"chipMode", 0}, {"trxMode", 1}, {"workMode", 0}, {"channel", 2402},
+                                            {"txPower", 3}, {"crc", 2}, {"txLen", 32}, {"rxLen", 32},
+                                            {"enWhite", 1}, {"is_def", true}})
+        expected.set(key, value);
+    EXPECT_EQ(model.record().toJson().dump(), expected.toJson().dump());
+    EXPECT_EQ(model.selectedRow(), 0);
+    ASSERT_EQ(editor.scheduledLoads.size(), 1u);
+    EXPECT_EQ(editor.scheduledLoads.front(), ChipConfig::withDefaults().value("rxAddr"));
+}
+
+TEST_F(EditorModelTest, ListRowsShowTheirPresetsWithDisplayTexts)
+{
+    model.start();
+    // chipMode_name, trxMode, workMode_name, channel_name, enDPL_name, enTxNoAck
+    const std::vector<std::vector<FieldValue>> shown = {
+        {"K3M", 1, "normal", "2402MHz", "disable", 1},  {"K3M", 0, "normal", "2402MHz", "disable", 1},
+        {"K3M", 1, "enhance", "2402MHz", "enable", 0},  {"K3M", 0, "enhance", "2402MHz", "enable", 0},
+        {"VX1", 1, "normal", "2410MHz", "disable", 1},  {"VX2", 1, "normal", "2480MHz", "disable", 1},
+    };
+    ASSERT_EQ(model.configList().size(), shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i + 1));
+        const ChipConfig& row = model.configList()[i];
+        EXPECT_EQ(row.value("chipMode_name"), shown[i][0]);
+        EXPECT_EQ(row.value("trxMode"), shown[i][1]);
+        EXPECT_EQ(row.value("workMode_name"), shown[i][2]);
+        EXPECT_EQ(row.value("channel_name"), shown[i][3]);
+        EXPECT_EQ(row.value("enDPL_name"), shown[i][4]);
+        EXPECT_EQ(row.value("enTxNoAck"), shown[i][5]);
+        EXPECT_EQ(row.text("dataRate_name"), "1M");
+        EXPECT_EQ(row.text("crc_name"), "2bytes");
+        EXPECT_EQ(row.text("enWhite_name"), "enable");
+        // Rows keep the stored defaults; only the live record gets the rules' values.
+        EXPECT_EQ(row.number("rxMode"), 2);
+        EXPECT_EQ(row.number("rxTimeoutUs"), 0);
+        EXPECT_EQ(row.value("is_def"), true);
+    }
+}
+
+TEST_F(EditorModelTest, ApplySequencesGiveTheRulesValuesOfTheLastRow)
+{
+    struct Sequence {
+        std::vector<int> rows; // clicked after start
+        Fields expected;
+    };
+    const Fields enhanceTx {{"workMode", 1}, {"trxMode", 1}, {"enDPL", 1}, {"enTxNoAck", 0}, {"rxMode", 0},
+                            {"txMode", 0}, {"rxTimeoutUs", 802}, {"tRxDelayTimeUs", 0}};
+    const Fields enhanceRx {{"workMode", 1}, {"trxMode", 0}, {"enDPL", 1}, {"enTxNoAck", 0}, {"rxMode", 0},
+                            {"txMode", 0}, {"rxTimeoutUs", 0}, {"tRxDelayTimeUs", 281}};
+    const Fields normalTx {{"workMode", 0}, {"trxMode", 1}, {"enDPL", 0}, {"enTxNoAck", 1}, {"rxMode", 2},
+                           {"txMode", 0}, {"rxTimeoutUs", 0}, {"tRxDelayTimeUs", 0}};
+    const std::vector<Sequence> sequences = {
+        {{}, normalTx},
+        {{2}, enhanceTx},           // row 3 after row 1
+        {{2, 3}, enhanceRx},        // row 4 after row 3: only the role changes
+        {{2, 2}, enhanceTx},        // the same row twice
+        {{3, 3}, enhanceRx},
+        {{3, 2}, enhanceTx},        // an enhance row after another: rxMode 0, not the stored 2
+        {{2, 0}, normalTx},
+        {{4}, {{"chipMode", 1}, {"channel", 2410}, {"endian", 1}, {"rxMode", 2}, {"chipMode_name", "VX1"}}},
+    };
+    for (const auto& sequence : sequences) {
+        SCOPED_TRACE(::testing::PrintToString(sequence.rows));
+        FakeAddressEditor editor;
+        EditorModel model;
+        model.setAddressEditor(&editor);
+        model.start();
+        for (int row : sequence.rows)
+            model.selectRow(row);
+        for (const auto& [key, value] : sequence.expected)
+            EXPECT_EQ(model.record().value(key), value) << key;
+    }
+}
+
+TEST_F(EditorModelTest, ARowGivesTheSameRecordWhicheverRowCameBefore)
+{
+    model.start();
+    const auto rows = model.configList().size();
+    std::vector<ChipConfig> afterStart;
+    for (std::size_t b = 0; b < rows; ++b) {
+        model.selectRow(0);
+        model.selectRow(static_cast<int>(b));
+        afterStart.push_back(model.record());
+    }
+    for (std::size_t a = 0; a < rows; ++a) {
+        for (std::size_t b = 0; b < rows; ++b) {
+            model.selectRow(static_cast<int>(a));
+            model.selectRow(static_cast<int>(b));
+            EXPECT_EQ(model.record().toJson().dump(), afterStart[b].toJson().dump()) << "row " << b + 1 << " after row " << a + 1;
+        }
+    }
+}
+
+TEST_F(EditorModelTest, RowFiveSwitchesTheFrameDiagramAndCarriesItsTexts)
+{
+    model.start();
+    EXPECT_TRUE(frameModes.empty()) << "row 1 keeps the diagram's start modes";
+    model.selectRow(4);
+    EXPECT_EQ(model.selectedRow(), 4);
+    EXPECT_EQ(frameModes, (std::vector<std::pair<int, int>> {{1, 0}}));
+    expectFields({{"channel_name", "2410MHz"}, {"chipMode_name", "VX1"}, {"workMode_name", "normal"},
+                  {"dataRate_name", "1M"}, {"crc_name", "2bytes"}, {"enDPL_name", "disable"},
+                  {"enWhite_name", "enable"}});
+}
+
+TEST_F(EditorModelTest, ApplyingARowDiscardsEditsButLeavesTheRowAlone)
+{
+    model.start();
+    model.selectRow(1);
+    model.formData().set("channel", 2450);
+    model.formData().set("enMultiPipe", 1);
+    model.formData().set("rxAddr0", "12");
+    EXPECT_EQ(model.record().text("channel_name"), "2402MHz") << "texts describe the clicked row, not the edits";
+
+    model.selectRow(1);
+    expectFields({{"channel", 2402}, {"enMultiPipe", 0}, {"rxAddr0", "CC"}});
+    EXPECT_EQ(model.configList()[1].number("channel"), 2402);
+    EXPECT_EQ(editor.scheduledLoads.size(), 3u) << "the address editor is reloaded after every application";
+}
+
+TEST_F(EditorModelTest, ApplyConfigWritesPipeZeroTextsAndForcesEndian)
+{
+    struct Case {
+        FieldValue rxAddr;
+        int chipMode;
+        std::vector<std::string> pipe0Texts;
+        int endian;
+    };
+    const auto pipes = [](FieldValue pipe0) {
+        auto list = FieldValue::array({std::move(pipe0)});
+        for (int i = 1; i < 6; ++i)
+            list.push_back(FieldValue::array({true, {1, 2, 3, 4, i}}));
+        return list;
+    };
+    const std::vector<Case> cases = {
+        {pipes(FieldValue::array({true, {0x12, 10, 0, 0xCC, 0xFF}})), 0, {"12", "A", "0", "CC", "FF"}, 1},
+        {pipes(FieldValue::array({true, {0x12, 10}})), 1, {"12", "A", "CC", "CC", "CC"}, 1}, // absent bytes
+        {pipes(FieldValue::array({true, {1, 2, 3, 4, 5}})), 2, {"1", "2", "3", "4", "5"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rxAddr.dump());
+        auto config = ChipConfig::withDefaults();
+        config.set("chipMode", c.chipMode);
+        config.set("endian", 0);
+        config.set("rxAddr", c.rxAddr);
+        model.applyConfig(config);
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(model.record().text("rxAddr" + std::to_string(i)), c.pipe0Texts[i]) << i;
+        EXPECT_EQ(model.record().number("endian"), c.endian);
+        ASSERT_FALSE(editor.scheduledLoads.empty());
+        EXPECT_EQ(editor.scheduledLoads.back(), c.rxAddr);
+    }
+}
+
+TEST_F(EditorModelTest, EnhanceReceiverNormalSequenceFromTheForm)
+{
+    model.start();
+    model.chooseWorkMode(1);
+    expectFields({{"enDPL", 1}, {"enTxNoAck", 1}, {"rxMode", 0}, {"txMode", 0}, {"crcSkipAddr", 0},
+                  {"scrSkipAddr", 0}, {"rxTimeoutUs", 802}, {"tRxDelayTimeUs", 0}});
+
+    model.formData().set("txAddrWidth", 3);
+    EXPECT_EQ(model.record().number("rxTimeoutUs"), 786);
+    model.formData().set("txAddrWidth", 5);
+
+    model.formData().set("rxTimeoutUs", 5000); // typed by the user: stays until an input changes
+    EXPECT_EQ(model.record().number("rxTimeoutUs"), 5000);
+
+    model.formData().set("trxMode", 0);
+    expectFields({{"tRxDelayTimeUs", 281}, {"rxTimeoutUs", 0}});
+
+    model.chooseWorkMode(0);
+    expectFields({{"tRxDelayTimeUs", 0}, {"rxTimeoutUs", 0}, {"enTxNoAck", 1}, {"enDPL", 0}, {"rxMode", 2}});
+    EXPECT_EQ(frameModes, (std::vector<std::pair<int, int>> {{0, 1}, {0, 0}})) << "once per choice";
+}
+
+TEST_F(EditorModelTest, ChoosingAWorkModeClearsAddressSkippingOnlyForChipModeZero)
+{
+    for (int chipMode : {0, 1, 2}) {
+        SCOPED_TRACE(chipMode);
+        model.start();
+        model.formData().set("chipMode", chipMode);
+        model.formData().set("crcSkipAddr", 1);
+        model.formData().set("scrSkipAddr", 1);
+        model.chooseWorkMode(1);
+        const int kept = chipMode == 0 ? 0 : 1;
+        expectFields({{"crcSkipAddr", kept}, {"scrSkipAddr", kept}, {"enDPL", 1}});
+    }
+}
+
+TEST_F(EditorModelTest, ChoosingAChipModeAppliesItsRulesToDisabledControls)
+{
+    struct Case {
+        int chipMode;
+        Fields expected;
+    };
+    const std::vector<Case> cases = {
+        {0, {{"endian", 1}, {"crcSkipAddr", 0}, {"scrSkipAddr", 0}}},
+        {1, {{"endian", 1}, {"crcSkipAddr", 1}, {"scrSkipAddr", 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chipMode);
+        model.start();
+        model.chooseChipMode(2);
+        model.formData().set("endian", 0);
+        model.formData().set("crcSkipAddr", 1);
+        model.formData().set("scrSkipAddr", 1);
+        model.chooseChipMode(c.chipMode);
+        expectFields(c.expected);
+        EXPECT_EQ(frameModes.back(), std::make_pair(c.chipMode, 0));
+    }
+    model.chooseChipMode(2);
+    model.formData().set("endian", 0);
+    model.chooseChipMode(2);
+    EXPECT_EQ(model.record().number("endian"), 0) << "chip mode 2 offers both byte orders";
+}
+
+TEST_F(EditorModelTest, AutoDelayMustBeAMultipleOf250)
+{
+    struct Case {
+        FieldValue typed;
+        FieldValue kept;
+        bool message;
+    };
+    const std::vector<Case> cases = {
+        {300, 0, true}, {500, 500, false}, {4000, 4000, false}, {0, 0, false}, {nullptr, nullptr, false},
+        {250.5, 0, true},
+    };
+    model.start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.dump());
+        model.formData().set("autoDelayUs", c.typed);
+        const auto message = model.checkAutoDelay();
+        EXPECT_EQ(model.record().value("autoDelayUs"), c.kept);
+        if (c.message)
+            EXPECT_EQ(message, std::string(kAutoDelayMessage));
+        else
+            EXPECT_EQ(message, std::nullopt);
+    }
+    EXPECT_EQ(kAutoDelayMessage, "自动延时必须为250的倍数");
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Stands in for the multi-pipe address editor view: records what the model schedules and
+// returns pipes the test chose.
+#include "addresseditorport.h"
+
+#include <array>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+namespace zr::config::testing {
+
+class FakeAddressEditor final : public AddressEditorPort {
+public:
+    // Starts like an editor the user has not touched: every pipe selected, bytes 0xCC.
+    FakeAddressEditor();
+
+    void scheduleLoadConfig(const nlohmann::json& rxAddr) override;
+    std::array<PipeAddressEntry, 5> getPipeAddrs() const override;
+
+    std::array<PipeAddressEntry, 5> pipes;
+    std::vector<nlohmann::json> scheduledLoads;
+};
+
+} // namespace zr::config::testing
