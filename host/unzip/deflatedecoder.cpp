@@ -21,19 +21,39 @@ std::string inflateErrorText(int code)
 
 } // namespace
 
+namespace {
+
+// The inflater's state (two windows' worth of buffers) and the output buffer, kept per
+// thread and reused: allocating and clearing them afresh for every entry cost more than
+// inflating an archive of small files itself.
+struct InflateWorkspace {
+    inflate_state state;
+    std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(kChunkSize);
+};
+
+InflateWorkspace& workspace()
+{
+    thread_local std::unique_ptr<InflateWorkspace> kept;
+    if (!kept)
+        kept.reset(new InflateWorkspace);
+    return *kept;
+}
+
+} // namespace
+
 std::expected<void, std::string> decodeDeflate(ChunkSource& in, ChunkSink& out)
 {
-    // The state holds two windows' worth of buffers; keep it off the stack.
-    auto state = std::make_unique<inflate_state>();
-    isal_inflate_init(state.get());
+    InflateWorkspace& space = workspace();
+    inflate_state* state = &space.state;
+    isal_inflate_init(state);
     state->crc_flag = ISAL_DEFLATE;
-    std::vector<std::uint8_t> buffer(kChunkSize);
+    std::vector<std::uint8_t>& buffer = space.buffer;
 
     for (;;) {
         const std::uint32_t availInBefore = state->avail_in;
         state->next_out = buffer.data();
         state->avail_out = static_cast<std::uint32_t>(buffer.size());
-        const int status = isal_inflate(state.get());
+        const int status = isal_inflate(state);
         if (status < 0)
             return std::unexpected(inflateErrorText(status));
         const std::size_t produced = buffer.size() - state->avail_out;
