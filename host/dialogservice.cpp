@@ -1,6 +1,8 @@
 #include "hostservices.h"
 
+#include <QDir>
 #include <QJsonArray>
+#include <QStandardPaths>
 
 namespace zr::host {
 
@@ -9,6 +11,18 @@ namespace {
 QString stringArg(const QJsonObject& args, const char* name)
 {
     return args.value(QString::fromLatin1(name)).toString();
+}
+
+// A bare file name proposed for saving is proposed in the user's download folder, as a
+// download would be.
+QString saveProposal(const QString& defaultPath)
+{
+    if (defaultPath.isEmpty() || defaultPath.contains(u'/') || defaultPath.contains(QDir::separator()))
+        return defaultPath;
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (downloads.isEmpty())
+        return defaultPath;
+    return QDir::toNativeSeparators(QDir(downloads).filePath(defaultPath));
 }
 
 } // namespace
@@ -53,7 +67,7 @@ void registerDialogService(CommandChannel& channel, DialogProvider& dialogs, Fil
         QStringLiteral("dialog.save"),
         {{QStringLiteral("title"), ArgType::String, false}, {QStringLiteral("defaultPath"), ArgType::String, false}},
         [&dialogs, &scope](const QJsonObject& args, Answer answer) {
-            const auto picked = dialogs.save(stringArg(args, "title"), stringArg(args, "defaultPath"));
+            const auto picked = dialogs.save(stringArg(args, "title"), saveProposal(stringArg(args, "defaultPath")));
             if (!picked) {
                 answer(QJsonValue(QJsonValue::Null));
                 return;
