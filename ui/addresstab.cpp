@@ -1,16 +1,95 @@
 #include "addresstab.h"
 
+#include "boundnumberinput.h"
+#include "boundselect.h"
+#include "fieldrow.h"
+#include "groupbox.h"
+#include "hexbytefield.h"
 #include "multipipeaddresseditor.h"
+#include "observedconfig.h"
+#include "optiontables.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace zr::ui {
 
+namespace {
+
+const QStringList kByteCaptions {QStringLiteral("Addr[39:32]"), QStringLiteral("Addr[31:24]"),
+                                 QStringLiteral("Addr[23:16]"), QStringLiteral("Addr[15:8]"),
+                                 QStringLiteral("Addr[7:0]")};
+
+} // namespace
+
 AddressTab::AddressTab(config::ObservedConfig& formData, QWidget* parent)
-    : QWidget(parent), m_editor(new MultiPipeAddressEditor(formData, this))
+    : QWidget(parent), m_formData(formData), m_editor(new MultiPipeAddressEditor(formData, this))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_editor);
+    setObjectName(QStringLiteral("addressTab"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(5, 10, 5, 10);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(0);
+    for (int column = 0; column < 4; ++column)
+        grid->setColumnStretch(column, 1);
+
+    grid->addWidget(new FieldRow(QStringLiteral("TxAddrWidth"), new BoundNumberInput(formData, "txAddrWidth"),
+                                 QStringLiteral("bytes"), this),
+                    0, 0);
+    grid->addWidget(new FieldRow(QStringLiteral("RxAddrWidth"), new BoundNumberInput(formData, "rxAddrWidth"), {}, this),
+                    0, 1);
+    grid->addWidget(new FieldRow(QStringLiteral("EnMultiPipe"),
+                                 new BoundSelect(formData, "enMultiPipe", config::enableOptions), {}, this),
+                    0, 2);
+
+    grid->addWidget(buildAddressFrame(QStringLiteral("TxAddress"), "txAddr"), 1, 0, 1, 2);
+    grid->addWidget(buildAddressFrame(QStringLiteral("RxAddress"), "rxAddr"), 1, 2, 1, 2);
+    grid->addWidget(buildMultiPipeFrame(), 2, 0, 1, 4);
+    grid->setRowStretch(3, 1);
+}
+
+QWidget* AddressTab::buildAddressFrame(const QString& title, const std::string& keyPrefix)
+{
+    auto* frame = new GroupBox(title, this);
+    auto* line = new QWidget(frame);
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 5, 0, 0);
+    layout->setSpacing(5);
+    QPointer<QWidget> guard(line);
+    for (int i = 0; i < 5; ++i) {
+        const std::string key = keyPrefix + std::to_string(i);
+        auto* field = new HexByteField(kByteCaptions[i], HexByteField::Caption::Below,
+                                       title + QLatin1Char(' ') + kByteCaptions[i], line);
+        field->setText(QString::fromStdString(m_formData.record().text(key)));
+        connect(field, &HexByteField::edited, this,
+                [this, key](const QString& text) { m_formData.set(key, text.toStdString()); });
+        // The page's form data outlives this tab's widgets, so the observer checks the guard.
+        m_formData.observe({key}, [this, guard, field, key](const auto&) {
+            if (guard)
+                field->setText(QString::fromStdString(m_formData.record().text(key)));
+        });
+        layout->addWidget(field);
+    }
+    frame->setContent(line);
+    return frame;
+}
+
+QWidget* AddressTab::buildMultiPipeFrame()
+{
+    auto* frame = new GroupBox(QStringLiteral("MultiPipeAddr"), this);
+    auto* content = new QWidget(frame);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_editor, 0, Qt::AlignHCenter);
+    auto* hint = new QLabel(QStringLiteral("左侧点击可选择Pipe"), content);
+    hint->setObjectName(QStringLiteral("multiPipeHint"));
+    hint->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+    layout->addWidget(hint);
+    frame->setContent(content);
+    return frame;
 }
 
 } // namespace zr::ui

@@ -3,6 +3,8 @@
 // pipe-0 receive address and the multi-pipe editor.
 #include <QWidget>
 
+#include <string>
+
 namespace zr::config {
 class ObservedConfig;
 }
@@ -19,6 +21,11 @@ public:
     MultiPipeAddressEditor* editor() const { return m_editor; }
 
 private:
+    // A frame of five byte fields bound to `<prefix>0` … `<prefix>4`.
+    QWidget* buildAddressFrame(const QString& title, const std::string& keyPrefix);
+    QWidget* buildMultiPipeFrame();
+
+    config::ObservedConfig& m_formData;
     MultiPipeAddressEditor* m_editor;
 };
 

@@ -1,20 +1,186 @@
 #include "basicsettingtab.h"
 
+#include "boundnumberinput.h"
+#include "boundselect.h"
 #include "editormodel.h"
+#include "exportbutton.h"
+#include "fieldrow.h"
 #include "framediagram.h"
+#include "groupbox.h"
+#include "helpicon.h"
+#include "messages.h"
+#include "timinghelp.h"
 
+#include <QGridLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zr::ui {
 
+namespace {
+
+enum class ControlKind { Select, Number };
+
+struct CellSpec {
+    const char* caption;
+    const char* key;
+    ControlKind kind;
+    const config::OptionTable* options; // selects only
+    const char* unit;
+    bool displayed = true;
+};
+
+// The grid, in order. The two last cells belong to the form but are never displayed; their
+// fields keep their values.
+const CellSpec kCells[] = {
+    {"TrxMode", "trxMode", ControlKind::Select, &config::trxModeOptions, ""},
+    {"ChipMode", "chipMode", ControlKind::Select, &config::chipModeOptions, ""},
+    {"WorkMode", "workMode", ControlKind::Select, &config::workModeOptions, ""},
+    {"Channel", "channel", ControlKind::Number, nullptr, "MHz"},
+    {"DataRate", "dataRate", ControlKind::Select, &config::dataRateOptions, "bps"},
+    {"TxPower", "txPower", ControlKind::Number, nullptr, "dBm"},
+    {"Crc", "crc", ControlKind::Select, &config::crcOptions, ""},
+    {"ENDPL", "enDPL", ControlKind::Select, &config::enableOptions, ""},
+    {"EnWhiten", "enWhite", ControlKind::Select, &config::enableOptions, ""},
+    {"TxNoAck", "enTxNoAck", ControlKind::Select, &config::enableOptions, ""},
+    {"Endian", "endian", ControlKind::Select, &config::endianOptions, ""},
+    {"CrcSkipAddr", "crcSkipAddr", ControlKind::Select, &config::enableOptions, ""},
+    {"TxLength", "txLen", ControlKind::Number, nullptr, "bytes"},
+    {"RxLength", "rxLen", ControlKind::Number, nullptr, "bytes"},
+    {"SPI CLK", "spiClk", ControlKind::Select, &config::spiClkOptions, ""},
+    {"TrxDelayTimeUs", "tRxDelayTimeUs", ControlKind::Number, nullptr, "us"},
+    {"RxTimeoutUs", "rxTimeoutUs", ControlKind::Number, nullptr, "us"},
+    {"AutoDelayUs", "autoDelayUs", ControlKind::Number, nullptr, "us"},
+    {"AutoMaxCnt", "autoMaxCnt", ControlKind::Number, nullptr, ""},
+    {"手动PID", "enManuPid", ControlKind::Select, &config::enableOptions, "", false},
+    {"EnRxPlLenLimit", "enRxPlLenLimit", ControlKind::Select, &config::enableOptions, "", false},
+};
+
+constexpr int kCellsPerLine = 4;
+
+} // namespace
+
 BasicSettingTab::BasicSettingTab(config::EditorModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model), m_frameDiagram(new FrameDiagram(this))
+    : QWidget(parent), m_model(model), m_frameDiagram(new FrameDiagram)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_frameDiagram);
+    setObjectName(QStringLiteral("BasicSetting"));
+    setAccessibleName(QStringLiteral("BasicSetting"));
+
+    // The pane scrolls as a whole when the window is too low for it.
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("basicSettingContent"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(5, 10, 5, 10);
+    column->setSpacing(0);
+    column->addWidget(buildGrid());
+    column->addSpacing(5); // the empty full-width cell that starts a new line
+    column->addWidget(buildFrameAndExports());
+    column->addStretch(1);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("basicSettingScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 }
 
-void BasicSettingTab::setHeaderExportBusy(bool) {}
-void BasicSettingTab::setProjectExportBusy(bool) {}
+QWidget* BasicSettingTab::buildGrid()
+{
+    auto* grid = new QWidget;
+    grid->setObjectName(QStringLiteral("basicSettingGrid"));
+    auto* layout = new QGridLayout(grid);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setHorizontalSpacing(12);
+    layout->setVerticalSpacing(0);
+    for (int c = 0; c < kCellsPerLine; ++c)
+        layout->setColumnStretch(c, 1); // a quarter of the width each
+
+    auto& formData = m_model.formData();
+    int position = 0;
+    for (const CellSpec& spec : kCells) {
+        QWidget* control = nullptr;
+        if (spec.kind == ControlKind::Select)
+            control = new BoundSelect(formData, spec.key, *spec.options);
+        else
+            control = new BoundNumberInput(formData, spec.key);
+        auto* cell = new FieldRow(QString::fromUtf8(spec.caption), control, QString::fromLatin1(spec.unit), grid);
+        m_cells.append(cell);
+        if (!spec.displayed) {
+            cell->hide(); // outside the layout: it takes no room
+            continue;
+        }
+        layout->addWidget(cell, position / kCellsPerLine, position % kCellsPerLine);
+        ++position;
+    }
+
+    // The two selects whose choice carries a rule of its own.
+    auto* workMode = grid->findChild<BoundSelect*>(QStringLiteral("WorkMode"));
+    workMode->setChoiceHandler([this](int value) { m_model.chooseWorkMode(value); });
+    auto* chipMode = grid->findChild<BoundSelect*>(QStringLiteral("ChipMode"));
+    chipMode->setChoiceHandler([this](int value) { m_model.chooseChipMode(value); });
+
+    auto* autoDelay = grid->findChild<BoundNumberInput*>(QStringLiteral("AutoDelayUs"));
+    connect(autoDelay, &BoundNumberInput::focusLeft, this, [this] {
+        if (const auto message = m_model.checkAutoDelay())
+            showMessage(this, MessageKind::Error, QString::fromStdString(*message));
+    });
+
+    auto* spiClkCell = grid->findChild<FieldRow*>(QStringLiteral("SPI CLKCell"));
+    m_spiClkHelp = new HelpIcon(helpRichText(timingHelpLines()));
+    m_spiClkHelp->setObjectName(QStringLiteral("SPI CLK help"));
+    m_spiClkHelp->setAccessibleName(QStringLiteral("SPI CLK help"));
+    m_spiClkHelp->setContentsMargins(0, 0, 0, 0);
+    spiClkCell->setUnitWidget(m_spiClkHelp);
+    spiClkCell->unitArea()->layout()->setContentsMargins(5 + 2, 0, 0, 0); // 2 px more room on its left
+    return grid;
+}
+
+QWidget* BasicSettingTab::buildFrameAndExports()
+{
+    auto* line = new QWidget;
+    line->setObjectName(QStringLiteral("frameAndExports"));
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto* frame = new GroupBox(QStringLiteral("FrameFormat"));
+    frame->setPaddingTop(20);
+    frame->setPaddingBottom(60);
+    frame->setContent(m_frameDiagram);
+    row->addWidget(frame, 1);
+
+    // A 100 px column with 20 px margins at either side; the buttons are centred in it and
+    // may reach into the margins when their captions need more room.
+    auto* buttons = new QWidget;
+    buttons->setObjectName(QStringLiteral("exportButtons"));
+    buttons->setFixedWidth(20 + 100 + 20);
+    auto* stack = new QVBoxLayout(buttons);
+    stack->setContentsMargins(0, 10, 0, 0);
+    stack->setSpacing(10);
+    m_headerButton = new ExportButton(QStringLiteral("导出配置文件"), QColor(QStringLiteral("#67c23a")));
+    m_projectButton = new ExportButton(QStringLiteral("导出工程代码"), QColor(QStringLiteral("#f56c6c")));
+    stack->addWidget(m_headerButton, 0, Qt::AlignHCenter);
+    stack->addWidget(m_projectButton, 0, Qt::AlignHCenter);
+    stack->addStretch(1);
+    row->addWidget(buttons, 0, Qt::AlignTop);
+
+    connect(m_headerButton, &QPushButton::clicked, this, &BasicSettingTab::headerExportRequested);
+    connect(m_projectButton, &QPushButton::clicked, this, &BasicSettingTab::projectExportRequested);
+    return line;
+}
+
+void BasicSettingTab::setHeaderExportBusy(bool busy)
+{
+    m_headerButton->setBusy(busy);
+}
+
+void BasicSettingTab::setProjectExportBusy(bool busy)
+{
+    m_projectButton->setBusy(busy);
+}
 
 } // namespace zr::ui

@@ -11,7 +11,11 @@ class EditorModel;
 
 namespace zr::ui {
 
+class ExportButton;
+class FieldRow;
 class FrameDiagram;
+class GroupBox;
+class HelpIcon;
 
 class BasicSettingTab final : public QWidget {
     Q_OBJECT
@@ -24,13 +28,26 @@ public:
     void setHeaderExportBusy(bool busy);
     void setProjectExportBusy(bool busy);
 
+    // The grid's cells in order, the two never displayed ones last.
+    const QList<FieldRow*>& cells() const { return m_cells; }
+    ExportButton* headerExportButton() const { return m_headerButton; }
+    ExportButton* projectExportButton() const { return m_projectButton; }
+    HelpIcon* spiClkHelp() const { return m_spiClkHelp; }
+
 signals:
     void headerExportRequested();
     void projectExportRequested();
 
 private:
+    QWidget* buildGrid();
+    QWidget* buildFrameAndExports();
+
     config::EditorModel& m_model;
     FrameDiagram* m_frameDiagram;
+    QList<FieldRow*> m_cells;
+    ExportButton* m_headerButton = nullptr;
+    ExportButton* m_projectButton = nullptr;
+    HelpIcon* m_spiClkHelp = nullptr;
 };
 
 } // namespace zr::ui

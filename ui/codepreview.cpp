@@ -1,12 +1,240 @@
 #include "codepreview.h"
 
 #include "commandchannel.h"
+#include "cpphighlighter.h"
+#include "exportlog.h"
+#include "headerexport.h"
+#include "messages.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QHBoxLayout>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace zr::ui {
 
-CodePreview::CodePreview(host::CommandChannel& channel, QWidget* parent) : QWidget(parent), m_channel(channel)
+namespace {
+
+using service::lcExport;
+
+constexpr int kHeaderHeight = 60;
+const QString kSavedName = QStringLiteral("easy_reg.h");
+
+QFont codeFont(const QFont& surrounding)
+{
+    QFont font = surrounding;
+    font.setFamilies({QStringLiteral("SFMono-Regular"), QStringLiteral("Consolas"), QStringLiteral("Liberation Mono"),
+                      QStringLiteral("Menlo"), QStringLiteral("Courier"),
+                      QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    return font;
+}
+
+QIcon backIcon()
+{
+    QPixmap pixmap(40, 40);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x30, 0x31, 0x33), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(QPointF(8, 20), QPointF(32, 20));
+    painter.drawPolyline(QPolygonF({QPointF(18, 10), QPointF(8, 20), QPointF(18, 30)}));
+    return QIcon(pixmap);
+}
+
+// Two overlapping sheets.
+QIcon copyIcon()
+{
+    QPixmap pixmap(40, 40);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xad, 0xba, 0xc7), 2.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(6, 6, 20, 22), 3, 3);
+    painter.setBrush(QColor(0x22, 0x27, 0x2e));
+    painter.drawRoundedRect(QRectF(14, 13, 20, 22), 3, 3);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+CodePreview::CodePreview(host::CommandChannel& channel, QWidget* parent)
+    : QWidget(parent)
+    , m_channel(channel)
+    , m_code(new QPlainTextEdit(this))
+    , m_highlighter(new CppHighlighter(m_code->document()))
+    , m_copy(new QToolButton(this))
+    , m_save(new QPushButton(QStringLiteral("导出头文件"), this))
 {
     setObjectName(QStringLiteral("cEditor"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#cEditor { background: white; }"));
+
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("previewHeader"));
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QStringLiteral("#previewHeader { background: white; border-bottom: 1px solid #e4e7ed; }"));
+    header->setFixedHeight(kHeaderHeight);
+    auto* back = new QToolButton(header);
+    back->setObjectName(QStringLiteral("back"));
+    back->setAccessibleName(QStringLiteral("back"));
+    back->setIcon(backIcon());
+    back->setIconSize(QSize(20, 20));
+    back->setAutoRaise(true);
+    back->setCursor(Qt::PointingHandCursor);
+    auto* title = new QLabel(QStringLiteral("代码预览"), header);
+    title->setObjectName(QStringLiteral("代码预览"));
+    QFont titleFont = title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    m_save->setObjectName(QStringLiteral("导出头文件"));
+    m_save->setAccessibleName(QStringLiteral("导出头文件"));
+    m_save->setCursor(Qt::PointingHandCursor);
+    m_save->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #409eff; color: white; border: 1px solid #409eff; border-radius: 4px;"
+        " padding: 6px 15px; }"
+        "QPushButton:hover { background: #79bbff; border-color: #79bbff; }"
+        "QPushButton:pressed { background: #337ecc; border-color: #337ecc; }"));
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 0, 16, 0);
+    headerRow->addWidget(back);
+    headerRow->addSpacing(8);
+    headerRow->addWidget(title);
+    headerRow->addStretch(1);
+    headerRow->addWidget(m_save);
+
+    // The code block: unwrapped lines, scrolling sideways; plain text, so "<" and "&" stay
+    // literal.
+    m_code->setObjectName(QStringLiteral("codeBlock"));
+    m_code->setReadOnly(true);
+    m_code->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_code->setFrameShape(QFrame::NoFrame);
+    m_code->setFont(codeFont(font()));
+    m_code->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_code->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #22272e; color: #adbac7; border: none;"
+                                         " selection-background-color: #3c4654; }"));
+    // One em of inner spacing on every side.
+    m_code->document()->setDocumentMargin(QFontInfo(m_code->font()).pixelSize());
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(header);
+    column->addWidget(m_code, 1);
+
+    m_copy->setObjectName(QStringLiteral("copy"));
+    m_copy->setAccessibleName(QStringLiteral("copy"));
+    m_copy->setIcon(copyIcon());
+    m_copy->setIconSize(QSize(20, 20));
+    m_copy->setAutoRaise(true);
+    m_copy->setCursor(Qt::PointingHandCursor);
+    m_copy->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; border-radius: 4px; padding: 4px; }"
+                                         "QToolButton:hover { background: #2d333b; }"));
+    m_copy->adjustSize();
+    m_copy->raise();
+
+    connect(back, &QToolButton::clicked, this, &CodePreview::closed);
+    connect(m_copy, &QToolButton::clicked, this, &CodePreview::copy);
+    connect(m_save, &QPushButton::clicked, this, &CodePreview::save);
+}
+
+void CodePreview::open()
+{
+    qCInfo(lcExport).noquote() << "show code";
+    const quint64 read = ++m_reads;
+    const QJsonObject key {{QStringLiteral("key"), QString::fromLatin1(service::kHeaderFileKey)}};
+    m_channel.invoke(QStringLiteral("storage.getItem"), key, this, [this, read](const host::CommandResult& stored) {
+        if (read != m_reads)
+            return;
+        if (!stored) {
+            qCWarning(lcExport).noquote() << "show code" << QString::fromStdString(stored.error());
+            setText({});
+            return;
+        }
+        setText(stored->toString());
+    });
+}
+
+QString CodePreview::lineFeedText() const
+{
+    QString text = m_text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+void CodePreview::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A window restored from the task bar is no new opening.
+    if (!event->spontaneous())
+        open();
+    placeCopyButton();
+}
+
+void CodePreview::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeCopyButton();
+}
+
+void CodePreview::setText(const QString& text)
+{
+    m_text = text;
+    m_code->setPlainText(lineFeedText());
+}
+
+void CodePreview::copy()
+{
+    const QString text = lineFeedText();
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->setText(text);
+    // A clipboard that did not take the text earns no message.
+    if (clipboard->text() != text)
+        return;
+    showMessage(window(), MessageKind::Success, QStringLiteral("复制成功"));
+    emit copied();
+}
+
+void CodePreview::save()
+{
+    const QByteArray contents = lineFeedText().toUtf8();
+    const QJsonObject options {{QStringLiteral("defaultPath"), kSavedName}};
+    m_channel.invoke(QStringLiteral("dialog.save"), options, this, [this, contents](const host::CommandResult& picked) {
+        if (!picked) {
+            qCWarning(lcExport).noquote() << "save" << QString::fromStdString(picked.error());
+            return;
+        }
+        if (!picked->isString())
+            return;
+        const QJsonObject file {{QStringLiteral("path"), picked->toString()},
+                                {QStringLiteral("contents"), QString::fromLatin1(contents.toBase64())}};
+        m_channel.invoke(QStringLiteral("fs.writeFile"), file, this, [](const host::CommandResult& written) {
+            if (!written)
+                qCWarning(lcExport).noquote() << "save" << QString::fromStdString(written.error());
+        });
+    });
+}
+
+void CodePreview::placeCopyButton()
+{
+    const QSize size = m_copy->sizeHint();
+    m_copy->setGeometry(width() - kCopyRight - kCopyMargin - size.width(), kCopyTop + kCopyMargin, size.width(),
+                        size.height());
+    m_copy->raise();
 }
 
 } // namespace zr::ui

@@ -1,6 +1,13 @@
 #pragma once
-// cEditor: the full-window preview of the header text, with copy, save and back.
+// cEditor: the full-window preview of the header text, with copy, save and back. Each time
+// it opens it reads the text stored under `headerFile`, so it only ever shows the answer
+// of the latest header export.
+#include <QString>
 #include <QWidget>
+
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
 
 namespace zr::host {
 class CommandChannel;
@@ -8,17 +15,52 @@ class CommandChannel;
 
 namespace zr::ui {
 
+class CppHighlighter;
+
 class CodePreview final : public QWidget {
     Q_OBJECT
 public:
     explicit CodePreview(host::CommandChannel& channel, QWidget* parent = nullptr);
 
+    // Logs "show code" and reads the stored text into the code block.
+    void open();
+
+    // The text as stored.
+    QString text() const { return m_text; }
+    // What copy and save take: the text with line-feed line ends.
+    QString lineFeedText() const;
+
+    QPlainTextEdit* codeBlock() const { return m_code; }
+    QToolButton* copyButton() const { return m_copy; }
+
+    // Where the copy button floats, from the preview's top right corner.
+    static constexpr int kCopyRight = 10;
+    static constexpr int kCopyTop = 80;
+    static constexpr int kCopyMargin = 10;
+
 signals:
     // The back arrow was pressed; the page hides the preview.
     void closed();
+    // The clipboard took the text.
+    void copied();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void setText(const QString& text);
+    void copy();
+    void save();
+    void placeCopyButton();
+
     host::CommandChannel& m_channel;
+    QString m_text;
+    QPlainTextEdit* m_code;
+    CppHighlighter* m_highlighter;
+    QToolButton* m_copy;
+    QPushButton* m_save;
+    quint64 m_reads = 0; // a read overtaken by a newer one is dropped
 };
 
 } // namespace zr::ui

@@ -2,11 +2,15 @@
 // The configuration list: one row per preset; a click selects and applies the row.
 #include <QWidget>
 
+class QTableView;
+
 namespace zr::config {
 class EditorModel;
 }
 
 namespace zr::ui {
+
+class ConfigListModel;
 
 class ConfigListView final : public QWidget {
     Q_OBJECT
@@ -16,8 +20,27 @@ public:
     // Shows the model's list and selected row anew.
     void refresh();
 
+    QTableView* table() const { return m_table; }
+    ConfigListModel* tableModel() const { return m_tableModel; }
+
+    // The table is laid out at least this wide and scrolls sideways inside the area.
+    static constexpr int kMinTableWidth = 1300;
+    // The body scrolls up and down once it is taller than this.
+    static constexpr int kMaxBodyHeight = 120;
+
+signals:
+    // A row was clicked and applied.
+    void rowApplied(int row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void onClicked(const QModelIndex& index);
+
     config::EditorModel& m_model;
+    ConfigListModel* m_tableModel;
+    QTableView* m_table;
 };
 
 } // namespace zr::ui

@@ -1,5 +1,7 @@
 #pragma once
-// Runs the two exports for the page: the header preview and the project archive.
+// Runs the two exports for the page: the header preview and the project archive. Both
+// share one generation-service client; the flows' busy flags drive the buttons and their
+// notices become the page's messages.
 #include <QObject>
 
 class QWidget;
@@ -9,6 +11,11 @@ class EditorModel;
 }
 namespace zr::host {
 class CommandChannel;
+}
+namespace zr::service {
+class GenerationClient;
+class HeaderExport;
+class ProjectExport;
 }
 
 namespace zr::ui {
@@ -25,12 +32,20 @@ public:
     void exportHeader();
     void exportProject();
 
+    service::HeaderExport& headerExport() const { return *m_header; }
+    service::ProjectExport& projectExport() const { return *m_project; }
+
 private:
+    void showPreview();
+
     host::CommandChannel& m_channel;
     config::EditorModel& m_model;
     BasicSettingTab& m_buttons;
     CodePreview& m_preview;
     QWidget* m_page;
+    service::GenerationClient* m_client;
+    service::HeaderExport* m_header;
+    service::ProjectExport* m_project;
 };
 
 } // namespace zr::ui

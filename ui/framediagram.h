@@ -1,15 +1,27 @@
 #pragma once
 // frameStruct: the over-the-air packet of the chosen chip mode and work mode, with the
 // CRC, whitening and control-field brackets.
+#include "bracketgeometry.h"
+#include "frameformattable.h"
+
+#include <QList>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 
+class QHBoxLayout;
+
 namespace zr::ui {
+
+class BracketOverlay;
+class FieldBox;
 
 class FrameDiagram final : public QWidget {
     Q_OBJECT
 public:
     explicit FrameDiagram(QWidget* parent = nullptr);
+    ~FrameDiagram() override;
 
     // From the mode rule only: rebuilds the row and requests a redraw of the brackets.
     void setModes(int chipMode, int workMode);
@@ -17,6 +29,37 @@ public:
     void setLengths(std::optional<int> txAddrWidth, std::optional<int> crc, std::optional<int> txLen);
     // Requests a redraw of the brackets (when the diagram's tab becomes active).
     void loadLines();
+
+    QString key() const { return m_key; }
+    QList<FieldBox*> boxes() const { return m_boxes; }
+    // The brackets as last drawn, in this widget's coordinates.
+    QList<Bracket> brackets() const;
+    // The widget the brackets are painted on: the diagram's parent, whose padding they reach into.
+    BracketOverlay* overlay() const;
+    // The two stages of a redraw request, exposed so that their intervals can be checked.
+    const QTimer& mergeTimer() const { return m_mergeTimer; }
+    const QTimer& settleTimer() const { return m_settleTimer; }
+
+signals:
+    // A redraw ran; the brackets now match the boxes as laid out (none while hidden).
+    void bracketsDrawn();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void rebuildRow();
+    void drawBrackets();
+    void placeOverlay();
+
+    QHBoxLayout* m_row;
+    QList<FieldBox*> m_boxes;
+    QPointer<BracketOverlay> m_overlay;
+    QTimer m_mergeTimer;
+    QTimer m_settleTimer;
+    QString m_key;
+    const FrameFormat* m_format = nullptr;
+    FrameLengths m_lengths;
 };
 
 } // namespace zr::ui

@@ -44,8 +44,18 @@ HomePage::HomePage(host::CommandChannel& channel, QWidget* parent)
     m_configList->setFixedHeight(150);
     content->addWidget(m_configList);
     content->addWidget(blockTitle(QStringLiteral("Chip Parameters "), this));
-    m_tabs->setObjectName(QStringLiteral("chipParameterTabs"));
+    m_tabs->setObjectName(QStringLiteral("Chip Parameters"));
+    m_tabs->setAccessibleName(QStringLiteral("Chip Parameters"));
     m_tabs->setDocumentMode(false);
+    // Card tabs: bordered tabs on a line, the active one open towards its pane.
+    m_tabs->setStyleSheet(QStringLiteral(
+        "QTabWidget::pane { border: none; border-top: 1px solid #e4e7ed; top: -1px; }"
+        "QTabBar::tab { background: #f5f5f5; color: #303133; border: 1px solid #e4e7ed; border-bottom: none;"
+        " padding: 0 20px; height: 38px; font-size: 14px; margin-right: -1px; }"
+        "QTabBar::tab:first { border-top-left-radius: 4px; }"
+        "QTabBar::tab:last { border-top-right-radius: 4px; }"
+        "QTabBar::tab:selected { background: #fff; color: #409eff; border-bottom: 1px solid #fff; }"
+        "QTabBar::tab:hover:!selected { color: #409eff; }"));
     m_tabs->addTab(m_basicTab, QStringLiteral("BasicSetting"));
     m_tabs->addTab(m_addressTab, QStringLiteral("Address"));
     content->addWidget(m_tabs, 1);
@@ -73,6 +83,13 @@ HomePage::HomePage(host::CommandChannel& channel, QWidget* parent)
     connect(m_preview, &CodePreview::closed, m_preview, &QWidget::hide);
 
     m_preview->hide();
+}
+
+HomePage::~HomePage()
+{
+    // The views observe the model's `formData`; they go before the model does.
+    const QObjectList children = this->children();
+    qDeleteAll(children);
 }
 
 void HomePage::start()

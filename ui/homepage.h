@@ -23,6 +23,7 @@ class HomePage final : public QWidget {
     Q_OBJECT
 public:
     explicit HomePage(host::CommandChannel& channel, QWidget* parent = nullptr);
+    ~HomePage() override;
 
     // Right after the page is shown: fills the list and applies its first row.
     void start();

@@ -31,14 +31,18 @@ void applyTheme(QApplication& app)
 
     // "Microsoft YaHei" first; a CJK font where it is missing.
     QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("sans-serif")});
+    font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK"),
+                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("sans-serif")});
     font.setPixelSize(14);
     app.setFont(font);
 
     // The kit's tokens: border "#999", radius 2 px.
     app.setStyleSheet(QStringLiteral(
-        "QComboBox, QLineEdit, QSpinBox { border: 1px solid #999; border-radius: 2px; min-height: 28px; padding: 0 6px; background: white; }"
-        "QComboBox:disabled, QLineEdit:disabled, QSpinBox:disabled { background: #f5f7fa; color: #a8abb2; }"));
+        "QComboBox, QLineEdit, QSpinBox { border: 1px solid #999; border-radius: 2px; min-height: 28px; padding: 0 6px;"
+        " background: white; color: #343434; }"
+        "QComboBox:focus, QLineEdit:focus, QSpinBox:focus { border-color: #409eff; }"
+        "QComboBox::drop-down { border: none; width: 22px; }"
+        "QComboBox:disabled, QLineEdit:disabled, QSpinBox:disabled { background: #f5f7fa; color: #a8abb2; border-color: #c9cbd0; }"));
 }
 
 } // namespace zr::ui

@@ -1,0 +1,187 @@
+// The number input of the form: what reaches the field while typing, on focus loss and on Enter.
+#include "boundnumberinput.h"
+#include "observedconfig.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace zr::ui {
+namespace {
+
+using config::ChipConfig;
+using config::ObservedConfig;
+
+// A window with the input under test and a second field to move the focus to.
+class NumberInputTest : public ::testing::Test {
+protected:
+    void make(const std::string& key)
+    {
+        input = new BoundNumberInput(formData, key, &window);
+        elsewhere = new QLineEdit(&window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(input);
+        layout->addWidget(elsewhere);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        input->setFocus();
+    }
+
+    void typeReplacing(const QString& text)
+    {
+        input->setFocus();
+        input->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(input, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(input, text);
+    }
+
+    void leave() { QTest::mouseClick(elsewhere, Qt::LeftButton); }
+
+    const config::FieldValue& field(const std::string& key) const { return formData.record().value(key); }
+
+    ObservedConfig formData {ChipConfig::withDefaults()};
+    QWidget window;
+    BoundNumberInput* input = nullptr;
+    QLineEdit* elsewhere = nullptr;
+};
+
+struct OutOfBoundsCase {
+    const char* key;
+    const char* typed;
+    int heldWhileTyping; // the field's value before: nothing outside the bounds is written
+    int afterLeaving;
+};
+
+TEST_F(NumberInputTest, OutOfBoundsValueIsHeldBackWhileTypingAndBroughtToTheNearerBoundOnLeaving)
+{
+    const OutOfBoundsCase cases[] = {
+        {"channel", "3000", 2410, 2485},
+        {"channel", "1", 2410, 2400},
+        {"txPower", "12", 0, 9},
+        {"autoMaxCnt", "0", 3, 1},
+        {"txLen", "200", 32, 128},
+    };
+    make("channel");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        delete input;
+        input = new BoundNumberInput(formData, c.key, &window);
+        window.layout()->addWidget(input);
+        formData.set("workMode", 1); // enable the enhance-only inputs
+        formData.set("workMode", 0);
+        if (std::string(c.key) == "autoMaxCnt")
+            formData.set("workMode", 1);
+        typeReplacing(QString::fromLatin1(c.typed));
+        EXPECT_EQ(field(c.key), c.heldWhileTyping);
+        leave();
+        EXPECT_EQ(field(c.key), c.afterLeaving);
+        EXPECT_EQ(input->text(), QString::number(c.afterLeaving));
+    }
+}
+
+TEST_F(NumberInputTest, ValueInsideBoundsIsWrittenAtEveryKeystroke)
+{
+    make("channel");
+    typeReplacing(QStringLiteral("2450"));
+    EXPECT_EQ(field("channel"), 2450);
+    QTest::keyClick(input, Qt::Key_Backspace); // "245" is below the bounds: not written
+    EXPECT_EQ(field("channel"), 2450);
+    QTest::keyClick(input, Qt::Key_1);
+    EXPECT_EQ(field("channel"), 2451);
+}
+
+TEST_F(NumberInputTest, EnterCorrectsLikeFocusLossButKeepsFocus)
+{
+    make("txPower");
+    typeReplacing(QStringLiteral("12"));
+    QTest::keyClick(input, Qt::Key_Return);
+    EXPECT_EQ(field("txPower"), 9);
+    EXPECT_EQ(input->text(), QStringLiteral("9"));
+    EXPECT_TRUE(input->hasFocus());
+}
+
+TEST_F(NumberInputTest, EmptyingLeavesTheFieldWithoutValueAlsoAfterLeaving)
+{
+    make("channel");
+    typeReplacing(QString());
+    EXPECT_TRUE(field("channel").is_null());
+    leave();
+    EXPECT_TRUE(field("channel").is_null());
+    EXPECT_TRUE(input->text().isEmpty());
+}
+
+TEST_F(NumberInputTest, LoweredBoundsLeaveAnEnteredLengthUntilFocusNextLeaves)
+{
+    make("txLen");
+    typeReplacing(QStringLiteral("100"));
+    leave();
+    ASSERT_EQ(field("txLen"), 100);
+
+    formData.set("workMode", 1); // the length bounds drop to 64
+    EXPECT_EQ(field("txLen"), 100);
+    EXPECT_EQ(input->text(), QStringLiteral("100"));
+
+    input->setFocus();
+    leave();
+    EXPECT_EQ(field("txLen"), 64);
+    EXPECT_EQ(input->text(), QStringLiteral("64"));
+}
+
+TEST_F(NumberInputTest, ProgramWritesAreShownUncorrected)
+{
+    make("channel");
+    elsewhere->setFocus();
+    formData.set("channel", 3000);
+    EXPECT_EQ(input->text(), QStringLiteral("3000"));
+    EXPECT_EQ(field("channel"), 3000);
+    formData.set("channel", nullptr);
+    EXPECT_TRUE(input->text().isEmpty());
+}
+
+TEST_F(NumberInputTest, UnwrittenTypingSurvivesChangesOfOtherFields)
+{
+    make("channel");
+    typeReplacing(QStringLiteral("3000"));
+    formData.set("txPower", 5);
+    EXPECT_EQ(input->text(), QStringLiteral("3000"));
+}
+
+TEST_F(NumberInputTest, FocusLeftFollowsTheCorrection)
+{
+    make("autoDelayUs");
+    formData.set("workMode", 1);
+    std::vector<config::FieldValue> seen;
+    QObject::connect(input, &BoundNumberInput::focusLeft, [&] { seen.push_back(field("autoDelayUs")); });
+    typeReplacing(QStringLiteral("4100"));
+    QTest::keyClick(input, Qt::Key_Return); // Enter corrects but is no focus loss
+    EXPECT_TRUE(seen.empty());
+    typeReplacing(QStringLiteral("4100"));
+    leave();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen.front(), 4000);
+}
+
+TEST_F(NumberInputTest, EnableRuleFollowsTheWorkMode)
+{
+    make("rxTimeoutUs");
+    EXPECT_FALSE(input->isEnabled());
+    formData.set("workMode", 1);
+    EXPECT_TRUE(input->isEnabled());
+    typeReplacing(QStringLiteral("9"));
+    EXPECT_EQ(field("rxTimeoutUs"), 9);
+}
+
+TEST_F(NumberInputTest, LettersAreNotAccepted)
+{
+    make("channel");
+    typeReplacing(QStringLiteral("24x5"));
+    EXPECT_EQ(input->text(), QStringLiteral("245"));
+}
+
+} // namespace
+} // namespace zr::ui

@@ -1,0 +1,125 @@
+// The page as a whole: the list above the form, clicks on list rows and what the form shows then.
+#include "boundnumberinput.h"
+#include "boundselect.h"
+#include "commandchannel.h"
+#include "configlistmodel.h"
+#include "configlistview.h"
+#include "homepage.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace zr::ui {
+namespace {
+
+class HomePageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        page.resize(1200, 680);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        page.start();
+    }
+
+    QTableView* table() { return page.configList()->table(); }
+
+    void clickRow(int row)
+    {
+        table()->scrollTo(table()->model()->index(row, 0));
+        const QRect cell = table()->visualRect(table()->model()->index(row, 3));
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    QString shown(const char* caption)
+    {
+        if (auto* select = page.findChild<BoundSelect*>(QString::fromLatin1(caption)))
+            return select->currentText();
+        return page.findChild<BoundNumberInput*>(QString::fromLatin1(caption))->text();
+    }
+
+    host::CommandChannel channel;
+    HomePage page {channel};
+};
+
+TEST_F(HomePageTest, StartsOnTheFirstRowWithTheBasicSettingTab)
+{
+    EXPECT_EQ(page.model().selectedRow(), 0);
+    EXPECT_EQ(shown("TrxMode"), QStringLiteral("TX"));
+    EXPECT_EQ(shown("Channel"), QStringLiteral("2402"));
+    EXPECT_EQ(shown("TxPower"), QStringLiteral("3"));
+    EXPECT_EQ(shown("Crc"), QStringLiteral("2bytes"));
+    EXPECT_FALSE(page.model().record().has("channel_name"));
+    EXPECT_EQ(page.tabs()->currentIndex(), 0);
+    EXPECT_EQ(page.tabs()->tabText(0), QStringLiteral("BasicSetting"));
+    EXPECT_EQ(page.tabs()->tabText(1), QStringLiteral("Address"));
+    EXPECT_EQ(table()->model()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor("#9bdbdd"));
+}
+
+TEST_F(HomePageTest, ClickedRowIsSelectedAndTheFormShowsTheAppliedValues)
+{
+    struct Step {
+        int row;
+        std::vector<std::pair<const char*, const char*>> shownAfter;
+    };
+    const Step steps[] = {
+        {4, {{"ChipMode", "VX1"}, {"Channel", "2410"}, {"Endian", "big"}, {"WorkMode", "normal"}, {"TrxMode", "TX"}}},
+        {2, {{"ChipMode", "K3M"}, {"WorkMode", "enhance"}, {"ENDPL", "enable"}, {"TxNoAck", "disable"},
+             {"RxTimeoutUs", "802"}, {"TrxDelayTimeUs", "0"}, {"Channel", "2402"}}},
+        {3, {{"TrxMode", "RX"}, {"TrxDelayTimeUs", "281"}, {"RxTimeoutUs", "0"}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.row + 1);
+        clickRow(step.row);
+        EXPECT_EQ(page.model().selectedRow(), step.row);
+        for (const auto& [caption, text] : step.shownAfter)
+            EXPECT_EQ(shown(caption), QString::fromUtf8(text)) << caption;
+        const QColor selected = table()->model()->index(step.row, 0).data(Qt::BackgroundRole).value<QBrush>().color();
+        EXPECT_TRUE(selected == QColor("#9bdbdd") || selected == QColor("#e3e3e3")); // hovered wins while the pointer is on it
+    }
+    EXPECT_EQ(page.model().record().text("channel_name"), "2402MHz");
+}
+
+TEST_F(HomePageTest, ClickDiscardsEditsOfTheForm)
+{
+    auto* channelInput = page.findChild<BoundNumberInput*>(QStringLiteral("Channel"));
+    channelInput->setFocus();
+    channelInput->selectAll();
+    QTest::keyClicks(channelInput, QStringLiteral("2450"));
+    QTest::keyClick(channelInput, Qt::Key_Tab);
+    ASSERT_EQ(page.model().record().value("channel"), 2450);
+    clickRow(0);
+    EXPECT_EQ(shown("Channel"), QStringLiteral("2402"));
+    EXPECT_EQ(table()->model()->index(0, 5).data().toString(), QStringLiteral("2402MHz"));
+}
+
+TEST_F(HomePageTest, ListScrollsSidewaysAndItsBodyPast120Px)
+{
+    QTableView* view = table();
+    EXPECT_EQ(page.configList()->height(), 150);
+    EXPECT_EQ(view->horizontalHeader()->length(), 1450);
+    EXPECT_GT(view->horizontalScrollBar()->maximum(), 0); // 1450 px in a 1180 px area
+    EXPECT_LE(view->viewport()->height(), ConfigListView::kMaxBodyHeight);
+    EXPECT_GT(view->verticalScrollBar()->maximum(), 0); // six rows are taller than the body
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(HomePageTest, HoveredRowTurnsGreyAndBackWhenThePointerLeaves)
+{
+    QTableView* view = table();
+    auto colourOf = [&](int row) { return view->model()->index(row, 0).data(Qt::BackgroundRole).value<QBrush>().color(); };
+    QTest::mouseMove(view->viewport(), view->visualRect(view->model()->index(1, 2)).center());
+    QTRY_COMPARE(colourOf(1), QColor("#e3e3e3"));
+    QTest::mouseMove(view->viewport(), view->visualRect(view->model()->index(0, 2)).center());
+    QTRY_COMPARE(colourOf(0), QColor("#e3e3e3")); // also on the selected row
+    EXPECT_EQ(colourOf(1), QColor("#fff"));
+    QTest::mouseMove(&page, QPoint(600, 600));
+    QTRY_COMPARE(colourOf(0), QColor("#9bdbdd"));
+}
+
+} // namespace
+} // namespace zr::ui

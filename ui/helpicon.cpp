@@ -1,0 +1,62 @@
+#include "helpicon.h"
+
+#include "richtooltip.h"
+
+#include <QPainter>
+
+namespace zr::ui {
+
+HelpIcon::HelpIcon(const QString& richText, QWidget* parent) : QWidget(parent), m_richText(richText)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(sizeHint());
+}
+
+HelpIcon::~HelpIcon()
+{
+    delete m_tooltip; // it lives in the window, which may outlast the icon
+}
+
+RichTooltip* HelpIcon::tooltip() const
+{
+    return m_tooltip;
+}
+
+void HelpIcon::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    if (!m_tooltip)
+        m_tooltip = new RichTooltip(m_richText, window());
+    m_tooltip->showLeftOf(this);
+}
+
+void HelpIcon::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    if (m_tooltip)
+        m_tooltip->hide();
+}
+
+void HelpIcon::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_tooltip)
+        m_tooltip->hide();
+}
+
+void HelpIcon::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor colour(0x99, 0x99, 0x99);
+    p.setPen(QPen(colour, 1.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    QFont f = font();
+    f.setPixelSize(11);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(rect(), Qt::AlignCenter, QStringLiteral("?"));
+}
+
+} // namespace zr::ui

@@ -1,0 +1,33 @@
+#pragma once
+// A question mark in a circle; hovering it shows its rich tooltip to its left.
+#include <QPointer>
+#include <QWidget>
+
+namespace zr::ui {
+
+class RichTooltip;
+
+class HelpIcon final : public QWidget {
+    Q_OBJECT
+public:
+    HelpIcon(const QString& richText, QWidget* parent = nullptr);
+    ~HelpIcon() override;
+
+    QString richText() const { return m_richText; }
+    // The tooltip while it exists; it is made on the first hover, inside the icon's window.
+    RichTooltip* tooltip() const;
+
+    QSize sizeHint() const override { return {16, 16}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QString m_richText;
+    QPointer<RichTooltip> m_tooltip;
+};
+
+} // namespace zr::ui

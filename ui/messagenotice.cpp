@@ -1,0 +1,99 @@
+#include "messagenotice.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+namespace zr::ui {
+
+namespace {
+
+struct Palette {
+    QColor background;
+    QColor border;
+    QColor text;
+};
+
+Palette paletteOf(MessageKind kind)
+{
+    if (kind == MessageKind::Success)
+        return {QColor(0xf0, 0xf9, 0xeb), QColor(0xe1, 0xf3, 0xd8), QColor(0x67, 0xc2, 0x3a)};
+    return {QColor(0xfe, 0xf0, 0xf0), QColor(0xfd, 0xe2, 0xe2), QColor(0xf5, 0x6c, 0x6c)};
+}
+
+constexpr int kIconSize = 16;
+constexpr int kPaddingX = 15;
+constexpr int kGap = 10;
+constexpr int kHeight = 40;
+
+// A filled circle with a check mark (success) or a cross (error), in the text colour.
+void drawIcon(QPainter& p, const QRectF& box, MessageKind kind, const QColor& colour)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawEllipse(box);
+    QPen mark(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(mark);
+    p.setBrush(Qt::NoBrush);
+    const QPointF c = box.center();
+    const qreal r = box.width() / 2;
+    if (kind == MessageKind::Success) {
+        QPainterPath check;
+        check.moveTo(c.x() - r * 0.45, c.y() + r * 0.02);
+        check.lineTo(c.x() - r * 0.1, c.y() + r * 0.35);
+        check.lineTo(c.x() + r * 0.45, c.y() - r * 0.3);
+        p.drawPath(check);
+    } else {
+        const qreal d = r * 0.35;
+        p.drawLine(QPointF(c.x() - d, c.y() - d), QPointF(c.x() + d, c.y() + d));
+        p.drawLine(QPointF(c.x() + d, c.y() - d), QPointF(c.x() - d, c.y() + d));
+    }
+}
+
+} // namespace
+
+MessageNotice::MessageNotice(MessageKind kind, const QString& text, QWidget* window)
+    : QWidget(window), m_kind(kind), m_text(text)
+{
+    setObjectName(QStringLiteral("message"));
+    setAccessibleName(text);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont f = font();
+    f.setPixelSize(14);
+    setFont(f);
+    const int textWidth = fontMetrics().horizontalAdvance(text);
+    setFixedSize(kPaddingX + kIconSize + kGap + textWidth + kPaddingX, kHeight);
+    window->installEventFilter(this); // follows the window's size
+    place();
+    QTimer::singleShot(kMessageDurationMs, this, &QObject::deleteLater);
+}
+
+void MessageNotice::place()
+{
+    move((parentWidget()->width() - width()) / 2, kTopOffset);
+    raise();
+}
+
+bool MessageNotice::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MessageNotice::paintEvent(QPaintEvent*)
+{
+    const Palette palette = paletteOf(m_kind);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(palette.border, 1));
+    p.setBrush(palette.background);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    const QRectF icon(kPaddingX, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
+    drawIcon(p, icon, m_kind, palette.text);
+    p.setPen(palette.text);
+    p.drawText(QRect(kPaddingX + kIconSize + kGap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+}
+
+} // namespace zr::ui
