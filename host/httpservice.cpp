@@ -28,14 +28,16 @@ QByteArray charsetOf(const QByteArray& contentType)
 
 QString decodeHttpText(const QByteArray& body, const QByteArray& contentType)
 {
-    // The byte-order mark wins over the header; the decoder drops it.
+    // The byte-order mark wins over the header; the decoder drops it. The body is whole, so
+    // the decoder is stateless: a sequence cut off at the end becomes a replacement character.
+    constexpr auto flags = QStringConverter::Flag::Stateless;
     if (const auto bom = QStringConverter::encodingForData(body)) {
-        QStringDecoder decoder(*bom);
+        QStringDecoder decoder(*bom, flags);
         return decoder.decode(body);
     }
-    QStringDecoder decoder(charsetOf(contentType).constData());
+    QStringDecoder decoder(charsetOf(contentType).constData(), flags);
     if (!decoder.isValid())
-        decoder = QStringDecoder(QStringConverter::Utf8);
+        decoder = QStringDecoder(QStringConverter::Utf8, flags);
     return decoder.decode(body);
 }
 

@@ -121,8 +121,9 @@ QVariant ConfigListModel::data(const QModelIndex& index, int role) const
 
 QVariant ConfigListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    // The rows have no header; no column lies beyond the table's.
     if (orientation != Qt::Horizontal || section < 0 || section >= int(kColumns.size()))
-        return QAbstractTableModel::headerData(section, orientation, role);
+        return {};
     switch (role) {
     case Qt::DisplayRole:
         return QString::fromLatin1(kColumns[std::size_t(section)].title);

@@ -88,8 +88,9 @@ HomePage::HomePage(host::CommandChannel& channel, QWidget* parent)
 HomePage::~HomePage()
 {
     // The views observe the model's `formData`; they go before the model does.
-    const QObjectList children = this->children();
-    qDeleteAll(children);
+    // One at a time: a child may take a sibling with it.
+    while (!children().isEmpty())
+        delete children().constFirst();
 }
 
 void HomePage::start()

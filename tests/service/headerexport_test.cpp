@@ -107,7 +107,7 @@ TEST_F(HeaderExportTest, ShowsTheFailureAndKeepsTheStoredTextAndThePreviewHidden
         else
             EXPECT_EQ(shown, row.expectedMessage) << row.name;
         // The log carries the tag and the bare error; the message the prefix and the error.
-        EXPECT_TRUE(recorder.logLines().contains(QStringLiteral("生成头文件失败 ") + shown.mid(7))) << row.name;
+        EXPECT_TRUE(recorder.logLines().contains(QStringLiteral("生成头文件失败 ") + shown.mid(QStringLiteral("生成头文件失败:").size()))) << row.name;
         EXPECT_EQ(recorder.events.last(), QStringLiteral("busy off")) << row.name;
         EXPECT_EQ(preview.count(), 0) << row.name;
         EXPECT_EQ(host.storedItem(QStringLiteral("headerFile")), QStringLiteral("earlier")) << row.name;

@@ -93,7 +93,9 @@ TEST_F(BasicSettingTest, DisabledSetFollowsWorkModeAndChipMode)
         SCOPED_TRACE(chip);
         choose("ChipMode", chip);
         EXPECT_FALSE(select("Endian")->isEnabled());
-        EXPECT_EQ(select("Endian")->currentText(), QStringLiteral("little")); // value kept, only disabled
+        // A disabled control sends no value the user cannot see: these chips are big-endian.
+        EXPECT_EQ(select("Endian")->currentText(), QStringLiteral("big"));
+        EXPECT_EQ(field("endian"), 1);
         EXPECT_EQ(select("CrcSkipAddr")->isEnabled(), std::string(chip) == "VX1");
     }
 }

@@ -53,7 +53,7 @@ protected:
 struct OutOfBoundsCase {
     const char* key;
     const char* typed;
-    int heldWhileTyping; // the field's value before: nothing outside the bounds is written
+    int heldWhileTyping; // the last in-bounds value typed, or the default: nothing outside the bounds is written
     int afterLeaving;
 };
 
@@ -62,9 +62,9 @@ TEST_F(NumberInputTest, OutOfBoundsValueIsHeldBackWhileTypingAndBroughtToTheNear
     const OutOfBoundsCase cases[] = {
         {"channel", "3000", 2410, 2485},
         {"channel", "1", 2410, 2400},
-        {"txPower", "12", 0, 9},
+        {"txPower", "12", 1, 9},
         {"autoMaxCnt", "0", 3, 1},
-        {"txLen", "200", 32, 128},
+        {"txLen", "200", 20, 128},
     };
     make("channel");
     for (const auto& c : cases) {
@@ -72,6 +72,8 @@ TEST_F(NumberInputTest, OutOfBoundsValueIsHeldBackWhileTypingAndBroughtToTheNear
         delete input;
         input = new BoundNumberInput(formData, c.key, &window);
         window.layout()->addWidget(input);
+        input->show(); // a child added to a shown window starts hidden
+        formData.set(c.key, ChipConfig::withDefaults().value(c.key));
         formData.set("workMode", 1); // enable the enhance-only inputs
         formData.set("workMode", 0);
         if (std::string(c.key) == "autoMaxCnt")

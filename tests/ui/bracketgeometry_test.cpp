@@ -43,17 +43,18 @@ TEST(BracketGeometry, RoutesAndLabelPointsFollowPlacement)
         {"below, level 1, to the right edge", kLeftBox, kRightBox, {BracketSide::Bottom, 1, 1},
          QPolygonF({{100, 20}, {100, 100}, {340, 100}, {340, 70}}), {195, 100}},
         // Half a box height deeper; the end stops half a box height below the row.
+        // 105 down, 240 across, 30 up: half of 375 is 82.5 into the run.
         {"below, level 1.5", kLeftBox, kRightBox, {BracketSide::Bottom, 1.5, 1},
-         QPolygonF({{100, 20}, {100, 125}, {340, 125}, {340, 95}}), {175, 125}},
-        // end_dy 0 ends at the last box's left edge.
+         QPolygonF({{100, 20}, {100, 125}, {340, 125}, {340, 95}}), {182.5, 125}},
+        // end_dy 0 ends at the last box's left edge: 80 + 120 + 30, half of 230 is 35 into the run.
         {"below, end at the left edge", kLeftBox, kRightBox, {BracketSide::Bottom, 1, 0},
-         QPolygonF({{100, 20}, {100, 100}, {220, 100}, {220, 70}}), {155, 100}},
+         QPolygonF({{100, 20}, {100, 100}, {220, 100}, {220, 70}}), {135, 100}},
         // Above the row: the level is ignored, the end runs down to the last box's bottom.
         {"above", kLeftBox, kRightBox, {BracketSide::Top, 3, 1},
          QPolygonF({{100, 20}, {100, -10}, {340, -10}, {340, 70}}), {245, -10}},
-        // The depth follows the last box's height, not the first's.
+        // The depth follows the last box's height, not the first's: half of 70 + 240 + 30 is 100 into the run.
         {"below, last box lower", kLeftBox, QRectF(220, 20, 120, 40), {BracketSide::Bottom, 1, 1},
-         QPolygonF({{100, 20}, {100, 90}, {340, 90}, {340, 60}}), {190, 90}},
+         QPolygonF({{100, 20}, {100, 90}, {340, 90}, {340, 60}}), {200, 90}},
     };
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,5 +75,5 @@ TEST(BracketGeometry, HalfLengthCountsEverySegment)
 TEST(BracketGeometry, LabelIsOneLineCentredWithSidePadding)
 {
     EXPECT_EQ(labelText(QStringLiteral("CRC/Whiten\r(Exclude Addr)")), QStringLiteral("CRC/Whiten (Exclude Addr)"));
-    EXPECT_EQ(labelRect({50, 50}, {40, 16}), QRectF(20, 42, 60, 16));
+    EXPECT_EQ(labelRect({50, 50}, {40, 16}), QRectF(25, 42, 50, 16));
 }

@@ -100,6 +100,7 @@ TEST_F(HomePageTest, ClickDiscardsEditsOfTheForm)
 TEST_F(HomePageTest, ListScrollsSidewaysAndItsBodyPast120Px)
 {
     QTableView* view = table();
+    QCoreApplication::processEvents(); // the view lays out its rows on the next turn of the loop
     EXPECT_EQ(page.configList()->height(), 150);
     EXPECT_EQ(view->horizontalHeader()->length(), 1450);
     EXPECT_GT(view->horizontalScrollBar()->maximum(), 0); // 1450 px in a 1180 px area

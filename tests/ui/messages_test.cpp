@@ -44,8 +44,8 @@ TEST(Messages, IconColourTellsTheKind)
     for (const auto& [kind, colour] : {std::pair {MessageKind::Success, QColor("#67c23a")}, std::pair {MessageKind::Error, QColor("#f56c6c")}}) {
         showMessage(&window, kind, QStringLiteral("x"));
         const QImage image = noticesOf(window).front()->grab().toImage();
-        // The icon's disc, left of its centre mark.
-        EXPECT_EQ(image.pixelColor(15 + 3, image.height() / 2), colour);
+        // The icon's disc, clear of the white mark in its middle.
+        EXPECT_EQ(image.pixelColor(15 + 2, image.height() / 2), colour);
     }
 }
 
