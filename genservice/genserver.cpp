@@ -42,6 +42,9 @@ void guarded(httplib::Response& response, Work&& work)
 GenServer::GenServer(LogSink log) : m_log(std::move(log))
 {
     m_server.set_payload_max_length(kMaxRequestBytes);
+    // Answers go out at once: with Nagle's algorithm a keep-alive client waits for the
+    // delayed acknowledgement of the headers before the body follows.
+    m_server.set_tcp_nodelay(true);
 
     m_server.Post("/zr540/queryHeaderFile", [](const httplib::Request& request, httplib::Response& response) {
         guarded(response, [&] {
