@@ -20,14 +20,15 @@ MessageKind kindOf(service::NoticeKind kind)
 } // namespace
 
 ExportController::ExportController(host::CommandChannel& channel, config::EditorModel& model,
-                                   BasicSettingTab& buttons, CodePreview& preview, QWidget* page)
+                                   BasicSettingTab& buttons, CodePreview& preview, QWidget* page,
+                                   const QString& serviceBaseUrl)
     : QObject(page)
     , m_channel(channel)
     , m_model(model)
     , m_buttons(buttons)
     , m_preview(preview)
     , m_page(page)
-    , m_client(new service::GenerationClient(channel, {}, this))
+    , m_client(new service::GenerationClient(channel, serviceBaseUrl, this))
     , m_header(new service::HeaderExport(channel, model, *m_client, this))
     , m_project(new service::ProjectExport(channel, model, *m_client, this))
 {

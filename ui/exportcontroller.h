@@ -3,6 +3,7 @@
 // share one generation-service client; the flows' busy flags drive the buttons and their
 // notices become the page's messages.
 #include <QObject>
+#include <QString>
 
 class QWidget;
 
@@ -26,8 +27,9 @@ class CodePreview;
 class ExportController final : public QObject {
     Q_OBJECT
 public:
+    // An empty `serviceBaseUrl` is the generation service the program was built for.
     ExportController(host::CommandChannel& channel, config::EditorModel& model, BasicSettingTab& buttons,
-                     CodePreview& preview, QWidget* page);
+                     CodePreview& preview, QWidget* page, const QString& serviceBaseUrl = {});
 
     void exportHeader();
     void exportProject();

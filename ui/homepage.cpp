@@ -27,14 +27,14 @@ QLabel* blockTitle(const QString& text, QWidget* parent)
 
 } // namespace
 
-HomePage::HomePage(host::CommandChannel& channel, QWidget* parent)
+HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString& serviceBaseUrl)
     : QWidget(parent)
     , m_configList(new ConfigListView(m_model, this))
     , m_tabs(new QTabWidget(this))
     , m_basicTab(new BasicSettingTab(m_model, m_tabs))
     , m_addressTab(new AddressTab(m_model.formData(), m_tabs))
     , m_preview(new CodePreview(channel, this))
-    , m_exports(new ExportController(channel, m_model, *m_basicTab, *m_preview, this))
+    , m_exports(new ExportController(channel, m_model, *m_basicTab, *m_preview, this, serviceBaseUrl))
 {
     setObjectName(QStringLiteral("home"));
     auto* content = new QVBoxLayout(this); // my-content

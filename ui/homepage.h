@@ -22,7 +22,8 @@ class ExportController;
 class HomePage final : public QWidget {
     Q_OBJECT
 public:
-    explicit HomePage(host::CommandChannel& channel, QWidget* parent = nullptr);
+    // An empty `serviceBaseUrl` is the generation service the program was built for.
+    explicit HomePage(host::CommandChannel& channel, QWidget* parent = nullptr, const QString& serviceBaseUrl = {});
     ~HomePage() override;
 
     // Right after the page is shown: fills the list and applies its first row.

@@ -1,0 +1,103 @@
+// The tool as a user drives it, against the reference generation service on loopback:
+// a click on "导出配置文件" shows the service's header, a click on "导出工程代码" unpacks
+// the service's project into the chosen folder.
+#include "basicsettingtab.h"
+#include "codepreview.h"
+#include "configlistview.h"
+#include "exportbutton.h"
+#include "homepage.h"
+#include "testhost.h"
+#include "testserver.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace zr::ui {
+namespace {
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QStringList filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        page.resize(1200, 680);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        page.start();
+    }
+
+    void clickRow(int row)
+    {
+        QTableView* table = page.configList()->table();
+        table->scrollTo(table->model()->index(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, 3)).center());
+    }
+
+    // What the service answers for the configuration the page holds now.
+    QString headerFromTheService()
+    {
+        const auto answer = service.post("queryHeaderFile", page.model().buildGenerationRequest());
+        EXPECT_EQ(answer.status, 200) << answer.body;
+        return QString::fromStdString(answer.body);
+    }
+
+    genservice::test::TestServer service;
+    test::TestHost host;
+    HomePage page {host.channel(), nullptr, QStringLiteral("http://127.0.0.1:%1/zr540/").arg(service.port())};
+};
+
+TEST_F(EndToEndTest, HeaderExportShowsTheServicesHeaderForTheClickedRow)
+{
+    clickRow(3);
+    QTest::mouseClick(page.basicSettingTab()->headerExportButton(), Qt::LeftButton);
+    CodePreview* preview = page.preview();
+    ASSERT_TRUE(test::waitUntil([&] { return preview->isVisible() && !preview->codeBlock()->toPlainText().isEmpty(); }));
+
+    const QString expected = headerFromTheService();
+    EXPECT_TRUE(expected.contains(QStringLiteral("#define"))) << expected.toStdString();
+    EXPECT_EQ(preview->text(), expected);
+    EXPECT_EQ(host.storedItem(QStringLiteral("headerFile")), expected);
+}
+
+TEST_F(EndToEndTest, ProjectExportUnpacksTheServicesProjectIntoTheChosenFolder)
+{
+    QTemporaryDir scratch;
+    const QString chosen = QDir(scratch.path()).filePath(QStringLiteral("我的 工程"));
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    host.dialogs().folders.push_back(chosen);
+    clickRow(5);
+
+    QTest::mouseClick(page.basicSettingTab()->projectExportButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return filesUnder(chosen).contains(QStringLiteral("Driver/easy_reg.h")); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !QFile::exists(QDir(chosen).filePath(QStringLiteral("temp.zip"))); }));
+
+    const QStringList files = filesUnder(chosen);
+    EXPECT_TRUE(files.contains(QStringLiteral("User/main.c"))) << files.join(u' ').toStdString();
+    EXPECT_EQ(files.filter(QStringLiteral(".uvprojx")).size(), 1) << files.join(u' ').toStdString();
+    // The project carries the same header the header export shows.
+    EXPECT_EQ(readText(QDir(chosen).filePath(QStringLiteral("Driver/easy_reg.h"))), headerFromTheService());
+}
+
+} // namespace
+} // namespace zr::ui
