@@ -15,7 +15,10 @@ MainWindow::MainWindow(FileScope& scope, QWidget* parent) : QMainWindow(parent),
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QString::fromUtf8(kWindowTitle));
-    setWindowIcon(QIcon(QStringLiteral(":/host/icons/app.png")));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/host/icons/app-32.png"));
+    icon.addFile(QStringLiteral(":/host/icons/app-256.png"));
+    setWindowIcon(icon);
     setAcceptDrops(true);
     placeCentred(*this, QSize(kInitialWidth, kInitialHeight));
 }

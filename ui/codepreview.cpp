@@ -97,7 +97,11 @@ CodePreview::CodePreview(host::CommandChannel& channel, QWidget* parent)
     auto* title = new QLabel(QStringLiteral("代码预览"), header);
     title->setObjectName(QStringLiteral("代码预览"));
     QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    // The theme sizes fonts in pixels; a point size is unset then.
+    if (titleFont.pixelSize() > 0)
+        titleFont.setPixelSize(qRound(titleFont.pixelSize() * 1.25));
+    else
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
     titleFont.setBold(true);
     title->setFont(titleFont);
     m_save->setObjectName(QStringLiteral("导出头文件"));

@@ -42,6 +42,7 @@ void applyTheme(QApplication& app)
         " background: white; color: #343434; }"
         "QComboBox:focus, QLineEdit:focus, QSpinBox:focus { border-color: #409eff; }"
         "QComboBox::drop-down { border: none; width: 22px; }"
+        "QComboBox::down-arrow { image: url(:/ui/select-arrow.svg); width: 12px; height: 12px; }"
         "QComboBox:disabled, QLineEdit:disabled, QSpinBox:disabled { background: #f5f7fa; color: #a8abb2; border-color: #c9cbd0; }"));
 }
 
