@@ -1,0 +1,163 @@
+// The header preview: what it shows of the stored text, copy and save with line-feed line
+// ends, and the colours of the C++ highlighter.
+#include "codepreview.h"
+#include "cpphighlighter.h"
+#include "messagenotice.h"
+#include "testhost.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace zr::ui {
+namespace {
+
+using Class = CppHighlighter::TextClass;
+
+// The colour the highlighter gives the first occurrence of `token` in `text`.
+QColor colourOf(const QString& text, const QString& token)
+{
+    QTextDocument document;
+    document.setPlainText(text);
+    CppHighlighter highlighter(&document);
+    highlighter.rehighlight();
+    const int at = text.indexOf(token);
+    const QTextBlock block = document.findBlock(at);
+    const int inBlock = at - block.position();
+    for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+        if (inBlock >= range.start && inBlock + token.size() <= range.start + range.length)
+            return range.format.foreground().color();
+    }
+    return CppHighlighter::colourOf(Class::Plain);
+}
+
+TEST(CppHighlighter, SevenTextClassesInTheirColours)
+{
+    EXPECT_EQ(CppHighlighter::background(), QColor("#22272e"));
+    const std::pair<Class, const char*> colours[] = {
+        {Class::Plain, "#adbac7"},  {Class::Keyword, "#f47067"}, {Class::Title, "#dcbdfb"},
+        {Class::Literal, "#6cb6ff"}, {Class::String, "#96d0ff"},  {Class::BuiltIn, "#f69d50"},
+        {Class::Comment, "#768390"},
+    };
+    for (const auto& [textClass, colour] : colours)
+        EXPECT_EQ(CppHighlighter::colourOf(textClass), QColor(colour)) << colour;
+
+    struct Case {
+        const char* text;
+        const char* token;
+        Class expected;
+    };
+    const Case cases[] = {
+        {"#include <stdint.h>", "include", Class::Keyword},
+        {"#include <stdint.h>", "<stdint.h>", Class::String},
+        {"#define ZR540_REG_CONFIG 0x00u", "ZR540_REG_CONFIG", Class::Literal},
+        {"#define ZR540_REG_CONFIG 0x00u /* power */", "/* power */", Class::Comment},
+        {"static const int table[] = {1, 2};", "static", Class::Keyword},
+        {"static const int table[] = {1, 2};", "2", Class::Literal},
+        {"int x = NULL; // none yet", "NULL", Class::Literal},
+        {"int x = NULL; // none yet", "// none yet", Class::Comment},
+        {"puts(\"a & b\");", "puts", Class::BuiltIn},
+        {"puts(\"a & b\");", "\"a & b\"", Class::String},
+        {"/* opened\n still open */ int y;", "still open", Class::Comment},
+        {"/* opened\n still open */ int y;", "int", Class::Keyword},
+        {"int y = z;", "z", Class::Plain},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(colourOf(QString::fromUtf8(c.text), QString::fromUtf8(c.token)),
+                  CppHighlighter::colourOf(c.expected))
+            << c.text << " / " << c.token;
+}
+
+class CodePreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override { window.resize(1200, 680); }
+
+    // Stores `text` as the last header and opens the preview on it.
+    void openOn(const QString& text)
+    {
+        bool stored = false;
+        QObject context;
+        host.channel().invoke(QStringLiteral("storage.setItem"),
+                              QJsonObject {{QStringLiteral("key"), QStringLiteral("headerFile")},
+                                           {QStringLiteral("value"), text}},
+                              &context, [&stored](const host::CommandResult& done) { stored = done.has_value(); });
+        ASSERT_TRUE(test::waitUntil([&] { return stored; }));
+        preview->resize(window.size());
+        window.show();
+        preview->show(); // each showing is an opening
+        ASSERT_TRUE(test::waitUntil([&] { return preview->text() == text; }));
+    }
+
+    test::TestHost host;
+    QWidget window;
+    CodePreview* preview = new CodePreview(host.channel(), &window);
+    QTemporaryDir scratch;
+};
+
+// Angle brackets, an ampersand and carriage returns.
+const QString kHeader = QStringLiteral("#include <stdint.h>\r\n/* a & b */\r\n#define X 1\rint y;\r\n");
+const QString kLineFeedHeader = QStringLiteral("#include <stdint.h>\n/* a & b */\n#define X 1\nint y;\n");
+
+TEST_F(CodePreviewTest, ShowsCopiesAndSavesTheTextLiterallyWithLineFeeds)
+{
+    openOn(kHeader);
+    EXPECT_EQ(preview->codeBlock()->toPlainText(), kLineFeedHeader);
+    EXPECT_EQ(preview->codeBlock()->lineWrapMode(), QPlainTextEdit::NoWrap);
+
+    QTest::mouseClick(preview->copyButton(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), kLineFeedHeader);
+    const auto notices = window.findChildren<MessageNotice*>();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.front()->text(), QStringLiteral("复制成功"));
+
+    const QString target = QDir(scratch.path()).filePath(QStringLiteral("easy_reg.h"));
+    host.dialogs().saves.push_back(target);
+    QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("导出头文件")), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(target) && QFileInfo(target).size() > 0; }));
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), kLineFeedHeader.toUtf8()); // UTF-8 without a byte-order mark
+    ASSERT_EQ(host.dialogs().saveProposals.size(), 1u);
+    EXPECT_TRUE(host.dialogs().saveProposals.front().endsWith(QStringLiteral("easy_reg.h")));
+}
+
+TEST_F(CodePreviewTest, EmptyHeaderShowsAnEmptyBlockAndSavesAnEmptyFile)
+{
+    openOn(QStringLiteral("earlier"));
+    preview->hide();
+    openOn(QString());
+    EXPECT_TRUE(preview->codeBlock()->toPlainText().isEmpty());
+
+    const QString target = QDir(scratch.path()).filePath(QStringLiteral("empty.h"));
+    { // a file that is there already gets replaced
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    host.dialogs().saves.push_back(target);
+    QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("导出头文件")), Qt::LeftButton);
+    EXPECT_TRUE(test::waitUntil([&] { return QFileInfo(target).size() == 0; }));
+}
+
+TEST_F(CodePreviewTest, CopyButtonFloatsBelowTheHeaderBarAtTheRight)
+{
+    openOn(kHeader);
+    const QRect copy = preview->copyButton()->geometry();
+    EXPECT_EQ(copy.right() + 1, preview->width() - CodePreview::kCopyRight - CodePreview::kCopyMargin);
+    EXPECT_EQ(copy.top(), CodePreview::kCopyTop + CodePreview::kCopyMargin);
+}
+
+} // namespace
+} // namespace zr::ui
