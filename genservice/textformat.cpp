@@ -5,27 +5,27 @@
 
 namespace zr::genservice::textformat_detail {
 
-std::string applySpec(const Arg& arg, std::string_view spec)
+std::string applyStyle(const Arg& arg, std::string_view style)
 {
-    if (spec.empty())
+    if (style.empty())
         return arg.text;
-    if (spec.front() == '<') {
+    if (style.front() == '<') {
         std::size_t width = 0;
-        std::from_chars(spec.data() + 1, spec.data() + spec.size(), width);
+        std::from_chars(style.data() + 1, style.data() + style.size(), width);
         std::string text = arg.text;
         if (text.size() < width)
             text.append(width - text.size(), ' ');
         return text;
     }
-    if (spec.back() == 'X' && arg.isNumber) {
+    if (style.back() == 'X' && arg.isNumber) {
         int width = 0;
-        if (spec.size() > 1)
-            std::from_chars(spec.data() + 1, spec.data() + spec.size() - 1, width);
+        if (style.size() > 1)
+            std::from_chars(style.data() + 1, style.data() + style.size() - 1, width);
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, "%0*llX", width, static_cast<unsigned long long>(arg.number));
         return buffer;
     }
-    throw std::invalid_argument("format: unknown spec " + std::string(spec));
+    throw std::invalid_argument("format: unknown style " + std::string(style));
 }
 
 std::string formatArgs(std::string_view pattern, const Arg* args, std::size_t count)
@@ -47,19 +47,19 @@ std::string formatArgs(std::string_view pattern, const Arg* args, std::size_t co
         if (close == std::string_view::npos)
             throw std::invalid_argument("format: bad pattern");
         // "{N...}" picks argument N; otherwise the arguments are taken in turn.
-        std::string_view spec = pattern.substr(i + 1, close - i - 1);
+        std::string_view style = pattern.substr(i + 1, close - i - 1);
         std::size_t index = next;
-        if (!spec.empty() && spec.front() >= '0' && spec.front() <= '9') {
-            const auto [end, ec] = std::from_chars(spec.data(), spec.data() + spec.size(), index);
-            spec.remove_prefix(static_cast<std::size_t>(end - spec.data()));
+        if (!style.empty() && style.front() >= '0' && style.front() <= '9') {
+            const auto [end, ec] = std::from_chars(style.data(), style.data() + style.size(), index);
+            style.remove_prefix(static_cast<std::size_t>(end - style.data()));
         } else {
             ++next;
         }
         if (index >= count)
             throw std::invalid_argument("format: too few arguments");
-        if (!spec.empty() && spec.front() == ':')
-            spec.remove_prefix(1);
-        out += applySpec(args[index], spec);
+        if (!style.empty() && style.front() == ':')
+            style.remove_prefix(1);
+        out += applyStyle(args[index], style);
         i = close;
     }
     return out;

@@ -30,7 +30,7 @@ Arg toArg(const T& value)
     }
 }
 
-std::string applySpec(const Arg& arg, std::string_view spec);
+std::string applyStyle(const Arg& arg, std::string_view style);
 std::string formatArgs(std::string_view pattern, const Arg* args, std::size_t count);
 
 } // namespace textformat_detail

@@ -40,16 +40,16 @@ QString typeName(ArgType type)
 std::optional<QString> checkArguments(const QString& command, const QList<ArgSpec>& specs,
                                       const QJsonObject& args)
 {
-    for (const ArgSpec& spec : specs) {
-        const QJsonValue value = args.value(spec.name);
-        if (value.isUndefined() || (value.isNull() && spec.type != ArgType::Any)) {
-            if (!spec.required)
+    for (const ArgSpec& argument : specs) {
+        const QJsonValue value = args.value(argument.name);
+        if (value.isUndefined() || (value.isNull() && argument.type != ArgType::Any)) {
+            if (!argument.required)
                 continue;
-            return QStringLiteral("command %1 missing required argument %2").arg(command, spec.name);
+            return QStringLiteral("command %1 missing required argument %2").arg(command, argument.name);
         }
-        if (!hasType(value, spec.type))
+        if (!hasType(value, argument.type))
             return QStringLiteral("invalid argument %2 for command %1: expected %3")
-                .arg(command, spec.name, typeName(spec.type));
+                .arg(command, argument.name, typeName(argument.type));
     }
     return std::nullopt;
 }

@@ -21,7 +21,7 @@ namespace {
 
 enum class ControlKind { Select, Number };
 
-struct CellSpec {
+struct CellEntry {
     const char* caption;
     const char* key;
     ControlKind kind;
@@ -32,7 +32,7 @@ struct CellSpec {
 
 // The grid, in order. The two last cells belong to the form but are never displayed; their
 // fields keep their values.
-const CellSpec kCells[] = {
+const CellEntry kCells[] = {
     {"TrxMode", "trxMode", ControlKind::Select, &config::trxModeOptions, ""},
     {"ChipMode", "chipMode", ControlKind::Select, &config::chipModeOptions, ""},
     {"WorkMode", "workMode", ControlKind::Select, &config::workModeOptions, ""},
@@ -101,15 +101,15 @@ QWidget* BasicSettingTab::buildGrid()
 
     auto& formData = m_model.formData();
     int position = 0;
-    for (const CellSpec& spec : kCells) {
+    for (const CellEntry& entry : kCells) {
         QWidget* control = nullptr;
-        if (spec.kind == ControlKind::Select)
-            control = new BoundSelect(formData, spec.key, *spec.options);
+        if (entry.kind == ControlKind::Select)
+            control = new BoundSelect(formData, entry.key, *entry.options);
         else
-            control = new BoundNumberInput(formData, spec.key);
-        auto* cell = new FieldRow(QString::fromUtf8(spec.caption), control, QString::fromLatin1(spec.unit), grid);
+            control = new BoundNumberInput(formData, entry.key);
+        auto* cell = new FieldRow(QString::fromUtf8(entry.caption), control, QString::fromLatin1(entry.unit), grid);
         m_cells.append(cell);
-        if (!spec.displayed) {
+        if (!entry.displayed) {
             cell->hide(); // outside the layout: it takes no room
             continue;
         }
