@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zr::ui {
@@ -29,7 +30,10 @@ AddressTab::AddressTab(config::ObservedConfig& formData, QWidget* parent)
     : QWidget(parent), m_formData(formData), m_editor(new MultiPipeAddressEditor(formData, this))
 {
     setObjectName(QStringLiteral("addressTab"));
-    auto* grid = new QGridLayout(this);
+    // The pane scrolls as a whole when the window is too low for it, as the other tab does.
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("addressContent"));
+    auto* grid = new QGridLayout(content);
     grid->setContentsMargins(5, 10, 5, 10);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(0);
@@ -49,6 +53,16 @@ AddressTab::AddressTab(config::ObservedConfig& formData, QWidget* parent)
     grid->addWidget(buildAddressFrame(QStringLiteral("RxAddress"), "rxAddr"), 1, 2, 1, 2);
     grid->addWidget(buildMultiPipeFrame(), 2, 0, 1, 4);
     grid->setRowStretch(3, 1);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("addressScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 }
 
 QWidget* AddressTab::buildAddressFrame(const QString& title, const std::string& keyPrefix)
