@@ -7,26 +7,30 @@ namespace zr::host {
 
 namespace {
 
-QString joined(QStandardPaths::StandardLocation base)
+QString joined(const QString& base)
 {
-    // GenericDataLocation is the roaming folder on Windows and ~/.local/share elsewhere;
-    // GenericCacheLocation is the local one on Windows and ~/.cache elsewhere.
-    return QDir(QStandardPaths::writableLocation(base)).filePath(QString::fromLatin1(kAppIdentifier));
+    return QDir(base).filePath(QString::fromLatin1(kAppIdentifier));
 }
 
 } // namespace
 
+// On Windows the application data roams with the user and the profile stays on the
+// machine; Qt names no generic roaming folder, so the system's own variables say where.
 QString appDataFolder()
 {
-    return joined(QStandardPaths::GenericDataLocation);
+#ifdef Q_OS_WIN
+    return joined(qEnvironmentVariable("APPDATA"));
+#else
+    return joined(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+#endif
 }
 
 QString profileFolder()
 {
 #ifdef Q_OS_WIN
-    return joined(QStandardPaths::GenericCacheLocation);
+    return joined(qEnvironmentVariable("LOCALAPPDATA"));
 #else
-    return joined(QStandardPaths::GenericConfigLocation);
+    return joined(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 #endif
 }
 

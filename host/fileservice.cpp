@@ -63,7 +63,11 @@ void registerFileService(CommandChannel& channel, FileScope& scope)
         QStringLiteral("fs.writeFile"), {path, {QStringLiteral("contents"), ArgType::String}},
         scoped(scope, {kPath}, [](const QJsonObject& a) -> CommandResult {
             const QString target = a.value(kPath).toString();
-            const QByteArray bytes = QByteArray::fromBase64(a.value(QStringLiteral("contents")).toString().toLatin1());
+            const QString contents = a.value(QStringLiteral("contents")).toString();
+            const auto decoded = QByteArray::fromBase64Encoding(contents.toUtf8(), QByteArray::AbortOnBase64DecodingErrors);
+            if (!decoded)
+                return failure(QStringLiteral("cannot write"), target, QStringLiteral("contents are not base64"));
+            const QByteArray& bytes = *decoded;
             QFile file(target);
             if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 return failure(QStringLiteral("cannot write"), target, file.errorString());
@@ -87,6 +91,12 @@ void registerFileService(CommandChannel& channel, FileScope& scope)
         scoped(scope, {kFrom, kTo}, [](const QJsonObject& a) -> CommandResult {
             const QString from = a.value(kFrom).toString();
             const QString to = a.value(kTo).toString();
+            // A copy that cannot happen leaves the target as it was.
+            const QFileInfo source(from);
+            if (!source.isFile())
+                return failure(QStringLiteral("cannot copy"), from, QStringLiteral("no such file"));
+            if (source == QFileInfo(to))
+                return QJsonValue(QJsonValue::Null);
             if (QFileInfo::exists(to))
                 QFile::remove(to);
             if (!QFile::copy(from, to))

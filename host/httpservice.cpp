@@ -149,6 +149,15 @@ void registerHttpService(CommandChannel& channel, HttpService& http)
                     answer(Error(reply->errorString().toStdString()));
                     return;
                 }
+                // An answer cut off on the way (the connection dropped, a broken body) is no
+                // answer: only the errors that HTTP statuses map to hand back their body.
+                const auto error = reply->error();
+                const bool transportFailed = (error > QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError)
+                    || error == QNetworkReply::ProtocolFailure;
+                if (transportFailed) {
+                    answer(Error(reply->errorString().toStdString()));
+                    return;
+                }
                 const QByteArray data = reply->readAll();
                 const QString payload = wantsText ? decodeHttpText(data, reply->rawHeader("Content-Type"))
                                                   : QString::fromLatin1(data.toBase64());

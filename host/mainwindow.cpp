@@ -3,7 +3,7 @@
 #include "appidentity.h"
 #include "filescope.h"
 
-#include <QDragEnterEvent>
+#include <QApplication>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
@@ -20,6 +20,8 @@ MainWindow::MainWindow(FileScope& scope, QWidget* parent) : QMainWindow(parent),
     icon.addFile(QStringLiteral(":/host/icons/app-256.png"));
     setWindowIcon(icon);
     setAcceptDrops(true);
+    // Drops onto any widget of the window pass here first.
+    qApp->installEventFilter(this);
     placeCentred(*this, QSize(kInitialWidth, kInitialHeight));
 }
 
@@ -32,21 +34,28 @@ void placeCentred(QWidget& window, QSize clientSize)
     }
 }
 
-void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void MainWindow::dropEvent(QDropEvent* event)
-{
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
+    const auto type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (!widget || widget->window() != this || !drop->mimeData()->hasUrls())
+        return QMainWindow::eventFilter(watched, event);
+    // Files go to the window wherever they land, text field or not, and always as a copy:
+    // a move would let the file manager delete the original.
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (type == QEvent::Drop) {
+        QStringList paths;
+        for (const QUrl& url : drop->mimeData()->urls()) {
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+        }
+        takeDroppedPaths(paths);
     }
-    event->acceptProposedAction();
-    takeDroppedPaths(paths);
+    return true;
 }
 
 void MainWindow::takeDroppedPaths(const QStringList& paths)

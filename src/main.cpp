@@ -25,12 +25,16 @@ void reportFatal(QtMsgType type, const QMessageLogContext&, const QString& messa
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int, char** argv)
 {
     qInstallMessageHandler(reportFatal);
     QApplication::setApplicationName(QStringLiteral("ZR540 code generation tool"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.1"));
-    QApplication app(argc, argv);
+    // The program takes no arguments: Qt's own options (geometry, style, platform) would
+    // change the window the user gets.
+    int fixedArgc = 1;
+    char* fixedArgv[] = {argv[0], nullptr};
+    QApplication app(fixedArgc, fixedArgv);
     qInstallMessageHandler(nullptr);
     zr::ui::applyTheme(app);
 

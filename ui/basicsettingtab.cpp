@@ -81,7 +81,8 @@ BasicSettingTab::BasicSettingTab(config::EditorModel& model, QWidget* parent)
     scroll->setObjectName(QStringLiteral("basicSettingScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Sideways only when the window is narrower than the content, so nothing is out of reach.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setWidget(content);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -9,6 +9,7 @@
 #include "multipipeaddresseditor.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -80,7 +81,7 @@ HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString
     connect(m_tabs, &QTabWidget::currentChanged, this, &HomePage::onTabChanged);
     connect(m_basicTab, &BasicSettingTab::headerExportRequested, m_exports, &ExportController::exportHeader);
     connect(m_basicTab, &BasicSettingTab::projectExportRequested, m_exports, &ExportController::exportProject);
-    connect(m_preview, &CodePreview::closed, m_preview, &QWidget::hide);
+    connect(m_preview, &CodePreview::closed, this, &HomePage::hidePreview);
 
     m_preview->hide();
 }
@@ -102,8 +103,26 @@ void HomePage::start()
 void HomePage::showPreview()
 {
     m_preview->setGeometry(rect());
+    setEditorEnabled(false);
     m_preview->show();
     m_preview->raise();
+    m_preview->codeBlock()->setFocus();
+}
+
+void HomePage::hidePreview()
+{
+    m_preview->hide();
+    setEditorEnabled(true);
+}
+
+// The page under the preview takes neither keys nor clicks while it is covered; controls
+// disabled by their own rules stay disabled when it comes back.
+void HomePage::setEditorEnabled(bool enabled)
+{
+    for (auto* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != m_preview)
+            child->setEnabled(enabled);
+    }
 }
 
 void HomePage::resizeEvent(QResizeEvent* event)

@@ -38,12 +38,14 @@ public:
     ExportController* exports() const { return m_exports; }
 
     void showPreview();
+    void hidePreview();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void onTabChanged(int index);
+    void setEditorEnabled(bool enabled);
 
     config::EditorModel m_model;
     ConfigListView* m_configList;

@@ -284,9 +284,10 @@ TEST_F(EndpointsTest, EachRequestIsLoggedOnOneLine)
     m_server.post("queryHeaderFile", presetRequest(0));
     m_server.post("queryHeaderFile", "not json");
     m_server.get("/zr540/hello");
-    // The line is written once the answer is out; give the server thread a moment.
+    // The line is written once the answer is out, by the thread that served the connection,
+    // so the lines may come in any order and a moment late.
     std::string log;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 500; ++i) {
         log = m_server.log();
         if (std::count(log.begin(), log.end(), '\n') >= 3)
             break;
@@ -297,9 +298,11 @@ TEST_F(EndpointsTest, EachRequestIsLoggedOnOneLine)
     for (std::string line; std::getline(lines, line);)
         seen.push_back(line);
     ASSERT_EQ(seen.size(), 3u) << log;
-    EXPECT_NE(seen[0].find("POST /zr540/queryHeaderFile 200"), std::string::npos) << seen[0];
-    EXPECT_NE(seen[1].find("POST /zr540/queryHeaderFile 400"), std::string::npos) << seen[1];
-    EXPECT_NE(seen[2].find("GET /zr540/hello 200"), std::string::npos) << seen[2];
+    for (const char* expected : {"POST /zr540/queryHeaderFile 200", "POST /zr540/queryHeaderFile 400", "GET /zr540/hello 200"})
+        EXPECT_EQ(std::count_if(seen.begin(), seen.end(),
+                                [&](const std::string& line) { return line.find(expected) != std::string::npos; }),
+                  1)
+            << expected << "\n" << log;
 }
 
 } // namespace

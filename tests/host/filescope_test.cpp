@@ -3,8 +3,12 @@
 #include "hosttestsupport.h"
 #include "mainwindow.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -110,4 +114,24 @@ TEST_F(FileScopeTest, ADroppedFileJoinsTheScopeAndIsAnnouncedNotOpened)
     window.takeDroppedPaths({dropped});
     EXPECT_TRUE(scope.allows(dropped));
     EXPECT_EQ(announced, QStringList {dropped});
+
+    // Dropped onto a text field of the window, shift held: the window takes it as a copy
+    // and the field's text stays.
+    const QString second = at(QStringLiteral("outside/second.bin"));
+    QFile(second).open(QIODevice::WriteOnly);
+    auto* field = new QLineEdit(QStringLiteral("CC"));
+    window.setCentralWidget(field);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(second)});
+    mime.setText(QUrl::fromLocalFile(second).toString());
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(field, &enter); // the drag's target is chosen on entering
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::ShiftModifier);
+    drop.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(field, &drop);
+    EXPECT_TRUE(scope.allows(second));
+    EXPECT_EQ(announced, QStringList {second});
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    EXPECT_EQ(field->text(), QStringLiteral("CC"));
 }

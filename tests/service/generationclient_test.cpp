@@ -5,6 +5,8 @@
 #include "testhost.h"
 
 #include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 namespace zr::service {
@@ -161,6 +163,22 @@ TEST(GenerationClientTest, FailsWithTheHostsErrorText)
     const auto project = downloadProject(refused, "{}", &context);
     ASSERT_FALSE(project.has_value());
     EXPECT_NE(project.error().find("refused"), std::string::npos) << project.error();
+
+    // A server that promises 100 bytes and hangs up after 5: the part is no answer.
+    QTcpServer cutting;
+    ASSERT_TRUE(cutting.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&cutting, &QTcpServer::newConnection, &cutting, [&cutting] {
+        QTcpSocket* socket = cutting.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            socket->readAll();
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\nContent-Length: 100\r\n\r\nPK\x03\x04\x14");
+            socket->flush();
+            socket->disconnectFromHost();
+        });
+    });
+    GenerationClient cut(host.channel(), QStringLiteral("http://127.0.0.1:%1/zr540/").arg(cutting.serverPort()));
+    EXPECT_FALSE(downloadProject(cut, "{}", &context).has_value());
+    EXPECT_FALSE(queryHeader(cut, "{}", &context).has_value());
 }
 
 TEST(GenerationClientTest, DropsTheAnswerWhenTheAskerIsGone)

@@ -1,6 +1,7 @@
 // The page as a whole: the list above the form, clicks on list rows and what the form shows then.
 #include "boundnumberinput.h"
 #include "boundselect.h"
+#include "codepreview.h"
 #include "commandchannel.h"
 #include "configlistmodel.h"
 #include "configlistview.h"
@@ -107,6 +108,25 @@ TEST_F(HomePageTest, ListScrollsSidewaysAndItsBodyPast120Px)
     EXPECT_LE(view->viewport()->height(), ConfigListView::kMaxBodyHeight);
     EXPECT_GT(view->verticalScrollBar()->maximum(), 0); // six rows are taller than the body
     EXPECT_EQ(view->viewport()->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(HomePageTest, CoveredPageTakesNoInputAndComesBackAsItWasLeft)
+{
+    auto* channelInput = page.findChild<BoundNumberInput*>(QStringLiteral("Channel"));
+    auto* delayInput = page.findChild<BoundNumberInput*>(QStringLiteral("AutoDelayUs"));
+    ASSERT_FALSE(delayInput->isEnabled()); // by its rule, in normal mode
+    page.showPreview();
+    EXPECT_FALSE(channelInput->isEnabled());
+    EXPECT_FALSE(table()->isEnabled());
+    EXPECT_TRUE(page.preview()->isEnabled());
+    QTest::keyClicks(channelInput, QStringLiteral("9"));
+    EXPECT_EQ(page.model().record().value("channel"), 2402);
+
+    emit page.preview()->closed();
+    EXPECT_FALSE(page.preview()->isVisible());
+    EXPECT_TRUE(channelInput->isEnabled());
+    EXPECT_TRUE(table()->isEnabled());
+    EXPECT_FALSE(delayInput->isEnabled());
 }
 
 TEST_F(HomePageTest, HoveredRowTurnsGreyAndBackWhenThePointerLeaves)
