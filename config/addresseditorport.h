@@ -10,9 +10,9 @@ namespace zr::config {
 class AddressEditorPort {
 public:
     virtual ~AddressEditorPort() = default;
-    // Loads the editor from `rxAddr` (six entries, pipe 0 first) 200 ms from now, with the
-    // value that `enMultiPipe` holds at that moment. The view owns the timer.
-    virtual void scheduleLoadConfig(const nlohmann::json& rxAddr) = 0;
+    // Loads the editor 200 ms from now with the applied configuration's `enMultiPipe` and
+    // `rxAddr` (six entries, pipe 0 first). The view owns the timer.
+    virtual void scheduleLoadConfig(int enMultiPipe, const nlohmann::json& rxAddr) = 0;
     // Pipes 1 to 5: each pipe's selection and its five bytes.
     virtual std::array<PipeAddressEntry, 5> getPipeAddrs() const = 0;
 };

@@ -80,8 +80,10 @@ void EditorModel::applyConfig(const ChipConfig& config)
         applyTimingRule(m_formData);
     }
     if (m_addressEditor) {
-        const FieldValue& rxAddr = config.has("rxAddr") ? config.value("rxAddr") : record().value("rxAddr");
-        m_addressEditor->scheduleLoadConfig(rxAddr);
+        // The applied configuration's values, the record's where it has none.
+        const auto applied = [&](std::string_view key) -> const ChipConfig& { return config.has(key) ? config : record(); };
+        m_addressEditor->scheduleLoadConfig(applied("enMultiPipe").numberOr("enMultiPipe", 0),
+                                            applied("rxAddr").value("rxAddr"));
     }
 }
 

@@ -38,6 +38,9 @@ HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString
     , m_exports(new ExportController(channel, m_model, *m_basicTab, *m_preview, this, serviceBaseUrl))
 {
     setObjectName(QStringLiteral("home"));
+    // A click anywhere on the page ends the edit of the focused input first, so that its
+    // correction lands before a clicked row is applied, not after.
+    setFocusPolicy(Qt::ClickFocus);
     auto* content = new QVBoxLayout(this); // my-content
     content->setContentsMargins(10, 0, 10, 0);
     content->setSpacing(0);

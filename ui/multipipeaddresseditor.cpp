@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -107,6 +108,7 @@ QWidget* MultiPipeAddressEditor::buildSharedBlock()
         const QString& caption = kSharedCaptions[i];
         auto* field = new HexByteField(caption, HexByteField::Caption::Below, QStringLiteral("MultiPipeAddr ") + caption,
                                        m_sharedBlock);
+        field->input()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter); // every byte of the editor is left-aligned
         m_sharedFields[i] = field;
         layout->addWidget(field);
     }
@@ -170,12 +172,9 @@ std::array<config::PipeAddressEntry, 5> MultiPipeAddressEditor::getPipeAddrs() c
     return pipes;
 }
 
-void MultiPipeAddressEditor::scheduleLoadConfig(const nlohmann::json& rxAddr)
+void MultiPipeAddressEditor::scheduleLoadConfig(int enMultiPipe, const nlohmann::json& rxAddr)
 {
-    // The switch is read when the timer fires, so that the rules have settled it by then.
-    QTimer::singleShot(kRedrawDelayMs, this, [this, rxAddr] {
-        loadConfig(m_formData.record().numberOr("enMultiPipe", 0), rxAddr);
-    });
+    QTimer::singleShot(kRedrawDelayMs, this, [this, enMultiPipe, rxAddr] { loadConfig(enMultiPipe, rxAddr); });
 }
 
 void MultiPipeAddressEditor::loadLines()

@@ -33,7 +33,7 @@ public:
     // With multi-pipe reception off every pipe becomes selected. Does not redraw the lines.
     void loadConfig(int enMultiPipe, const nlohmann::json& rxAddr);
     std::array<config::PipeAddressEntry, 5> getPipeAddrs() const override;
-    void scheduleLoadConfig(const nlohmann::json& rxAddr) override;
+    void scheduleLoadConfig(int enMultiPipe, const nlohmann::json& rxAddr) override;
 
     // Removes the lines now and draws them anew 200 ms later; every call has its own timer.
     void loadLines();

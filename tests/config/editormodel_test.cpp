@@ -190,12 +190,14 @@ TEST_F(EditorModelTest, ApplyConfigWritesPipeZeroTextsAndForcesEndian)
         config.set("chipMode", c.chipMode);
         config.set("endian", 0);
         config.set("rxAddr", c.rxAddr);
+        config.set("enMultiPipe", 1);
         model.applyConfig(config);
         for (std::size_t i = 0; i < 5; ++i)
             EXPECT_EQ(model.record().text("rxAddr" + std::to_string(i)), c.pipe0Texts[i]) << i;
         EXPECT_EQ(model.record().number("endian"), c.endian);
         ASSERT_FALSE(editor.scheduledLoads.empty());
         EXPECT_EQ(editor.scheduledLoads.back(), c.rxAddr);
+        EXPECT_EQ(editor.scheduledMultiPipe.back(), 1);
     }
 }
 

@@ -98,6 +98,18 @@ TEST_F(HomePageTest, ClickDiscardsEditsOfTheForm)
     EXPECT_EQ(table()->model()->index(0, 5).data().toString(), QStringLiteral("2402MHz"));
 }
 
+TEST_F(HomePageTest, ClickOnARowEndsTheEditBeforeTheRowIsApplied)
+{
+    auto* channelInput = page.findChild<BoundNumberInput*>(QStringLiteral("Channel"));
+    channelInput->setFocus();
+    channelInput->selectAll();
+    QTest::keyClicks(channelInput, QStringLiteral("3000")); // out of bounds: not yet written
+    clickRow(1); // a row with the same channel
+    page.tabs()->setCurrentIndex(1);
+    EXPECT_EQ(page.model().record().value("channel"), 2402);
+    EXPECT_EQ(channelInput->text(), QStringLiteral("2402"));
+}
+
 TEST_F(HomePageTest, ListScrollsSidewaysAndItsBodyPast120Px)
 {
     QTableView* view = table();

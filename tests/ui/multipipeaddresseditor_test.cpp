@@ -100,6 +100,8 @@ TEST_F(MultiPipeAddressEditorTest, StartsWithEveryPipeSelectedEmptyFieldsAndDisa
         EXPECT_TRUE(pipeInput(pipe)->text().isEmpty());
         EXPECT_FALSE(pipeInput(pipe)->isEnabled());
     }
+    for (const auto& name : kSharedNames) // the shared bytes too are left-aligned in the editor
+        EXPECT_TRUE(input(name)->alignment() & Qt::AlignLeft) << name.toStdString();
     EXPECT_TRUE(editor.isDisabled());
     EXPECT_TRUE(editor.lines().isEmpty());
 }
@@ -181,12 +183,12 @@ TEST_F(MultiPipeAddressEditorTest, LoadConfigWritesBytesWithoutLeadingZerosFromT
     EXPECT_EQ(pipes[3], (PipeAddressEntry {false, {0x12, 0x34, 0x56, 0x78, 0xFF}}));
 }
 
-TEST_F(MultiPipeAddressEditorTest, LoadConfigIsDeferredAndReadsTheSwitchWhenItFires)
+TEST_F(MultiPipeAddressEditorTest, LoadConfigIsDeferredAndTakesTheAppliedSwitch)
 {
-    editor.scheduleLoadConfig(sampleRxAddr());
+    editor.scheduleLoadConfig(1, sampleRxAddr());
     EXPECT_TRUE(pipeInput(1)->text().isEmpty()) << "loaded before its time";
-    // The rules settle the switch after the call; the load must see the new value.
-    formData.set("enMultiPipe", 1);
+    // A change of the switch meanwhile does not replace the applied configuration's value.
+    formData.set("enMultiPipe", 0);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !pipeInput(1)->text().isEmpty(); }, 3000));
     EXPECT_FALSE(editor.isPipeSelected(2));
     EXPECT_FALSE(editor.isPipeSelected(4));

@@ -8,8 +8,9 @@ FakeAddressEditor::FakeAddressEditor()
         pipe = PipeAddressEntry {true, {0xCC, 0xCC, 0xCC, 0xCC, 0xCC}};
 }
 
-void FakeAddressEditor::scheduleLoadConfig(const nlohmann::json& rxAddr)
+void FakeAddressEditor::scheduleLoadConfig(int enMultiPipe, const nlohmann::json& rxAddr)
 {
+    scheduledMultiPipe.push_back(enMultiPipe);
     scheduledLoads.push_back(rxAddr);
 }
 

@@ -14,11 +14,12 @@ public:
     // Starts like an editor the user has not touched: every pipe selected, bytes 0xCC.
     FakeAddressEditor();
 
-    void scheduleLoadConfig(const nlohmann::json& rxAddr) override;
+    void scheduleLoadConfig(int enMultiPipe, const nlohmann::json& rxAddr) override;
     std::array<PipeAddressEntry, 5> getPipeAddrs() const override;
 
     std::array<PipeAddressEntry, 5> pipes;
-    std::vector<nlohmann::json> scheduledLoads;
+    std::vector<nlohmann::json> scheduledLoads; // the rxAddr of each
+    std::vector<int> scheduledMultiPipe;
 };
 
 } // namespace zr::config::testing

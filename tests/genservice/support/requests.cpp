@@ -14,7 +14,7 @@ namespace {
 // An address editor the user has not touched: every pipe selected, bytes 0xCC.
 class UntouchedAddressEditor final : public config::AddressEditorPort {
 public:
-    void scheduleLoadConfig(const nlohmann::json&) override {}
+    void scheduleLoadConfig(int, const nlohmann::json&) override {}
     std::array<config::PipeAddressEntry, 5> getPipeAddrs() const override
     {
         std::array<config::PipeAddressEntry, 5> pipes;
