@@ -121,7 +121,7 @@ public:
         if (error)
             m_err << "文件删除失败: " << error.message() << '\n';
         else
-            m_out << "文件删除成功\n";
+            m_out << "文件删除成功" << std::endl;
         return {};
     }
 
@@ -184,10 +184,12 @@ private:
 
         const bool isDirectory = !name.empty() && (name.back() == '/' || name.back() == '\\');
         if (isDirectory) {
-            m_out << "File " << index << " extracted to \"" << shown << "\"\n";
+            m_out << "File " << index << " extracted to \"" << shown << "\"" << std::endl;
             return tree.prepare(name, true);
         }
-        m_out << "File " << index << " extracted to \"" << shown << "\" (" << stat.size << " bytes)\n";
+        // Each entry's lines go out before its data: a captured log then follows the work
+        // as it happens and keeps its order against the error stream.
+        m_out << "File " << index << " extracted to \"" << shown << "\" (" << stat.size << " bytes)" << std::endl;
         if (auto prepared = tree.prepare(name, false); !prepared)
             return prepared;
         auto output = OutputFile::create(outPath);
