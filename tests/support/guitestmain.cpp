@@ -1,9 +1,12 @@
-// Shared main of the widget tests: one QApplication for the whole test binary.
+// Shared main of the widget tests: one QApplication for the whole test binary, on the
+// offscreen platform unless the caller chose another, so that no display is needed.
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
