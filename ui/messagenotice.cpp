@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
+#include <algorithm>
 
 namespace zr::ui {
 
@@ -64,21 +65,41 @@ MessageNotice::MessageNotice(MessageKind kind, const QString& text, QWidget* win
     setFont(f);
     const int textWidth = fontMetrics().horizontalAdvance(text);
     setFixedSize(kPaddingX + kIconSize + kGap + textWidth + kPaddingX, kHeight);
+    static quint64 shown = 0;
+    m_order = ++shown;
     window->installEventFilter(this); // follows the window's size
-    place();
+    placeAll(window);
     QTimer::singleShot(kMessageDurationMs, this, &QObject::deleteLater);
 }
 
-void MessageNotice::place()
+MessageNotice::~MessageNotice()
 {
-    move((parentWidget()->width() - width()) / 2, kTopOffset);
-    raise();
+    // The others close up once this one has left the window.
+    if (QWidget* window = parentWidget())
+        QTimer::singleShot(0, window, [window] { placeAll(window); });
+}
+
+QList<MessageNotice*> MessageNotice::noticesOf(QWidget* window)
+{
+    QList<MessageNotice*> notices = window->findChildren<MessageNotice*>(Qt::FindDirectChildrenOnly);
+    std::sort(notices.begin(), notices.end(), [](const MessageNotice* a, const MessageNotice* b) { return a->m_order < b->m_order; });
+    return notices;
+}
+
+void MessageNotice::placeAll(QWidget* window)
+{
+    int y = kTopOffset;
+    for (MessageNotice* notice : noticesOf(window)) {
+        notice->move((window->width() - notice->width()) / 2, y);
+        notice->raise();
+        y += notice->height() + kGap;
+    }
 }
 
 bool MessageNotice::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
-        place();
+        placeAll(parentWidget());
     return QWidget::eventFilter(watched, event);
 }
 

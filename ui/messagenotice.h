@@ -1,6 +1,7 @@
 #pragma once
 // One notice of `showMessage`: an icon and a text in a light box of the kind's colour.
-// It ignores the mouse and deletes itself when its time is over.
+// It ignores the mouse and deletes itself when its time is over. Notices shown together
+// stand one below the other, the oldest on top, and close up when one goes.
 #include "messages.h"
 
 #include <QWidget>
@@ -11,14 +12,18 @@ class MessageNotice final : public QWidget {
     Q_OBJECT
 public:
     MessageNotice(MessageKind kind, const QString& text, QWidget* window);
+    ~MessageNotice() override;
 
     MessageKind kind() const { return m_kind; }
     QString text() const { return m_text; }
 
-    // Top centre of the window, 20 px below its upper edge.
-    void place();
+    // The notices of `window` from the oldest: top centre, the first 20 px below the upper
+    // edge and each further one 16 px below the one before.
+    static QList<MessageNotice*> noticesOf(QWidget* window);
+    static void placeAll(QWidget* window);
 
     static constexpr int kTopOffset = 20;
+    static constexpr int kGap = 16;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -27,6 +32,7 @@ protected:
 private:
     MessageKind m_kind;
     QString m_text;
+    quint64 m_order; // when it was shown
 };
 
 } // namespace zr::ui

@@ -10,11 +10,8 @@ void showMessage(QWidget* parent, MessageKind kind, const QString& text)
 {
     if (!parent)
         return;
-    QWidget* window = parent->window();
-    // One notice at a time: the new one replaces whatever is still shown.
-    for (auto* previous : window->findChildren<MessageNotice*>(Qt::FindDirectChildrenOnly))
-        delete previous;
-    auto* notice = new MessageNotice(kind, text, window);
+    // Over the window, below the notices still shown.
+    auto* notice = new MessageNotice(kind, text, parent->window());
     notice->show();
 }
 

@@ -1,4 +1,5 @@
-// Notices at the top centre of the window: one at a time, with the kind's icon, gone after 3 s.
+// Notices at the top centre of the window: stacked while several are shown, with the kind's
+// icon, each gone after 3 s.
 #include "messagenotice.h"
 #include "messages.h"
 
@@ -10,10 +11,10 @@ namespace {
 
 QList<MessageNotice*> noticesOf(QWidget& window)
 {
-    return window.findChildren<MessageNotice*>();
+    return MessageNotice::noticesOf(&window);
 }
 
-TEST(Messages, NewNoticeReplacesTheShownOneAtTheTopCentre)
+TEST(Messages, NoticesStackAtTheTopCentreAndCloseUpWhenOneGoes)
 {
     QWidget window;
     window.resize(1200, 680);
@@ -23,17 +24,23 @@ TEST(Messages, NewNoticeReplacesTheShownOneAtTheTopCentre)
     showMessage(inner, MessageKind::Error, QStringLiteral("生成头文件失败:timeout"));
     showMessage(inner, MessageKind::Success, QStringLiteral("导出成功！"));
     const auto notices = noticesOf(window);
-    ASSERT_EQ(notices.size(), 1);
-    MessageNotice* notice = notices.front();
-    EXPECT_EQ(notice->parentWidget(), &window); // over the window, not the widget that asked
-    EXPECT_EQ(notice->kind(), MessageKind::Success);
-    EXPECT_EQ(notice->text(), QStringLiteral("导出成功！"));
-    EXPECT_TRUE(notice->isVisible());
-    EXPECT_NEAR(notice->geometry().center().x(), 600, 1);
-    EXPECT_EQ(notice->y(), MessageNotice::kTopOffset);
+    ASSERT_EQ(notices.size(), 2);
+    MessageNotice* first = notices[0];
+    MessageNotice* second = notices[1];
+    EXPECT_EQ(first->parentWidget(), &window); // over the window, not the widget that asked
+    EXPECT_EQ(first->kind(), MessageKind::Error);
+    EXPECT_EQ(second->kind(), MessageKind::Success);
+    EXPECT_EQ(second->text(), QStringLiteral("导出成功！"));
+    EXPECT_TRUE(first->isVisible() && second->isVisible());
+    EXPECT_EQ(first->y(), MessageNotice::kTopOffset);
+    EXPECT_EQ(second->y(), first->geometry().bottom() + 1 + MessageNotice::kGap);
+    EXPECT_NEAR(second->geometry().center().x(), 600, 1);
 
     window.resize(800, 600); // stays centred when the window changes size
-    EXPECT_NEAR(notice->geometry().center().x(), 400, 1);
+    EXPECT_NEAR(second->geometry().center().x(), 400, 1);
+
+    delete first;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second->y() == MessageNotice::kTopOffset; }, 1000));
 }
 
 TEST(Messages, IconColourTellsTheKind)
@@ -42,6 +49,7 @@ TEST(Messages, IconColourTellsTheKind)
     window.resize(600, 200);
     window.show();
     for (const auto& [kind, colour] : {std::pair {MessageKind::Success, QColor("#67c23a")}, std::pair {MessageKind::Error, QColor("#f56c6c")}}) {
+        qDeleteAll(noticesOf(window));
         showMessage(&window, kind, QStringLiteral("x"));
         const QImage image = noticesOf(window).front()->grab().toImage();
         // The icon's disc, clear of the white mark in its middle.
