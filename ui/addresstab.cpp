@@ -5,6 +5,7 @@
 #include "fieldrow.h"
 #include "groupbox.h"
 #include "hexbytefield.h"
+#include "panescroll.h"
 #include "multipipeaddresseditor.h"
 #include "observedconfig.h"
 #include "optiontables.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zr::ui {
@@ -54,16 +54,7 @@ AddressTab::AddressTab(config::ObservedConfig& formData, QWidget* parent)
     grid->addWidget(buildMultiPipeFrame(), 2, 0, 1, 4);
     grid->setRowStretch(3, 1);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("addressScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    // Sideways only when the window is narrower than the content, so nothing is out of reach.
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setWidget(content);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    fillWithScrolledContent(*this, content, QStringLiteral("addressScroll"));
 }
 
 QWidget* AddressTab::buildAddressFrame(const QString& title, const std::string& keyPrefix)

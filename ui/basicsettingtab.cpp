@@ -9,10 +9,10 @@
 #include "groupbox.h"
 #include "helpicon.h"
 #include "messages.h"
+#include "panescroll.h"
 #include "timinghelp.h"
 
 #include <QGridLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zr::ui {
@@ -77,16 +77,7 @@ BasicSettingTab::BasicSettingTab(config::EditorModel& model, QWidget* parent)
     column->addWidget(buildFrameAndExports());
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("basicSettingScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    // Sideways only when the window is narrower than the content, so nothing is out of reach.
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setWidget(content);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    fillWithScrolledContent(*this, content, QStringLiteral("basicSettingScroll"));
 }
 
 QWidget* BasicSettingTab::buildGrid()

@@ -1,0 +1,21 @@
+#include "panescroll.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace zr::ui {
+
+void fillWithScrolledContent(QWidget& pane, QWidget* content, const QString& name)
+{
+    auto* scroll = new QScrollArea(&pane);
+    scroll->setObjectName(name);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(&pane);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+}
+
+} // namespace zr::ui
