@@ -1,21 +1,8 @@
 // Bracket routes and label points, from rectangles alone.
 #include "bracketgeometry.h"
+#include "geometryprinters.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-// Readable failures.
-void PrintTo(const QPointF& p, std::ostream* os)
-{
-    *os << "(" << p.x() << ", " << p.y() << ")";
-}
-
-void PrintTo(const QPolygonF& line, std::ostream* os)
-{
-    for (const QPointF& p : line)
-        PrintTo(p, os);
-}
 
 using namespace zr::ui;
 

@@ -1,20 +1,8 @@
 // Connector ends, elbow routes and arrowheads, from rectangles alone.
 #include "connectorgeometry.h"
+#include "geometryprinters.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-void PrintTo(const QPointF& p, std::ostream* os)
-{
-    *os << "(" << p.x() << ", " << p.y() << ")";
-}
-
-void PrintTo(const QPolygonF& line, std::ostream* os)
-{
-    for (const QPointF& p : line)
-        PrintTo(p, os);
-}
 
 using namespace zr::ui;
 

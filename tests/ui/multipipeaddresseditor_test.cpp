@@ -1,6 +1,7 @@
 // The multi-pipe address editor: loading, reading back, pipe selection and the connector
 // lines it draws over itself.
 #include "connectoroverlay.h"
+#include "geometryprinters.h"
 #include "hexbytefield.h"
 #include "multipipeaddresseditor.h"
 #include "observedconfig.h"
@@ -10,13 +11,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-void PrintTo(const QPointF& p, std::ostream* os)
-{
-    *os << "(" << p.x() << ", " << p.y() << ")";
-}
 
 using namespace zr::ui;
 using zr::config::ObservedConfig;
