@@ -4,6 +4,7 @@
 #include "hostservices.h"
 #include "mainwindow.h"
 #include "theme.h"
+#include "zr/version.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -29,7 +30,7 @@ int main(int, char** argv)
 {
     qInstallMessageHandler(reportFatal);
     QApplication::setApplicationName(QStringLiteral("ZR540 code generation tool"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.1"));
+    QApplication::setApplicationVersion(QString::fromLatin1(zr::kVersion));
     // The program takes no arguments: Qt's own options (geometry, style, platform) would
     // change the window the user gets.
     int fixedArgc = 1;
