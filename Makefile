@@ -24,6 +24,8 @@ test: build
 bench: build
 	@bench/unzip $(BUILD)
 	@bench/genservice $(BUILD)
+	@bench/startup $(BUILD)
+	@bench/export $(BUILD)
 
 # One .deb under build/package/, then its programs tried from the unpacked package.
 package: build
