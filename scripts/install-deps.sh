@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libcpp-httplib-dev libgtest-dev libgmock-dev
   xvfb xauth xdotool imagemagick fonts-noto-cjk
   7zip zip unzip zstd xz-utils libarchive-tools hyperfine wrk
+  g++-mingw-w64-x86-64-posix wine64 googletest
 )
 
 missing=()

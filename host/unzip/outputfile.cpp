@@ -1,5 +1,6 @@
 #include "outputfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <utility>

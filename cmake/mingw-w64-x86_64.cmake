@@ -1,0 +1,25 @@
+# Cross-builds for 64-bit Windows with Debian's MinGW-w64 (the POSIX-threads variant, which
+# has std::thread and friends). The runtime libraries are linked statically, so the programs
+# run under Wine or on Windows without any DLL beside them.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(ZR_MINGW_TRIPLET x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${ZR_MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${ZR_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${ZR_MINGW_TRIPLET}-windres)
+
+# Headers and libraries come from the MinGW tree only, never from the build machine's.
+set(CMAKE_FIND_ROOT_PATH /usr/${ZR_MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# ctest starts the test programs through Wine (Debian keeps wine64 out of PATH).
+find_program(ZR_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+if(ZR_WINE64)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${ZR_WINE64})
+endif()
