@@ -15,6 +15,10 @@
 #include <cctype>
 #include <optional>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace zr::host::unzip {
 namespace {
 
@@ -124,6 +128,59 @@ INSTANTIATE_TEST_SUITE_P(Names, EntryLanding, ValuesIn(kLandingCases), [](const 
         name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return name;
 });
+
+// A link in the folder, made by the user, is never written through: preparing a path
+// across it fails, and so does creating a file where one stands.
+bool makeLink(const fs::path& target, const fs::path& link, bool isFolder)
+{
+#ifdef _WIN32
+    const DWORD flags = (isFolder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
+    // Wine answers success and makes nothing, so look whether a link is there.
+    CreateSymbolicLinkW(link.c_str(), target.c_str(), flags);
+    const DWORD attributes = GetFileAttributesW(link.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+#else
+    std::error_code error;
+    isFolder ? fs::create_directory_symlink(target, link, error) : fs::create_symlink(target, link, error);
+    return !error;
+#endif
+}
+
+TEST(OutputTree, NeverWritesThroughALinkInTheFolder)
+{
+    ScratchFolder scratch;
+    const fs::path outside = scratch / "outside";
+    writeFile(outside / "f.txt", "untouched");
+    const fs::path folder = scratch / "out";
+    fs::create_directories(folder);
+    if (!makeLink(outside, folder / "linkdir", true) || !makeLink(outside / "f.txt", folder / "f.txt", false))
+        GTEST_SKIP() << "this system makes no symbolic links for an unprivileged user";
+
+    for (const std::string name : {"linkdir/x.txt", "linkdir/", "linkdir/../y.txt", "f.txt"}) {
+        SCOPED_TRACE(name);
+        const auto written = writeEntry(folder, name);
+        ASSERT_FALSE(written);
+        EXPECT_THAT(written.error(), HasSubstr("symbolic link; refusing to write through it"));
+    }
+    EXPECT_EQ(treeOf(outside), (std::map<std::string, std::string>{{"f.txt", "untouched"}}));
+}
+
+#ifdef _WIN32
+// Wine cannot make links, but shows the Unix links it finds as Windows ones: on the Unix root
+// (Z:), /bin is a link to /usr/bin on a system with a merged /usr.
+TEST(OutputTree, NeverWritesThroughAUnixLinkUnderWine)
+{
+    std::error_code error;
+    if (!fs::exists("Z:\\usr\\bin", error) || !fs::equivalent("Z:\\bin", "Z:\\usr\\bin", error))
+        GTEST_SKIP() << "not under Wine on a system whose /bin is a link to /usr/bin";
+
+    OutputTree tree("Z:\\");
+    const auto prepared = tree.prepare("bin/", true); // it exists, so nothing is written anyway
+
+    ASSERT_FALSE(prepared);
+    EXPECT_THAT(prepared.error(), HasSubstr("symbolic link; refusing to write through it"));
+}
+#endif
 
 } // namespace
 } // namespace zr::host::unzip
