@@ -18,8 +18,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# ctest starts the test programs through Wine (Debian keeps wine64 out of PATH).
-find_program(ZR_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+# ctest starts the test programs through Debian's wine64, which lives out of PATH in
+# /usr/lib/wine beside the Wine server that scripts/test-windows.sh starts.
+find_program(ZR_WINE64 NAMES wine64 HINTS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(ZR_WINE64)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${ZR_WINE64})
 endif()
