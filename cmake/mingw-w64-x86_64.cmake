@@ -17,6 +17,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# GCC 12's static libstdc++ for MinGW also defines std::type_info::operator== out of line,
+# which clashes at link time with the inline C++23 one wherever -O0 leaves that one out of
+# line (nlohmann-json does). Debug builds therefore optimise a little.
+set(CMAKE_C_FLAGS_DEBUG_INIT "-Og")
+set(CMAKE_CXX_FLAGS_DEBUG_INIT "-Og")
 
 # ctest starts the test programs through Debian's wine64, which lives out of PATH in
 # /usr/lib/wine beside the Wine server that scripts/test-windows.sh starts.
