@@ -41,9 +41,8 @@ std::optional<std::string> problemWithNumber(const FieldDescriptor& field, const
     }
     const NumberBounds& b = field.bounds;
     if ((b.min && *number < *b.min) || (b.max && *number > *b.max)) {
-        return fmt::format("{} is out of range, expected {} to {}", *number,
-                           b.min ? std::to_string(*b.min) : std::string("any"),
-                           b.max ? std::to_string(*b.max) : std::string("any"));
+        const auto bound = [](std::optional<int> b) { return b ? fmt::format("{}", *b) : std::string("any"); };
+        return fmt::format("{} is out of range, expected {} to {}", *number, bound(b.min), bound(b.max));
     }
     if (*number % field.multipleOf != 0)
         return fmt::format("{} is not a multiple of {}", *number, field.multipleOf);

@@ -20,7 +20,7 @@ std::string formTextOf(const FieldDescriptor& field, const FieldValue& value)
     if (value.is_string())
         return value.get<std::string>();
     if (value.is_number_integer())
-        return std::to_string(value.get<long long>());
+        return fmt::format("{}", value.get<long long>());
     if (value.is_number())
         return fmt::format("{}", value.get<double>());
     return value.dump(-1, ' ', false, FieldValue::error_handler_t::replace);

@@ -3,6 +3,7 @@
 #include "optiontables.h"
 
 #include <array>
+#include <fmt/format.h>
 
 namespace zr::config {
 
@@ -69,7 +70,7 @@ void addDisplayTexts(ChipConfig& row)
         if (!field.options.empty())
             row.set(*field.displayKey, value ? labelOf(field.options, *value) : std::string());
         else
-            row.set(*field.displayKey, (value ? std::to_string(*value) : std::string()) + std::string(field.unit));
+            row.set(*field.displayKey, value ? fmt::format("{}{}", *value, field.unit) : std::string(field.unit));
     }
 }
 

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "textformat.h"
 #include <string>
 #include <utility>
+#include <fmt/format.h>
 
 namespace zr::genservice {
 
@@ -113,7 +113,7 @@ public:
         if (!value)
             return;
         if (!value->is_array() || value->size() != out.size()) {
-            problem(key.name(), format("expected a list of 5 bytes, got {}", config::shownInMessage(*value)));
+            problem(key.name(), fmt::format("expected a list of 5 bytes, got {}", config::shownInMessage(*value)));
             return;
         }
         readBytes(key.str(), *value, out);
@@ -126,15 +126,15 @@ public:
             return;
         const FieldValue& list = *value;
         if (!list.is_array() || list.size() != out.size()) {
-            problem(key.name(), format("expected a list of 6 pipe entries, got {}", config::shownInMessage(list)));
+            problem(key.name(), fmt::format("expected a list of 6 pipe entries, got {}", config::shownInMessage(list)));
             return;
         }
         for (std::size_t pipe = 0; pipe < out.size(); ++pipe) {
-            const std::string name = format("{}[{}]", key.name(), pipe);
+            const std::string name = fmt::format("{}[{}]", key.name(), pipe);
             const FieldValue& entry = list[pipe];
             if (!entry.is_array() || entry.size() != 2 || !entry[0].is_boolean() || !entry[1].is_array()
                 || entry[1].size() != 5) {
-                problem(name, format("expected [enabled, [5 bytes]], got {}", config::shownInMessage(entry)));
+                problem(name, fmt::format("expected [enabled, [5 bytes]], got {}", config::shownInMessage(entry)));
                 continue;
             }
             const config::PipeAddressBytes read = config::pipeAddressBytesOf(entry);
@@ -158,14 +158,14 @@ private:
     void readBytes(const std::string& name, const FieldValue& bytes, std::array<int, 5>& out)
     {
         for (std::size_t i = 0; i < out.size(); ++i) {
-            const std::string element = format("{}[{}]", name, i);
+            const std::string element = fmt::format("{}[{}]", name, i);
             const Result<int> value = config::wholeNumberOf(bytes[i]);
             if (!value) {
                 problem(element, value.error());
                 continue;
             }
             if (*value < 0 || *value > 255) {
-                problem(element, format("{} is not a byte, expected 0 to 255", *value));
+                problem(element, fmt::format("{} is not a byte, expected 0 to 255", *value));
                 continue;
             }
             out[i] = *value;
@@ -176,7 +176,7 @@ private:
     {
         if (!m_problems.empty())
             m_problems += '\n';
-        m_problems += format("{}: {}", key, what);
+        m_problems += fmt::format("{}: {}", key, what);
     }
 
     const ChipConfig& m_config;
@@ -191,10 +191,10 @@ Result<RadioSettings> parseGenerationRequest(std::string_view body)
     try {
         document = nlohmann::json::parse(body);
     } catch (const nlohmann::json::parse_error& error) {
-        return Error(format("request body: not valid JSON (syntax error at byte {})", error.byte));
+        return Error(fmt::format("request body: not valid JSON (syntax error at byte {})", error.byte));
     }
     if (!document.is_object())
-        return Error(format("request body: expected a JSON object, got {}", config::kindOfValue(document)));
+        return Error(fmt::format("request body: expected a JSON object, got {}", config::kindOfValue(document)));
 
     ChipConfig config;
     for (auto& [key, value] : document.items())
