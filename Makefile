@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench package test-package clean
 
 deps:
 	@scripts/install-deps.sh
@@ -24,6 +24,15 @@ test: build
 bench: build
 	@bench/unzip $(BUILD)
 	@bench/genservice $(BUILD)
+	@bench/startup $(BUILD)
+	@bench/export $(BUILD)
+
+# One .deb under build/package/, then its programs tried from the unpacked package.
+package: build
+	@cd $(BUILD) && cpack -G DEB >/dev/null && ls package/*.deb
+
+test-package: package
+	@tests/package/run.sh $(BUILD)/package
 
 clean:
 	rm -rf $(BUILD)

@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libcpp-httplib-dev libfmt-dev libcli11-dev libgtest-dev libgmock-dev
   xvfb xauth xdotool imagemagick fonts-noto-cjk
   7zip zip unzip zstd xz-utils libarchive-tools hyperfine wrk
+  dpkg-dev lintian curl
 )
 
 missing=()

@@ -3,7 +3,9 @@
 #include "homepage.h"
 #include "hostservices.h"
 #include "mainwindow.h"
+#include "paintprobe.h"
 #include "theme.h"
+#include "zr/version.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -29,7 +31,7 @@ int main(int, char** argv)
 {
     qInstallMessageHandler(reportFatal);
     QApplication::setApplicationName(QStringLiteral("ZR540 code generation tool"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.1"));
+    QApplication::setApplicationVersion(QString::fromLatin1(zr::kVersion));
     // The program takes no arguments: Qt's own options (geometry, style, platform) would
     // change the window the user gets.
     int fixedArgc = 1;
@@ -46,6 +48,7 @@ int main(int, char** argv)
     zr::host::MainWindow window(services.fileScope());
     auto* page = new zr::ui::HomePage(services.channel(), &window);
     window.setCentralWidget(page);
+    zr::host::PaintProbe::installIfAsked(window);
     window.show();
     window.activateWindow();
     page->start();
