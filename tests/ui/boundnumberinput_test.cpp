@@ -204,12 +204,12 @@ TEST_F(NumberInputTest, ADroppedCharacterNeverJoinsTheDigitsAroundIt)
         {"2-410", "2", 2400},
         {"2410", "2410", 2410},
     };
-    make("channel");
+    make(key::channel);
     for (const Case& c : cases) {
         typeReplacing(QString::fromLatin1(c.typed));
         EXPECT_EQ(input->text(), QLatin1String(c.shown)) << c.typed;
         leave();
-        EXPECT_EQ(field("channel"), c.afterLeaving) << c.typed;
+        EXPECT_EQ(field(key::channel), c.afterLeaving) << c.typed;
     }
 
     // Any other key ends the dropping: the user goes on typing on purpose.
@@ -226,9 +226,9 @@ TEST_F(NumberInputTest, APasteThatIsNoWholeNumberChangesNothing)
         const char* shown;
     };
     const Case cases[] = {{"2402.5", "2410"}, {"2,5", "2410"}, {"1e3", "2410"}, {" 2402", "2410"}, {"2402", "2402"}};
-    make("channel");
+    make(key::channel);
     for (const Case& c : cases) {
-        formData.set("channel", 2410);
+        formData.set(key::channel, 2410);
         input->selectAll();
         QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
         QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
