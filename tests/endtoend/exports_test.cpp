@@ -117,7 +117,7 @@ TEST_F(EndToEndTest, ARejectedRequestIsToldByBothExports)
     host.dialogs().folders.push_back(scratch.path());
     const QString reason = QStringLiteral(
         "HTTP 400: zr540-gen-service: request rejected; txLen: has no value (the field was left empty); enter a number");
-    page.model().formData().set("txLen", nullptr);
+    page.model().formData().set(config::key::txLen, nullptr);
 
     QTest::mouseClick(page.basicSettingTab()->headerExportButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return !messagesShown().isEmpty(); }));
