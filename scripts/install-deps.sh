@@ -8,7 +8,8 @@ packages=(
   libzip-dev libisal-dev libzstd-dev libbz2-dev liblzma-dev zlib1g-dev
   nlohmann-json3-dev libcpp-httplib-dev libgtest-dev libgmock-dev
   xvfb xauth xdotool imagemagick fonts-noto-cjk
-  7zip zip unzip zstd xz-utils libarchive-tools hyperfine wrk
+  7zip zip unzip zstd xz-utils bzip2 gzip libarchive-tools hyperfine wrk
+  clang-16 libc++-16-dev libc++abi-16-dev libclang-rt-16-dev
 )
 
 missing=()
