@@ -187,11 +187,28 @@ private:
 
 Result<RadioSettings> parseGenerationRequest(std::string_view body)
 {
+    // The depth is bounded while parsing, before anything walks the document: printing and
+    // comparing values recurse once per level, so a deep enough body would end the service.
+    // The last top-level key names the field a number too large for a double sits in.
+    struct TooDeep {};
+    std::string field;
+    const auto watch = [&field](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if ((event == Event::object_start || event == Event::array_start) && depth >= kMaxRequestDepth)
+            throw TooDeep {};
+        if (event == Event::key && depth == 1)
+            field = parsed.get<std::string>();
+        return true;
+    };
     nlohmann::json document;
     try {
-        document = nlohmann::json::parse(body);
+        document = nlohmann::json::parse(body, watch);
     } catch (const nlohmann::json::parse_error& error) {
         return Error(fmt::format("request body: not valid JSON (syntax error at byte {})", error.byte));
+    } catch (const nlohmann::json::out_of_range&) {
+        return Error(fmt::format("{}: a number too large to read", field.empty() ? "request body" : field));
+    } catch (const TooDeep&) {
+        return Error(fmt::format("request body: nested deeper than {} levels", kMaxRequestDepth));
     }
     if (!document.is_object())
         return Error(fmt::format("request body: expected a JSON object, got {}", config::kindOfValue(document)));

@@ -8,6 +8,9 @@
 
 namespace zr::genservice {
 
+// Lists and objects nested deeper than this are refused; the deepest field, `rxAddr`, needs 4.
+inline constexpr int kMaxRequestDepth = 16;
+
 // The request body as the tool posts it: one JSON object whose keys may come in any
 // order and may include keys the generators do not read (display texts, `is_def`,
 // `isTest`). The error text holds one line per problem, "field: problem".
