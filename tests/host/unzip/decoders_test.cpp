@@ -5,6 +5,7 @@
 #include "entrydecoder.h"
 #include "memorychunks.h"
 #include "unziparchive.h"
+#include "unziprun.h"
 #include "unziptestkit.h"
 
 #include <gmock/gmock.h>
