@@ -3,7 +3,6 @@
 #include "errorcomment.h"
 #include "headerwriter.h"
 #include "projectarchive.h"
-#include "projectfiles.h"
 #include "requestparser.h"
 
 #include <chrono>
@@ -14,6 +13,11 @@
 namespace zr::genservice {
 
 namespace {
+
+using generator::format;
+using generator::parseGenerationRequest;
+using generator::projectArchiveOf;
+using generator::writeHeader;
 
 constexpr const char* kTextType = "text/plain; charset=utf-8";
 constexpr const char* kZipType = "application/zip";
@@ -60,7 +64,7 @@ GenServer::GenServer(LogSink log) : m_log(std::move(log))
             const auto settings = parseGenerationRequest(request.body);
             if (!settings)
                 return reject(response, 400, "zr540-gen-service: request rejected", settings.error());
-            const auto archive = zipFiles(projectFilesOf(*settings));
+            const auto archive = projectArchiveOf(*settings);
             if (!archive)
                 return reject(response, 500, "zr540-gen-service: cannot pack the project", archive.error());
             response.set_content(*archive, kZipType);

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-namespace zr::genservice {
+namespace zr::generator {
 
 namespace {
 
@@ -202,4 +202,4 @@ std::string writeUvoptx()
     return x;
 }
 
-} // namespace zr::genservice
+} // namespace zr::generator

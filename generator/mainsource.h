@@ -4,8 +4,8 @@
 
 #include <string>
 
-namespace zr::genservice {
+namespace zr::generator {
 
 std::string writeMainSource(const RadioSettings& settings);
 
-} // namespace zr::genservice
+} // namespace zr::generator

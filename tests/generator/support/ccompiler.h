@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace zr::genservice::test {
+namespace zr::generator::test {
 
 // Whether `compiler` can be started from PATH.
 bool compilerInstalled(const std::string& compiler);
@@ -17,4 +17,4 @@ bool compilerInstalled(const std::string& compiler);
 std::string compileProject(const std::string& compiler, const std::string& extraFlags,
                            const std::vector<ProjectFile>& files, const std::filesystem::path& dir);
 
-} // namespace zr::genservice::test
+} // namespace zr::generator::test

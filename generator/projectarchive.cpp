@@ -6,7 +6,7 @@
 #include <memory>
 #include <set>
 
-namespace zr::genservice {
+namespace zr::generator {
 
 namespace {
 
@@ -98,4 +98,9 @@ Result<std::string> zipFiles(const std::vector<ProjectFile>& files)
     return readAll(buffer.get());
 }
 
-} // namespace zr::genservice
+Result<std::string> projectArchiveOf(const RadioSettings& settings)
+{
+    return zipFiles(projectFilesOf(settings));
+}
+
+} // namespace zr::generator

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
-namespace zr::genservice::test {
+namespace zr::generator::test {
 
 namespace {
 
@@ -50,4 +50,4 @@ std::string compileProject(const std::string& compiler, const std::string& extra
     return messages;
 }
 
-} // namespace zr::genservice::test
+} // namespace zr::generator::test

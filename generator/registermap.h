@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zr::genservice {
+namespace zr::generator {
 
 struct RegisterInfo {
     std::string_view name;
@@ -43,4 +43,4 @@ struct AddressWrite {
 // The address registers: TX_ADDR and the six receive pipes.
 std::vector<AddressWrite> addressWritesOf(const RadioSettings& settings);
 
-} // namespace zr::genservice
+} // namespace zr::generator

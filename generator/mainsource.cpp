@@ -4,7 +4,7 @@
 
 #include "textformat.h"
 
-namespace zr::genservice {
+namespace zr::generator {
 
 namespace {
 
@@ -106,4 +106,4 @@ std::string writeMainSource(const RadioSettings& s)
     return text;
 }
 
-} // namespace zr::genservice
+} // namespace zr::generator

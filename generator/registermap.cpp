@@ -4,7 +4,7 @@
 #include <array>
 #include "textformat.h"
 
-namespace zr::genservice {
+namespace zr::generator {
 
 namespace {
 
@@ -129,4 +129,4 @@ std::vector<AddressWrite> addressWritesOf(const RadioSettings& s)
     return w;
 }
 
-} // namespace zr::genservice
+} // namespace zr::generator

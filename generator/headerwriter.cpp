@@ -5,7 +5,7 @@
 
 #include "textformat.h"
 
-namespace zr::genservice {
+namespace zr::generator {
 
 namespace {
 
@@ -158,4 +158,4 @@ std::string writeHeader(const RadioSettings& s)
     return h;
 }
 
-} // namespace zr::genservice
+} // namespace zr::generator

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-namespace zr::genservice {
+namespace zr::generator {
 
 inline constexpr std::string_view kKeilTargetName = "ZR540_Demo";
 
 std::string writeUvprojx();
 std::string writeUvoptx();
 
-} // namespace zr::genservice
+} // namespace zr::generator

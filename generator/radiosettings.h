@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace zr::genservice {
+namespace zr::generator {
 
 struct RadioSettings {
     int endian = 1;
@@ -53,4 +53,4 @@ struct RadioSettings {
     bool pipeListens(int pipe) const { return rxPipes[pipe].enabled && (pipe == 0 || enMultiPipe == 1); }
 };
 
-} // namespace zr::genservice
+} // namespace zr::generator

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
-namespace zr::genservice::textformat_detail {
+namespace zr::generator::textformat_detail {
 
 std::string applyStyle(const Arg& arg, std::string_view style)
 {
@@ -65,4 +65,4 @@ std::string formatArgs(std::string_view pattern, const Arg* args, std::size_t co
     return out;
 }
 
-} // namespace zr::genservice::textformat_detail
+} // namespace zr::generator::textformat_detail

@@ -5,8 +5,8 @@
 
 #include <string>
 
-namespace zr::genservice {
+namespace zr::generator {
 
 std::string writeHeader(const RadioSettings& settings);
 
-} // namespace zr::genservice
+} // namespace zr::generator

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace zr::genservice {
+namespace zr::generator {
 
 struct ProjectFile {
     std::string path; // relative, '/' separated
@@ -14,4 +14,4 @@ struct ProjectFile {
 
 std::vector<ProjectFile> projectFilesOf(const RadioSettings& settings);
 
-} // namespace zr::genservice
+} // namespace zr::generator

@@ -12,7 +12,7 @@
 #include <regex>
 #include <set>
 
-namespace zr::genservice::test {
+namespace zr::generator::test {
 namespace {
 
 using config::ObservedConfig;
@@ -137,4 +137,4 @@ TEST(RegisterMapTest, AddressesComeFromTheNumericListsMostSignificantFirst)
 }
 
 } // namespace
-} // namespace zr::genservice::test
+} // namespace zr::generator::test

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
-namespace zr::genservice {
+namespace zr::generator {
 
 namespace textformat_detail {
 
@@ -42,4 +42,4 @@ std::string format(std::string_view pattern, const Args&... args)
     return textformat_detail::formatArgs(pattern, list, sizeof...(Args));
 }
 
-} // namespace zr::genservice
+} // namespace zr::generator

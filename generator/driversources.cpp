@@ -1,6 +1,6 @@
 #include "driversources.h"
 
-namespace zr::genservice {
+namespace zr::generator {
 
 std::string_view driverHeaderSource()
 {
@@ -220,4 +220,4 @@ void Default_Handler(void)
 )";
 }
 
-} // namespace zr::genservice
+} // namespace zr::generator

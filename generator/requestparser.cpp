@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace zr::genservice {
+namespace zr::generator {
 
 namespace {
 
@@ -306,4 +306,4 @@ Result<RadioSettings> parseGenerationRequest(std::string_view body)
     return s;
 }
 
-} // namespace zr::genservice
+} // namespace zr::generator

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace zr::genservice::test {
+namespace zr::generator::test {
 
 namespace {
 
@@ -63,4 +63,4 @@ std::string changed(const std::string& request, const std::function<void(nlohman
     return document.dump();
 }
 
-} // namespace zr::genservice::test
+} // namespace zr::generator::test

@@ -7,7 +7,7 @@
 
 #include "textformat.h"
 
-namespace zr::genservice {
+namespace zr::generator {
 
 namespace {
 
@@ -42,4 +42,4 @@ std::vector<ProjectFile> projectFilesOf(const RadioSettings& s)
     };
 }
 
-} // namespace zr::genservice
+} // namespace zr::generator

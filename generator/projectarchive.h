@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
-namespace zr::genservice {
+namespace zr::generator {
 
 Result<std::string> zipFiles(const std::vector<ProjectFile>& files);
 
-} // namespace zr::genservice
+// The archive of the Keil project for one configuration, as the service answers it.
+Result<std::string> projectArchiveOf(const RadioSettings& settings);
+
+} // namespace zr::generator

@@ -11,7 +11,7 @@ namespace zr::config {
 class ObservedConfig;
 }
 
-namespace zr::genservice::test {
+namespace zr::generator::test {
 
 inline constexpr int kPresetCount = 6;
 
@@ -27,4 +27,4 @@ std::string firstExportRequest();
 // `request` with `change` applied to its JSON document; key order is kept.
 std::string changed(const std::string& request, const std::function<void(nlohmann::ordered_json&)>& change);
 
-} // namespace zr::genservice::test
+} // namespace zr::generator::test

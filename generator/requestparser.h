@@ -6,11 +6,11 @@
 
 #include <string_view>
 
-namespace zr::genservice {
+namespace zr::generator {
 
 // The request body as the tool posts it: one JSON object whose keys may come in any
 // order and may include keys the generators do not read (display texts, `is_def`,
 // `isTest`). The error text holds one line per problem, "field: problem".
 Result<RadioSettings> parseGenerationRequest(std::string_view body);
 
-} // namespace zr::genservice
+} // namespace zr::generator

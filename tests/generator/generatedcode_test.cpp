@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-namespace zr::genservice::test {
+namespace zr::generator::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -91,4 +91,4 @@ INSTANTIATE_TEST_SUITE_P(Compilers, GeneratedCodeTest, ::testing::Values("cc", "
                          [](const auto& info) { return info.param == "cc" ? "host" : "arm"; });
 
 } // namespace
-} // namespace zr::genservice::test
+} // namespace zr::generator::test
