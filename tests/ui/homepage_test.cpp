@@ -5,9 +5,13 @@
 #include "commandchannel.h"
 #include "configlistmodel.h"
 #include "configlistview.h"
+#include "addresstab.h"
 #include "homepage.h"
+#include "theme.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTabWidget>
@@ -16,6 +20,8 @@
 
 namespace zr::ui {
 namespace {
+
+namespace key = config::key;
 
 class HomePageTest : public ::testing::Test {
 protected:
@@ -54,11 +60,38 @@ TEST_F(HomePageTest, StartsOnTheFirstRowWithTheBasicSettingTab)
     EXPECT_EQ(shown("Channel"), QStringLiteral("2402"));
     EXPECT_EQ(shown("TxPower"), QStringLiteral("3"));
     EXPECT_EQ(shown("Crc"), QStringLiteral("2bytes"));
-    EXPECT_FALSE(page.model().record().has("channel_name"));
+    EXPECT_FALSE(page.model().record().has(key::channelName));
     EXPECT_EQ(page.tabs()->currentIndex(), 0);
     EXPECT_EQ(page.tabs()->tabText(0), QStringLiteral("BasicSetting"));
     EXPECT_EQ(page.tabs()->tabText(1), QStringLiteral("Address"));
     EXPECT_EQ(table()->model()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor("#9bdbdd"));
+}
+
+// At the start size the hint used to be cut off and the frame's bottom border hidden
+// until the pane was scrolled by 25 px. Measured in the program's own theme and fonts.
+TEST(HomePageLayout, TheAddressTabFitsWithoutScrollingAtTheStartSize)
+{
+    applyTheme(*qApp);
+    host::CommandChannel channel;
+    HomePage page(channel);
+    page.resize(1200, 680);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    page.start();
+    page.tabs()->setCurrentIndex(1);
+    auto* scroll = page.addressTab()->findChild<QScrollArea*>(QStringLiteral("addressScroll"));
+    ASSERT_NE(scroll, nullptr);
+    QApplication::processEvents();
+
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    const QRect viewport = scroll->viewport()->rect();
+    for (const char* name : {"multiPipeHint", "MultiPipeAddr"}) {
+        auto* widget = page.addressTab()->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(widget, nullptr) << name;
+        const QRect shown(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+        EXPECT_TRUE(viewport.contains(shown)) << name << " at " << shown.y() << "+" << shown.height()
+                                              << " in a viewport " << viewport.height() << " high";
+    }
 }
 
 TEST_F(HomePageTest, ClickedRowIsSelectedAndTheFormShowsTheAppliedValues)
@@ -82,7 +115,7 @@ TEST_F(HomePageTest, ClickedRowIsSelectedAndTheFormShowsTheAppliedValues)
         const QColor selected = table()->model()->index(step.row, 0).data(Qt::BackgroundRole).value<QBrush>().color();
         EXPECT_TRUE(selected == QColor("#9bdbdd") || selected == QColor("#e3e3e3")); // hovered wins while the pointer is on it
     }
-    EXPECT_EQ(page.model().record().text("channel_name"), "2402MHz");
+    EXPECT_EQ(page.model().record().text(key::channelName), "2402MHz");
 }
 
 TEST_F(HomePageTest, ClickDiscardsEditsOfTheForm)
@@ -92,7 +125,7 @@ TEST_F(HomePageTest, ClickDiscardsEditsOfTheForm)
     channelInput->selectAll();
     QTest::keyClicks(channelInput, QStringLiteral("2450"));
     QTest::keyClick(channelInput, Qt::Key_Tab);
-    ASSERT_EQ(page.model().record().value("channel"), 2450);
+    ASSERT_EQ(page.model().record().value(key::channel), 2450);
     clickRow(0);
     EXPECT_EQ(shown("Channel"), QStringLiteral("2402"));
     EXPECT_EQ(table()->model()->index(0, 5).data().toString(), QStringLiteral("2402MHz"));
@@ -106,7 +139,7 @@ TEST_F(HomePageTest, ClickOnARowEndsTheEditBeforeTheRowIsApplied)
     QTest::keyClicks(channelInput, QStringLiteral("3000")); // out of bounds: not yet written
     clickRow(1); // a row with the same channel
     page.tabs()->setCurrentIndex(1);
-    EXPECT_EQ(page.model().record().value("channel"), 2402);
+    EXPECT_EQ(page.model().record().value(key::channel), 2402);
     EXPECT_EQ(channelInput->text(), QStringLiteral("2402"));
 }
 
@@ -132,7 +165,7 @@ TEST_F(HomePageTest, CoveredPageTakesNoInputAndComesBackAsItWasLeft)
     EXPECT_FALSE(table()->isEnabled());
     EXPECT_TRUE(page.preview()->isEnabled());
     QTest::keyClicks(channelInput, QStringLiteral("9"));
-    EXPECT_EQ(page.model().record().value("channel"), 2402);
+    EXPECT_EQ(page.model().record().value(key::channel), 2402);
 
     emit page.preview()->closed();
     EXPECT_FALSE(page.preview()->isVisible());

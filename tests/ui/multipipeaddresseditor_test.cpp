@@ -15,6 +15,7 @@
 using namespace zr::ui;
 using zr::config::ObservedConfig;
 using zr::config::PipeAddressEntry;
+namespace key = zr::config::key;
 
 namespace {
 
@@ -182,7 +183,7 @@ TEST_F(MultiPipeAddressEditorTest, LoadConfigIsDeferredAndTakesTheAppliedSwitch)
     editor.scheduleLoadConfig(1, sampleRxAddr());
     EXPECT_TRUE(pipeInput(1)->text().isEmpty()) << "loaded before its time";
     // A change of the switch meanwhile does not replace the applied configuration's value.
-    formData.set("enMultiPipe", 0);
+    formData.set(key::enMultiPipe, 0);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !pipeInput(1)->text().isEmpty(); }, 3000));
     EXPECT_FALSE(editor.isPipeSelected(2));
     EXPECT_FALSE(editor.isPipeSelected(4));
@@ -247,6 +248,24 @@ TEST_F(MultiPipeAddressEditorTest, LinesJoinTagsToTheSharedBlockAndTheBlockToSho
 
     // The hidden pipe is still read back, unselected and with the byte its field holds.
     EXPECT_FALSE(editor.getPipeAddrs()[2].enabled);
+}
+
+// A preset applied while the tab is shown used to bring back a pipe's slot without its line.
+TEST_F(MultiPipeAddressEditorTest, LoadConfigRedrawsTheLinesOnlyWhileShown)
+{
+    showEditor();
+    QTest::mouseClick(editor.pipeTag(2), Qt::LeftButton);
+    ASSERT_TRUE(waitForRedraws());
+    ASSERT_EQ(editor.lines().size(), 9);
+
+    editor.loadConfig(0, sampleRxAddr());
+    EXPECT_TRUE(editor.isPipeSelected(2));
+    ASSERT_TRUE(waitForRedraws());
+    EXPECT_EQ(editor.lines().size(), 10) << "every selected pipe has its line again";
+
+    editor.hide();
+    editor.loadConfig(1, sampleRxAddr());
+    EXPECT_EQ(editor.pendingRedraws(), 0) << "a hidden editor draws nothing";
 }
 
 TEST_F(MultiPipeAddressEditorTest, EachLoadLinesHasItsOwnTimerAndRedrawsFromScratch)
