@@ -1,5 +1,5 @@
 // The generated C compiles: every preset and the edge configurations, with the host
-// compiler and, when it is installed, the ARM cross compiler.
+// compiler and the Cortex-M0 cross compiler (skipped outside CI when it is not installed).
 #include "ccompiler.h"
 #include "observedconfig.h"
 #include "projectfiles.h"
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <unistd.h>
 
 namespace zr::generator::test {
@@ -66,8 +67,12 @@ class GeneratedCodeTest : public ::testing::TestWithParam<std::string> {
 protected:
     void compileAll(const std::string& flags)
     {
-        if (!compilerInstalled(GetParam()))
+        // CI installs both compilers (scripts/install-deps.sh); there a missing one is a fault.
+        if (!compilerInstalled(GetParam())) {
+            if (std::getenv("CI"))
+                FAIL() << GetParam() << " is not installed; scripts/install-deps.sh installs it";
             GTEST_SKIP() << GetParam() << " is not installed";
+        }
         const fs::path root = fs::temp_directory_path() / ("zr-gencode-" + std::to_string(::getpid()));
         const auto list = configurations();
         for (std::size_t i = 0; i < list.size(); ++i) {
