@@ -1,7 +1,10 @@
 #pragma once
 // The configuration record: a flat set of named fields whose names are the JSON keys
-// of the export. Held as key-value pairs in one fixed key order, so that the record
+// of the export. Held as key-value pairs in the field table's key order, so that the record
 // and the request come out the same way every time.
+#include "fieldkey.h"
+#include "fieldtable.h"
+
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -11,30 +14,30 @@
 
 namespace zr::config {
 
-using FieldValue = nlohmann::json;
-
-// The start value of the chip's whitening generator: the default of `whiteInit`
-// and the value the export forces for chip mode 0.
-inline constexpr int kWhiteningSeed = 0x7F;
-
 class ChipConfig final {
 public:
     // The default field set; the late keys (`trxMode`, `is_def`, the display texts
     // and `txAddr`) are absent until they are written.
     static ChipConfig withDefaults();
 
-    bool has(std::string_view key) const;
+    bool has(FieldKey key) const { return hasNamed(key.name()); }
     // The field's value; null when the record does not hold the key.
-    const FieldValue& value(std::string_view key) const;
+    const FieldValue& value(FieldKey key) const { return valueNamed(key.name()); }
     // Writes a field; a key the record does not hold yet is added.
-    void set(std::string_view key, FieldValue value);
+    void set(FieldKey key, FieldValue value) { setNamed(key.name(), std::move(value)); }
+
+    // The same by a name that comes from a document or another record, which may be one
+    // the field table lacks; such keys go after every known one, in arrival order.
+    bool hasNamed(std::string_view name) const;
+    const FieldValue& valueNamed(std::string_view name) const;
+    void setNamed(std::string_view name, FieldValue value);
 
     // A number field's value; nothing when it is absent, emptied (null) or not a number.
-    std::optional<int> number(std::string_view key) const;
+    std::optional<int> number(FieldKey key) const;
     // The same, counting a field without a value as `fallback`.
-    int numberOr(std::string_view key, int fallback) const;
+    int numberOr(FieldKey key, int fallback) const;
     // A text field's value; the empty text when it is absent or not a text.
-    std::string text(std::string_view key) const;
+    std::string text(FieldKey key) const;
 
     const std::vector<std::pair<std::string, FieldValue>>& fields() const { return m_fields; }
 

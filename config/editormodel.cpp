@@ -11,7 +11,7 @@ namespace zr::config {
 
 namespace {
 
-std::vector<std::string> keysOf(std::span<const std::string_view> keys)
+std::vector<FieldKey> keysOf(std::span<const FieldKey> keys)
 {
     return {keys.begin(), keys.end()};
 }
@@ -31,7 +31,7 @@ EditorModel::EditorModel()
 {
     m_formData.observe(keysOf(kModeRuleInputs), [this](const ObservedConfig::ChangedKeys&) {
         if (frameModeChanged)
-            frameModeChanged(record().numberOr("chipMode", 0), record().numberOr("workMode", 0));
+            frameModeChanged(record().numberOr(key::chipMode, 0), record().numberOr(key::workMode, 0));
         applyModeRule(m_formData);
     });
     m_formData.observe(keysOf(kTimingRuleInputs),
@@ -61,15 +61,15 @@ void EditorModel::applyConfig(const ChipConfig& config)
     {
         ChangeBatch action(m_formData);
         for (const auto& [key, value] : config.fields())
-            m_formData.set(key, value);
+            m_formData.setNamed(key, value);
         applyChipModeEndian(m_formData);
 
-        const FieldValue& rxAddr = config.value("rxAddr");
+        const FieldValue& rxAddr = config.value(key::rxAddr);
         if (rxAddr.is_array()) {
             const auto pipe0 = pipeAddressBytesOf(rxAddr.empty() ? FieldValue() : rxAddr.front());
             for (std::size_t i = 0; i < pipe0.bytes.size(); ++i) {
                 const auto& byte = pipe0.bytes[i];
-                m_formData.set("rxAddr" + std::to_string(i), byte ? formatHexByte(*byte) : std::string("CC"));
+                m_formData.set(key::rxAddrBytes[i], byte ? formatHexByte(*byte) : std::string("CC"));
             }
         }
 
@@ -81,16 +81,16 @@ void EditorModel::applyConfig(const ChipConfig& config)
     }
     if (m_addressEditor) {
         // The applied configuration's values, the record's where it has none.
-        const auto applied = [&](std::string_view key) -> const ChipConfig& { return config.has(key) ? config : record(); };
-        m_addressEditor->scheduleLoadConfig(applied("enMultiPipe").numberOr("enMultiPipe", 0),
-                                            applied("rxAddr").value("rxAddr"));
+        const auto applied = [&](FieldKey key) -> const ChipConfig& { return config.has(key) ? config : record(); };
+        m_addressEditor->scheduleLoadConfig(applied(key::enMultiPipe).numberOr(key::enMultiPipe, 0),
+                                            applied(key::rxAddr).value(key::rxAddr));
     }
 }
 
 void EditorModel::chooseWorkMode(int workMode)
 {
     ChangeBatch action(m_formData);
-    m_formData.set("workMode", workMode);
+    m_formData.set(key::workMode, workMode);
     applyChip0WorkModeRule(m_formData);
 }
 
@@ -99,7 +99,7 @@ void EditorModel::chooseChipMode(int chipMode)
     // A control that the chip mode disables must not keep sending a value the user can no
     // longer see or change.
     ChangeBatch action(m_formData);
-    m_formData.set("chipMode", chipMode);
+    m_formData.set(key::chipMode, chipMode);
     applyChip0WorkModeRule(m_formData);
     applyChipModeEndian(m_formData);
 }

@@ -2,22 +2,15 @@
 // Which fields the form lets the user edit, and the bounds of its number inputs. These
 // follow the record (work mode and chip mode), so they live with the record, not in the views.
 #include "chipconfig.h"
-
-#include <optional>
-#include <string_view>
+#include "fieldtable.h"
 
 namespace zr::config {
 
-struct NumberBounds {
-    std::optional<int> min;
-    std::optional<int> max;
-};
-
 // False while the field's control takes no input (work-mode and chip-mode enable rules).
-bool isFieldEditable(const ChipConfig& config, std::string_view key);
+bool isFieldEditable(const ChipConfig& config, FieldKey key);
 
 // The bounds of the field's number input for the configuration as it stands.
-NumberBounds numberBoundsOf(const ChipConfig& config, std::string_view key);
+NumberBounds numberBoundsOf(const ChipConfig& config, FieldKey key);
 
 // A value brought to the nearer bound.
 int clampToBounds(int value, const NumberBounds& bounds);

@@ -8,11 +8,11 @@ namespace zr::config {
 
 namespace {
 
-std::array<int, 5> addressBytes(const ChipConfig& config, std::string_view prefix)
+std::array<int, 5> addressBytes(const ChipConfig& config, const std::array<FieldKey, 5>& keys)
 {
     std::array<int, 5> bytes {};
     for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = addressByteOf(config.text(std::string(prefix) + std::to_string(i)));
+        bytes[i] = addressByteOf(config.text(keys[i]));
     return bytes;
 }
 
@@ -33,14 +33,14 @@ void writeWholeNumbersAsIntegers(nlohmann::ordered_json& value)
 
 nlohmann::json rebuiltTxAddr(const ChipConfig& config)
 {
-    return addressBytes(config, "txAddr");
+    return addressBytes(config, key::txAddrBytes);
 }
 
 nlohmann::json rebuiltRxAddr(const ChipConfig& config, const PipeEntries& pipes)
 {
-    const bool multiPipe = config.numberOr("enMultiPipe", 0) != 0;
+    const bool multiPipe = config.numberOr(key::enMultiPipe, 0) != 0;
     auto list = nlohmann::json::array();
-    list.push_back(toJson(PipeAddressEntry {true, addressBytes(config, "rxAddr")}));
+    list.push_back(toJson(PipeAddressEntry {true, addressBytes(config, key::rxAddrBytes)}));
     for (const auto& pipe : pipes)
         list.push_back(toJson(PipeAddressEntry {multiPipe && pipe.enabled, pipe.bytes}));
     return list;
@@ -50,8 +50,8 @@ std::string generationRequestJson(const ChipConfig& config)
 {
     nlohmann::ordered_json request = config.toJson();
     const std::string whiteInit =
-        config.number("chipMode") == 0 ? formatHexByte(kWhiteningSeed) : config.text("whiteInit");
-    request["whiteInit"] = addressByteOf(whiteInit);
+        config.number(key::chipMode) == 0 ? formatHexByte(kWhiteningSeed) : config.text(key::whiteInit);
+    request[key::whiteInit.str()] = addressByteOf(whiteInit);
     request["isTest"] = true;
     writeWholeNumbersAsIntegers(request);
     return request.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
@@ -61,8 +61,8 @@ std::string buildGenerationRequest(ObservedConfig& formData, const PipeEntries& 
 {
     {
         ChangeBatch action(formData);
-        formData.set("txAddr", rebuiltTxAddr(formData.record()));
-        formData.set("rxAddr", rebuiltRxAddr(formData.record(), pipes));
+        formData.set(key::txAddr, rebuiltTxAddr(formData.record()));
+        formData.set(key::rxAddr, rebuiltRxAddr(formData.record(), pipes));
     }
     return generationRequestJson(formData.record());
 }

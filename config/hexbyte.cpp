@@ -1,7 +1,7 @@
 #include "hexbyte.h"
 
 #include <cctype>
-#include <cstdio>
+#include <fmt/format.h>
 
 namespace zr::config {
 
@@ -40,9 +40,7 @@ int addressByteOf(std::string_view text)
 
 std::string formatHexByte(int byte)
 {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "%X", static_cast<unsigned>(byte & 0xFF));
-    return buffer;
+    return fmt::format("{:X}", static_cast<unsigned>(byte & 0xFF));
 }
 
 std::string filterHexByteText(std::string_view typed)

@@ -14,19 +14,19 @@ constexpr int kMaxObserverRounds = 16;
 
 ObservedConfig::ObservedConfig(ChipConfig initial) : m_record(std::move(initial)) {}
 
-void ObservedConfig::set(std::string_view key, FieldValue value)
+void ObservedConfig::setNamed(std::string_view key, FieldValue value)
 {
-    const bool held = m_record.has(key);
-    const FieldValue& current = m_record.value(key);
+    const bool held = m_record.hasNamed(key);
+    const FieldValue& current = m_record.valueNamed(key);
     if (held && current == value)
         return;
     ChangeBatch action(*this);
     if (!m_valuesBeforeAction.contains(key))
         m_valuesBeforeAction.emplace(std::string(key), held ? current : FieldValue(FieldValue::value_t::discarded));
-    m_record.set(key, std::move(value));
+    m_record.setNamed(key, std::move(value));
 }
 
-int ObservedConfig::observe(std::vector<std::string> keys, Observer observer)
+int ObservedConfig::observe(std::vector<FieldKey> keys, Observer observer)
 {
     const int id = m_nextId++;
     m_observers.push_back({id, std::move(keys), std::move(observer)});
@@ -56,7 +56,7 @@ void ObservedConfig::runObservers()
     for (int round = 0; round < kMaxObserverRounds && !m_valuesBeforeAction.empty(); ++round) {
         ChangedKeys changed;
         for (const auto& [key, before] : m_valuesBeforeAction) {
-            if (before.is_discarded() || before != m_record.value(key))
+            if (before.is_discarded() || before != m_record.valueNamed(key))
                 changed.insert(key);
         }
         m_valuesBeforeAction.clear();
@@ -66,7 +66,7 @@ void ObservedConfig::runObservers()
         for (const auto& registration : observers) {
             const bool concerned = registration.keys.empty()
                 || std::any_of(registration.keys.begin(), registration.keys.end(),
-                               [&](const std::string& k) { return changed.contains(k); });
+                               [&](FieldKey k) { return changed.contains(k.name()); });
             if (concerned)
                 registration.observer(changed);
         }

@@ -26,11 +26,13 @@ public:
 
     // Writes a field. Outside a ChangeBatch the write is an action of its own and its
     // observers run right away; inside one they run when the outermost batch ends.
-    void set(std::string_view key, FieldValue value);
+    void set(FieldKey key, FieldValue value) { setNamed(key.name(), std::move(value)); }
+    // The same by a name taken from another record (`ChipConfig::setNamed`).
+    void setNamed(std::string_view name, FieldValue value);
 
     // Runs `observer` after each action that changed one of `keys`; an empty key list
     // observes every field. Observers run in the order they were added.
-    int observe(std::vector<std::string> keys, Observer observer);
+    int observe(std::vector<FieldKey> keys, Observer observer);
     void unobserve(int id);
 
 private:
@@ -41,7 +43,7 @@ private:
 
     struct Registration {
         int id;
-        std::vector<std::string> keys;
+        std::vector<FieldKey> keys;
         Observer observer;
     };
 

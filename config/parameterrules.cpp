@@ -7,43 +7,43 @@ namespace zr::config {
 void applyModeRule(ObservedConfig& config)
 {
     ChangeBatch action(config);
-    if (config.record().numberOr("workMode", 0) == 0) {
-        config.set("enTxNoAck", 1);
-        config.set("enDPL", 0);
-        config.set("rxMode", 2);
+    if (config.record().numberOr(key::workMode, 0) == 0) {
+        config.set(key::enTxNoAck, 1);
+        config.set(key::enDPL, 0);
+        config.set(key::rxMode, 2);
     } else {
-        config.set("enDPL", 1);
-        config.set("rxMode", 0);
+        config.set(key::enDPL, 1);
+        config.set(key::rxMode, 0);
     }
-    config.set("txMode", 0);
+    config.set(key::txMode, 0);
 }
 
 void applyChip0WorkModeRule(ObservedConfig& config)
 {
-    if (config.record().number("chipMode") != 0)
+    if (config.record().number(key::chipMode) != 0)
         return;
     ChangeBatch action(config);
-    if (config.record().number("workMode") == 0)
-        config.set("enDPL", 0);
-    config.set("scrSkipAddr", 0);
-    config.set("crcSkipAddr", 0);
+    if (config.record().number(key::workMode) == 0)
+        config.set(key::enDPL, 0);
+    config.set(key::scrSkipAddr, 0);
+    config.set(key::crcSkipAddr, 0);
 }
 
 void applyChipModeEndian(ObservedConfig& config)
 {
-    const auto chipMode = config.record().number("chipMode");
+    const auto chipMode = config.record().number(key::chipMode);
     if (chipMode == 0 || chipMode == 1)
-        config.set("endian", 1);
+        config.set(key::endian, 1);
 }
 
 std::optional<std::string> checkAutoDelay(ObservedConfig& config)
 {
-    const FieldValue& delay = config.record().value("autoDelayUs");
+    const FieldValue& delay = config.record().value(key::autoDelayUs);
     if (!delay.is_number())
         return std::nullopt;
     if (std::fmod(delay.get<double>(), 250.0) == 0.0)
         return std::nullopt;
-    config.set("autoDelayUs", 0);
+    config.set(key::autoDelayUs, 0);
     return std::string(kAutoDelayMessage);
 }
 

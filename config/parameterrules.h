@@ -10,7 +10,7 @@
 namespace zr::config {
 
 // The fields the mode rule reads; a change of either makes it run.
-inline constexpr std::array<std::string_view, 2> kModeRuleInputs = {"chipMode", "workMode"};
+inline constexpr std::array<FieldKey, 2> kModeRuleInputs = {key::chipMode, key::workMode};
 
 inline constexpr std::string_view kAutoDelayMessage = "自动延时必须为250的倍数";
 

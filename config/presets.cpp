@@ -3,6 +3,7 @@
 #include "optiontables.h"
 
 #include <array>
+#include <fmt/format.h>
 
 namespace zr::config {
 
@@ -11,17 +12,17 @@ namespace {
 PresetFields preset(int chipMode, int trxMode, int workMode, int channel)
 {
     return {
-        {"chipMode", chipMode}, {"trxMode", trxMode}, {"workMode", workMode}, {"dataRate", 0},
-        {"channel", channel}, {"txPower", 3}, {"crc", 2}, {"txLen", 32}, {"rxLen", 32},
-        {"enWhite", 1},
+        {key::chipMode, chipMode}, {key::trxMode, trxMode}, {key::workMode, workMode}, {key::dataRate, 0},
+        {key::channel, channel}, {key::txPower, 3}, {key::crc, 2}, {key::txLen, 32}, {key::rxLen, 32},
+        {key::enWhite, 1},
     };
 }
 
 PresetFields enhancePreset(int trxMode)
 {
     auto fields = preset(0, trxMode, 1, 2402);
-    fields.emplace_back("enDPL", 1);
-    fields.emplace_back("enTxNoAck", 0);
+    fields.emplace_back(key::enDPL, 1);
+    fields.emplace_back(key::enTxNoAck, 0);
     return fields;
 }
 
@@ -36,12 +37,6 @@ const std::array<PresetFields, 6>& presets()
         preset(2, 1, 0, 2480), // VX2 transmitter, normal
     };
     return table;
-}
-
-std::string labelOfField(const ChipConfig& row, std::string_view key, OptionTable table)
-{
-    const auto value = row.number(key);
-    return value ? labelOf(table, *value) : std::string();
 }
 
 } // namespace
@@ -59,7 +54,7 @@ std::vector<ChipConfig> buildConfigRows(const ChipConfig& base)
         ChipConfig row = base;
         for (const auto& [key, value] : fields)
             row.set(key, value);
-        row.set("is_def", true);
+        row.set(key::isDef, true);
         rows.push_back(std::move(row));
     }
     return rows;
@@ -67,14 +62,16 @@ std::vector<ChipConfig> buildConfigRows(const ChipConfig& base)
 
 void addDisplayTexts(ChipConfig& row)
 {
-    const auto channel = row.number("channel");
-    row.set("channel_name", (channel ? std::to_string(*channel) : std::string()) + "MHz");
-    row.set("chipMode_name", labelOfField(row, "chipMode", chipModeOptions));
-    row.set("workMode_name", labelOfField(row, "workMode", workModeOptions));
-    row.set("dataRate_name", labelOfField(row, "dataRate", dataRateOptions));
-    row.set("crc_name", labelOfField(row, "crc", crcOptions));
-    row.set("enDPL_name", labelOfField(row, "enDPL", enableOptions));
-    row.set("enWhite_name", labelOfField(row, "enWhite", enableOptions));
+    // A select's field shows its label; a number shows itself followed by its unit (2402MHz).
+    for (const FieldDescriptor& field : fieldTable()) {
+        if (!field.displayKey)
+            continue;
+        const auto value = row.number(field.key);
+        if (!field.options.empty())
+            row.set(*field.displayKey, value ? labelOf(field.options, *value) : std::string());
+        else
+            row.set(*field.displayKey, value ? fmt::format("{}{}", *value, field.unit) : std::string(field.unit));
+    }
 }
 
 } // namespace zr::config

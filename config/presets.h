@@ -11,7 +11,7 @@ namespace zr::config {
 
 // A preset names only the fields it sets; every other field comes from the record it is
 // written over.
-using PresetFields = std::vector<std::pair<std::string, FieldValue>>;
+using PresetFields = std::vector<std::pair<FieldKey, FieldValue>>;
 
 // The presets in list order.
 std::span<const PresetFields> presetConfigs();

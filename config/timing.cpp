@@ -70,23 +70,23 @@ std::optional<int> wholePart(double us)
 
 HandshakeTiming computeHandshakeTiming(const ChipConfig& config)
 {
-    auto field = [&](std::string_view key) { return static_cast<double>(config.numberOr(key, 0)); };
-    if (config.numberOr("workMode", 0) != 1)
+    auto field = [&](FieldKey key) { return static_cast<double>(config.numberOr(key, 0)); };
+    if (config.numberOr(key::workMode, 0) != 1)
         return {0, 0};
 
-    const double spiClk = field("spiClk");
-    if (config.numberOr("trxMode", 0) == 1) {
-        const auto framing = framingOf(config.numberOr("chipMode", 0));
-        const auto rate = bitsPerSecondOf(config.numberOr("dataRate", 0));
+    const double spiClk = field(key::spiClk);
+    if (config.numberOr(key::trxMode, 0) == 1) {
+        const auto framing = framingOf(config.numberOr(key::chipMode, 0));
+        const auto rate = bitsPerSecondOf(config.numberOr(key::dataRate, 0));
         if (!framing || !rate)
             return {std::nullopt, 0};
-        const double rxLen = field("rxLen");
+        const double rxLen = field(key::rxLen);
         const double writeFifo = writeFifoUs(rxLen, spiClk);
-        const double onAir = onAirUs(*framing, field("txAddrWidth"), rxLen, field("crc"), *rate);
+        const double onAir = onAirUs(*framing, field(key::txAddrWidth), rxLen, field(key::crc), *rate);
         return {wholePart(kSetupUs + writeFifo + onAir + kMarginUs), 0};
     }
     // The receiver delays its answer by the FIFO write time plus 10 %.
-    const double writeFifo = writeFifoUs(field("txLen"), spiClk);
+    const double writeFifo = writeFifoUs(field(key::txLen), spiClk);
     return {0, wholePart(writeFifo * 1.1)};
 }
 
@@ -95,8 +95,8 @@ void applyTimingRule(ObservedConfig& config)
     const HandshakeTiming timing = computeHandshakeTiming(config.record());
     auto valueOf = [](std::optional<int> us) { return us ? FieldValue(*us) : FieldValue(); };
     ChangeBatch action(config);
-    config.set("rxTimeoutUs", valueOf(timing.rxTimeoutUs));
-    config.set("tRxDelayTimeUs", valueOf(timing.tRxDelayTimeUs));
+    config.set(key::rxTimeoutUs, valueOf(timing.rxTimeoutUs));
+    config.set(key::tRxDelayTimeUs, valueOf(timing.tRxDelayTimeUs));
 }
 
 } // namespace zr::config

@@ -11,9 +11,9 @@
 namespace zr::config {
 
 // The fields the timing rule reads; a change of any of them makes it run.
-inline constexpr std::array<std::string_view, 10> kTimingRuleInputs = {
-    "chipMode", "workMode", "trxMode", "dataRate", "crc", "spiClk", "txLen", "rxLen",
-    "txAddrWidth", "rxAddrWidth",
+inline constexpr std::array<FieldKey, 10> kTimingRuleInputs = {
+    key::chipMode, key::workMode, key::trxMode, key::dataRate, key::crc, key::spiClk, key::txLen, key::rxLen,
+    key::txAddrWidth, key::rxAddrWidth,
 };
 
 struct HandshakeTiming {

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <ctime>
 #include <exception>
-#include "textformat.h"
+#include <fmt/format.h>
 
 namespace zr::genservice {
 
@@ -80,15 +80,15 @@ GenServer::GenServer(LogSink log) : m_log(std::move(log))
         std::string problem;
         switch (response.status) {
         case 404:
-            problem = format("no endpoint {} {}; use POST /zr540/queryHeaderFile or "
+            problem = fmt::format("no endpoint {} {}; use POST /zr540/queryHeaderFile or "
                                   "POST /zr540/downloadKeilProject",
                                   request.method, request.path);
             break;
         case 413:
-            problem = format("request body: larger than {} bytes", kMaxRequestBytes);
+            problem = fmt::format("request body: larger than {} bytes", kMaxRequestBytes);
             break;
         default:
-            problem = format("HTTP status {}", response.status);
+            problem = fmt::format("HTTP status {}", response.status);
             break;
         }
         reject(response, response.status, "zr540-gen-service: request refused", problem);
@@ -131,7 +131,7 @@ void GenServer::logRequest(const httplib::Request& request, const httplib::Respo
     gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    const std::string line = format("{} {} {} {} {} in={} out={}\n", stamp, request.remote_addr,
+    const std::string line = fmt::format("{} {} {} {} {} in={} out={}\n", stamp, request.remote_addr,
                                          request.method, request.path, response.status, request.body.size(),
                                          response.body.size());
     const std::lock_guard lock(m_logMutex);

@@ -2,8 +2,8 @@
 
 #include "optiontables.h"
 #include "registermap.h"
+#include <fmt/format.h>
 
-#include "textformat.h"
 
 namespace zr::genservice {
 
@@ -23,7 +23,7 @@ std::string bytesText(const std::array<int, 5>& bytes, std::string_view separato
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i)
             text += separator;
-        text += format("{}{:02X}", prefix, bytes[i]);
+        text += fmt::format("{}{:02X}", prefix, bytes[i]);
     }
     return text;
 }
@@ -31,7 +31,7 @@ std::string bytesText(const std::array<int, 5>& bytes, std::string_view separato
 // One "#define NAME value /* comment */" line, columns aligned for reading.
 std::string define(std::string_view name, std::string_view value, std::string_view comment)
 {
-    return format("#define {:<28} {:<10} /* {} */\n", name, value, comment);
+    return fmt::format("#define {:<28} {:<10} /* {} */\n", name, value, comment);
 }
 
 std::string describe(const RadioSettings& s)
@@ -39,41 +39,41 @@ std::string describe(const RadioSettings& s)
     using namespace config;
     std::string t;
     const auto line = [&](std::string_view what, const std::string& value) {
-        t += format(" *   {:<19} {}\n", what, value);
+        t += fmt::format(" *   {:<19} {}\n", what, value);
     };
     line("Role", s.isTransmitter() ? "TX (transmitter)" : "RX (receiver)");
     line("Chip mode", labelOf(chipModeOptions, s.chipMode));
     line("Work mode", labelOf(workModeOptions, s.workMode));
     line("Data rate", labelOf(dataRateOptions, s.dataRate));
-    line("Channel", format("{} MHz", s.channel));
-    line("Output power", format("{} dBm", s.txPower));
-    line("CRC", format("{}, skips the address: {}", labelOf(crcOptions, s.crc), yesNo(s.crcSkipAddr)));
-    line("Whitening", format("{}, seed 0x{:02X}, skips the address: {}", labelOf(enableOptions, s.enWhite),
+    line("Channel", fmt::format("{} MHz", s.channel));
+    line("Output power", fmt::format("{} dBm", s.txPower));
+    line("CRC", fmt::format("{}, skips the address: {}", labelOf(crcOptions, s.crc), yesNo(s.crcSkipAddr)));
+    line("Whitening", fmt::format("{}, seed 0x{:02X}, skips the address: {}", labelOf(enableOptions, s.enWhite),
                                   s.whiteInit, yesNo(s.scrSkipAddr)));
     line("Endian", labelOf(endianOptions, s.endian));
-    line("Payload length", format("TX {} bytes, RX {} bytes", s.txLen, s.rxLen));
+    line("Payload length", fmt::format("TX {} bytes, RX {} bytes", s.txLen, s.rxLen));
     line("Dynamic length", labelOf(enableOptions, s.enDPL));
     line("TX without ack", labelOf(enableOptions, s.enTxNoAck));
-    line("Ack timeout", format("{} us", s.rxTimeoutUs));
-    line("Turnaround delay", format("{} us", s.tRxDelayTimeUs));
-    line("Retransmission", format("up to {} times, {} us apart", s.autoMaxCnt, s.autoDelayUs));
+    line("Ack timeout", fmt::format("{} us", s.rxTimeoutUs));
+    line("Turnaround delay", fmt::format("{} us", s.tRxDelayTimeUs));
+    line("Retransmission", fmt::format("up to {} times, {} us apart", s.autoMaxCnt, s.autoDelayUs));
     line("Manual PID", labelOf(enableOptions, s.enManuPid));
     line("RX length limit", labelOf(enableOptions, s.enRxPlLenLimit));
-    line("TX address", format("{}, width {} bytes", bytesText(s.txAddr, " ", ""), s.txAddrWidth));
-    line("RX address width", format("{} bytes", s.rxAddrWidth));
+    line("TX address", fmt::format("{}, width {} bytes", bytesText(s.txAddr, " ", ""), s.txAddrWidth));
+    line("RX address width", fmt::format("{} bytes", s.rxAddrWidth));
     line("Multi-pipe", labelOf(enableOptions, s.enMultiPipe));
     for (int pipe = 0; pipe < 6; ++pipe) {
-        line(format("RX pipe {}", pipe),
-             format("{}, {}", bytesText(s.rxPipes[static_cast<std::size_t>(pipe)].bytes, " ", ""),
+        line(fmt::format("RX pipe {}", pipe),
+             fmt::format("{}, {}", bytesText(s.rxPipes[static_cast<std::size_t>(pipe)].bytes, " ", ""),
                          s.pipeListens(pipe) ? "listening" : "off"));
     }
     line("SPI clock", labelOf(spiClkOptions, s.spiClk));
-    line("Header bytes", format("{}: 0x{:02X} 0x{:02X}", s.bleHeadNum, s.bleHead0, s.bleHead1));
+    line("Header bytes", fmt::format("{}: 0x{:02X} 0x{:02X}", s.bleHeadNum, s.bleHead0, s.bleHead1));
     line("Coding", labelOf(s2S8ModeOptions, s.s2S8Mode));
     line("Length filter", std::string(kLengthFilterWords[s.lengthFilterMode]));
-    line("White list", format("offset {}, match mode {}, length {}", s.whiteListOffset, s.whiteListMatchMode,
+    line("White list", fmt::format("offset {}, match mode {}, length {}", s.whiteListOffset, s.whiteListMatchMode,
                                    s.whiteListLen));
-    line("Mode codes", format("RX_MODE {}, TX_MODE {}", s.rxMode, s.txMode));
+    line("Mode codes", fmt::format("RX_MODE {}, TX_MODE {}", s.rxMode, s.txMode));
     return t;
 }
 
@@ -97,11 +97,11 @@ std::string writeHeader(const RadioSettings& s)
          "#include <stdint.h>\n"
          "\n"
          "/* An SPI access starts with the register address, with this bit set for a write. */\n";
-    h += define("ZR540_SPI_WRITE", format("0x{:02X}u", kSpiWriteFlag), "write flag of the address byte");
+    h += define("ZR540_SPI_WRITE", fmt::format("0x{:02X}u", kSpiWriteFlag), "write flag of the address byte");
 
     h += "\n/* Register addresses */\n";
     for (const RegisterInfo& reg : registerTable())
-        h += define(format("ZR540_REG_{}", reg.name), format("0x{:02X}u", reg.address), reg.purpose);
+        h += define(fmt::format("ZR540_REG_{}", reg.name), fmt::format("0x{:02X}u", reg.address), reg.purpose);
 
     h += "\n/* STATUS and COMMAND bits */\n";
     h += define("ZR540_STATUS_TX_DONE", "0x01u", "payload sent (and acknowledged in enhance mode)");
@@ -117,28 +117,28 @@ std::string writeHeader(const RadioSettings& s)
     const auto writes = initWritesOf(s);
     h += "\n/* Register values of this configuration */\n";
     for (const RegisterWrite& w : writes)
-        h += define(format("ZR540_VAL_{}", w.name), format("0x{:02X}u", w.value), w.meaning);
+        h += define(fmt::format("ZR540_VAL_{}", w.name), fmt::format("0x{:02X}u", w.value), w.meaning);
 
     h += "\n/* The configuration as the driver and main.c use it */\n";
-    h += define("ZR540_CFG_ROLE_TX", format("{}", s.isTransmitter() ? 1 : 0), "1 transmitter, 0 receiver");
-    h += define("ZR540_CFG_ENHANCE", format("{}", s.workMode), "1 enhance mode, 0 normal mode");
-    h += define("ZR540_CFG_DPL", format("{}", s.enDPL), "payload length carried in each packet");
-    h += define("ZR540_CFG_TX_NOACK", format("{}", s.enTxNoAck), "transmit without asking for an ack");
-    h += define("ZR540_CFG_TX_LEN", format("{}u", s.txLen), "transmit payload length, bytes");
-    h += define("ZR540_CFG_RX_LEN", format("{}u", s.rxLen), "receive payload length, bytes");
+    h += define("ZR540_CFG_ROLE_TX", fmt::format("{}", s.isTransmitter() ? 1 : 0), "1 transmitter, 0 receiver");
+    h += define("ZR540_CFG_ENHANCE", fmt::format("{}", s.workMode), "1 enhance mode, 0 normal mode");
+    h += define("ZR540_CFG_DPL", fmt::format("{}", s.enDPL), "payload length carried in each packet");
+    h += define("ZR540_CFG_TX_NOACK", fmt::format("{}", s.enTxNoAck), "transmit without asking for an ack");
+    h += define("ZR540_CFG_TX_LEN", fmt::format("{}u", s.txLen), "transmit payload length, bytes");
+    h += define("ZR540_CFG_RX_LEN", fmt::format("{}u", s.rxLen), "receive payload length, bytes");
     h += define("ZR540_CFG_FIFO_SIZE", "128u", "largest payload the FIFOs hold, bytes");
-    h += define("ZR540_CFG_SPI_CLOCK_HZ", format("{}000000UL", s.spiClk), "SPI clock to set up in the port");
-    h += define("ZR540_CFG_RX_TIMEOUT_US", format("{}u", s.rxTimeoutUs), "acknowledgement timeout");
-    h += define("ZR540_CFG_TRX_DELAY_US", format("{}u", s.tRxDelayTimeUs), "turnaround delay");
-    h += define("ZR540_CFG_AUTO_DELAY_US", format("{}u", s.autoDelayUs), "delay between retransmissions");
-    h += define("ZR540_CFG_AUTO_MAX_CNT", format("{}u", s.autoMaxCnt), "retransmissions at most");
+    h += define("ZR540_CFG_SPI_CLOCK_HZ", fmt::format("{}000000UL", s.spiClk), "SPI clock to set up in the port");
+    h += define("ZR540_CFG_RX_TIMEOUT_US", fmt::format("{}u", s.rxTimeoutUs), "acknowledgement timeout");
+    h += define("ZR540_CFG_TRX_DELAY_US", fmt::format("{}u", s.tRxDelayTimeUs), "turnaround delay");
+    h += define("ZR540_CFG_AUTO_DELAY_US", fmt::format("{}u", s.autoDelayUs), "delay between retransmissions");
+    h += define("ZR540_CFG_AUTO_MAX_CNT", fmt::format("{}u", s.autoMaxCnt), "retransmissions at most");
 
     h += "\n/* Addresses, Addr[39:32] first, the order the chip takes them in; it compares the\n"
          " * lowest address-width bytes. */\n";
-    h += format("static const uint8_t zr540_tx_addr[5] = {{{}}};\n", bytesText(s.txAddr, ", ", "0x"));
+    h += fmt::format("static const uint8_t zr540_tx_addr[5] = {{{}}};\n", bytesText(s.txAddr, ", ", "0x"));
     h += "static const uint8_t zr540_rx_addr[6][5] = {\n";
     for (const auto& pipe : s.rxPipes)
-        h += format("    {{{}}},\n", bytesText(pipe.bytes, ", ", "0x"));
+        h += fmt::format("    {{{}}},\n", bytesText(pipe.bytes, ", ", "0x"));
     h += "};\n";
 
     h += "\n/* Initialisation: (register, value) pairs in write order, after the addresses.\n"
@@ -148,10 +148,10 @@ std::string writeHeader(const RadioSettings& s)
          "    uint8_t value;\n"
          "} zr540_reg_value_t;\n"
          "\n";
-    h += define("ZR540_INIT_COUNT", format("{}u", writes.size()), "entries of zr540_init_table");
+    h += define("ZR540_INIT_COUNT", fmt::format("{}u", writes.size()), "entries of zr540_init_table");
     h += "static const zr540_reg_value_t zr540_init_table[ZR540_INIT_COUNT] = {\n";
     for (const RegisterWrite& w : writes)
-        h += format("    {{ZR540_REG_{}, ZR540_VAL_{}}},\n", w.name, w.name);
+        h += fmt::format("    {{ZR540_REG_{}, ZR540_VAL_{}}},\n", w.name, w.name);
     h += "};\n"
          "\n"
          "#endif /* EASY_REG_H */\n";

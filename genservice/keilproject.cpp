@@ -1,8 +1,8 @@
 #include "keilproject.h"
 
-#include "textformat.h"
 #include <utility>
 #include <vector>
+#include <fmt/format.h>
 
 namespace zr::genservice {
 
@@ -43,7 +43,7 @@ std::vector<std::string_view> groups()
 
 std::string writeUvprojx()
 {
-    std::string x = format(R"(<?xml version="1.0" encoding="UTF-8" standalone="no" ?>
+    std::string x = fmt::format(R"(<?xml version="1.0" encoding="UTF-8" standalone="no" ?>
 <Project xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:noNamespaceSchemaLocation="project_projx.xsd">
   <SchemaVersion>2.1</SchemaVersion>
   <Header>### uVision Project, (C) Keil Software</Header>
@@ -105,11 +105,11 @@ std::string writeUvprojx()
 )",
                                 kKeilTargetName);
     for (const auto group : groups()) {
-        x += format("        <Group>\n          <GroupName>{}</GroupName>\n          <Files>\n", group);
+        x += fmt::format("        <Group>\n          <GroupName>{}</GroupName>\n          <Files>\n", group);
         for (const auto& s : kSources) {
             if (s.group != group)
                 continue;
-            x += format("            <File>\n"
+            x += fmt::format("            <File>\n"
                              "              <FileName>{}</FileName>\n"
                              "              <FileType>{}</FileType>\n"
                              "              <FilePath>{}</FilePath>\n"
@@ -128,7 +128,7 @@ std::string writeUvprojx()
 
 std::string writeUvoptx()
 {
-    std::string x = format(R"(<?xml version="1.0" encoding="UTF-8" standalone="no" ?>
+    std::string x = fmt::format(R"(<?xml version="1.0" encoding="UTF-8" standalone="no" ?>
 <ProjectOpt xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:noNamespaceSchemaLocation="project_optx.xsd">
   <SchemaVersion>1.0</SchemaVersion>
   <Header>### uVision Project, (C) Keil Software</Header>
@@ -175,14 +175,14 @@ std::string writeUvoptx()
     int fileNumber = 0;
     for (const auto group : groups()) {
         ++groupNumber;
-        x += format("  <Group>\n    <GroupName>{}</GroupName>\n    <tvExp>1</tvExp>\n"
+        x += fmt::format("  <Group>\n    <GroupName>{}</GroupName>\n    <tvExp>1</tvExp>\n"
                          "    <tvExpOptDlg>0</tvExpOptDlg>\n    <cbSel>0</cbSel>\n    <RteFlg>0</RteFlg>\n",
                          group);
         for (const auto& s : kSources) {
             if (s.group != group)
                 continue;
             ++fileNumber;
-            x += format("    <File>\n"
+            x += fmt::format("    <File>\n"
                              "      <GroupNumber>{}</GroupNumber>\n"
                              "      <FileNumber>{}</FileNumber>\n"
                              "      <FileType>{}</FileType>\n"

@@ -23,11 +23,11 @@ int main(int argc, char** argv)
     using namespace zr::genservice;
     const auto options = parseServerOptions({argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)});
     if (!options) {
-        std::cerr << "zr540-gen-service: " << options.error() << "\n" << kUsage;
+        std::cerr << "zr540-gen-service: " << options.error() << "\n" << serverUsage();
         return 2;
     }
     if (options->help) {
-        std::cout << kUsage;
+        std::cout << serverUsage();
         return 0;
     }
 

@@ -1,8 +1,8 @@
 #include "mainsource.h"
 
 #include "optiontables.h"
+#include <fmt/format.h>
 
-#include "textformat.h"
 
 namespace zr::genservice {
 
@@ -84,7 +84,7 @@ std::string writeMainSource(const RadioSettings& s)
 {
     const std::string role = s.isTransmitter() ? "transmitter" : "receiver";
     const std::string mode = config::labelOf(config::workModeOptions, s.workMode);
-    std::string text = format(
+    std::string text = fmt::format(
         "/*\n"
         " * main.c - ZR540 {} in {} mode, {} MHz.\n",
         role, mode, s.channel);

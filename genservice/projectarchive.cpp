@@ -2,9 +2,9 @@
 
 #include <zip.h>
 
-#include "textformat.h"
 #include <memory>
 #include <set>
+#include <fmt/format.h>
 
 namespace zr::genservice {
 
@@ -67,7 +67,7 @@ Result<std::string> zipFiles(const std::vector<ProjectFile>& files)
     zip_source_keep(buffer.get());
 
     const auto fail = [&](const std::string& what) -> Result<std::string> {
-        const std::string text = format("archive: {}: {}", what, zip_strerror(archive));
+        const std::string text = fmt::format("archive: {}: {}", what, zip_strerror(archive));
         zip_discard(archive);
         return Error(text);
     };

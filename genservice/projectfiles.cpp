@@ -4,8 +4,8 @@
 #include "headerwriter.h"
 #include "keilproject.h"
 #include "mainsource.h"
+#include <fmt/format.h>
 
-#include "textformat.h"
 
 namespace zr::genservice {
 
@@ -27,12 +27,12 @@ Driver/easy_reg.h     the register settings of this configuration
 std::vector<ProjectFile> projectFilesOf(const RadioSettings& s)
 {
     const std::string target(kKeilTargetName);
-    const std::string loop = format("{} ({} mode)", s.isTransmitter() ? "transmit" : "receive",
+    const std::string loop = fmt::format("{} ({} mode)", s.isTransmitter() ? "transmit" : "receive",
                                          s.isEnhance() ? "enhance" : "normal");
     return {
-        {"README.txt", format(kReadme, target, loop)},
-        {format("Project/{}.uvprojx", target), writeUvprojx()},
-        {format("Project/{}.uvoptx", target), writeUvoptx()},
+        {"README.txt", fmt::format(kReadme, target, loop)},
+        {fmt::format("Project/{}.uvprojx", target), writeUvprojx()},
+        {fmt::format("Project/{}.uvoptx", target), writeUvoptx()},
         {"User/main.c", writeMainSource(s)},
         {"User/startup.c", std::string(startupSource())},
         {"User/zr540_port.c", std::string(portSource())},

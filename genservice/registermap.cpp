@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include "textformat.h"
+#include <fmt/format.h>
 
 namespace zr::genservice {
 
@@ -78,40 +78,40 @@ std::vector<RegisterWrite> initWritesOf(const RadioSettings& s)
     const int retrySteps = s.autoDelayUs / 250;
 
     std::vector<RegisterWrite> w;
-    w.push_back(write("RF_CH", s.channel - 2400, format("CH={}: {} MHz", s.channel - 2400, s.channel)));
+    w.push_back(write("RF_CH", s.channel - 2400, fmt::format("CH={}: {} MHz", s.channel - 2400, s.channel)));
     w.push_back(write("RF_SETUP", s.dataRate | s.txPower << 2 | s.s2S8Mode << 6,
-                      format("DR={} PWR={} CODING={}", s.dataRate, s.txPower, s.s2S8Mode)));
+                      fmt::format("DR={} PWR={} CODING={}", s.dataRate, s.txPower, s.s2S8Mode)));
     w.push_back(write("PKT_CTRL",
                       s.crc | s.crcSkipAddr << 2 | s.enWhite << 3 | s.scrSkipAddr << 4 | s.endian << 5,
-                      format("CRC_LEN={} CRC_SKIP_ADDR={} EN_WHITE={} SCR_SKIP_ADDR={} ENDIAN={}", s.crc,
+                      fmt::format("CRC_LEN={} CRC_SKIP_ADDR={} EN_WHITE={} SCR_SKIP_ADDR={} ENDIAN={}", s.crc,
                                   s.crcSkipAddr, s.enWhite, s.scrSkipAddr, s.endian)));
-    w.push_back(write("WHITE_INIT", s.whiteInit, format("seed 0x{:02X}", s.whiteInit)));
+    w.push_back(write("WHITE_INIT", s.whiteInit, fmt::format("seed 0x{:02X}", s.whiteInit)));
     w.push_back(write("ENH_CTRL",
                       s.workMode | s.enDPL << 1 | s.enTxNoAck << 2 | s.enManuPid << 3 | s.enRxPlLenLimit << 4,
-                      format("EN_ENH={} EN_DPL={} EN_TX_NOACK={} EN_MANU_PID={} EN_RXPL_LIMIT={}", s.workMode,
+                      fmt::format("EN_ENH={} EN_DPL={} EN_TX_NOACK={} EN_MANU_PID={} EN_RXPL_LIMIT={}", s.workMode,
                                   s.enDPL, s.enTxNoAck, s.enManuPid, s.enRxPlLenLimit)));
     w.push_back(write("ADDR_WIDTH", s.txAddrWidth | s.rxAddrWidth << 4,
-                      format("TX_AW={} RX_AW={} bytes", s.txAddrWidth, s.rxAddrWidth)));
-    w.push_back(write("TRX_MODE", s.rxMode | s.txMode << 2, format("RX_MODE={} TX_MODE={}", s.rxMode, s.txMode)));
-    w.push_back(write("EN_RXADDR", rxEnable, format("pipes 0x{:02X}", rxEnable)));
-    w.push_back(write("RETR_CTRL", s.autoMaxCnt, format("ARC={} retransmissions", s.autoMaxCnt)));
-    w.push_back(write("AUTO_DELAY", retrySteps, format("ARD={}: {} us", retrySteps, s.autoDelayUs)));
-    w.push_back(write("TX_PL_LEN", s.txLen, format("{} bytes", s.txLen)));
-    w.push_back(write("RX_PL_LEN", s.rxLen, format("{} bytes", s.rxLen)));
-    w.push_back(write("LEN_FILTER", s.lengthFilterMode, format("MODE={}", s.lengthFilterMode)));
-    w.push_back(write("RX_TIMEOUT_L", s.rxTimeoutUs, format("{} us", s.rxTimeoutUs)));
-    w.push_back(write("RX_TIMEOUT_H", s.rxTimeoutUs >> 8, format("{} us", s.rxTimeoutUs)));
-    w.push_back(write("TRX_DELAY_L", s.tRxDelayTimeUs, format("{} us", s.tRxDelayTimeUs)));
-    w.push_back(write("TRX_DELAY_H", s.tRxDelayTimeUs >> 8, format("{} us", s.tRxDelayTimeUs)));
-    w.push_back(write("HDR_CTRL", s.bleHeadNum, format("{} header bytes", s.bleHeadNum)));
-    w.push_back(write("HDR0", s.bleHead0, format("0x{:02X}", s.bleHead0)));
-    w.push_back(write("HDR1", s.bleHead1, format("0x{:02X}", s.bleHead1)));
-    w.push_back(write("WL_OFFSET", s.whiteListOffset, format("offset {}", s.whiteListOffset)));
+                      fmt::format("TX_AW={} RX_AW={} bytes", s.txAddrWidth, s.rxAddrWidth)));
+    w.push_back(write("TRX_MODE", s.rxMode | s.txMode << 2, fmt::format("RX_MODE={} TX_MODE={}", s.rxMode, s.txMode)));
+    w.push_back(write("EN_RXADDR", rxEnable, fmt::format("pipes 0x{:02X}", rxEnable)));
+    w.push_back(write("RETR_CTRL", s.autoMaxCnt, fmt::format("ARC={} retransmissions", s.autoMaxCnt)));
+    w.push_back(write("AUTO_DELAY", retrySteps, fmt::format("ARD={}: {} us", retrySteps, s.autoDelayUs)));
+    w.push_back(write("TX_PL_LEN", s.txLen, fmt::format("{} bytes", s.txLen)));
+    w.push_back(write("RX_PL_LEN", s.rxLen, fmt::format("{} bytes", s.rxLen)));
+    w.push_back(write("LEN_FILTER", s.lengthFilterMode, fmt::format("MODE={}", s.lengthFilterMode)));
+    w.push_back(write("RX_TIMEOUT_L", s.rxTimeoutUs, fmt::format("{} us", s.rxTimeoutUs)));
+    w.push_back(write("RX_TIMEOUT_H", s.rxTimeoutUs >> 8, fmt::format("{} us", s.rxTimeoutUs)));
+    w.push_back(write("TRX_DELAY_L", s.tRxDelayTimeUs, fmt::format("{} us", s.tRxDelayTimeUs)));
+    w.push_back(write("TRX_DELAY_H", s.tRxDelayTimeUs >> 8, fmt::format("{} us", s.tRxDelayTimeUs)));
+    w.push_back(write("HDR_CTRL", s.bleHeadNum, fmt::format("{} header bytes", s.bleHeadNum)));
+    w.push_back(write("HDR0", s.bleHead0, fmt::format("0x{:02X}", s.bleHead0)));
+    w.push_back(write("HDR1", s.bleHead1, fmt::format("0x{:02X}", s.bleHead1)));
+    w.push_back(write("WL_OFFSET", s.whiteListOffset, fmt::format("offset {}", s.whiteListOffset)));
     w.push_back(write("WL_CTRL", s.whiteListMatchMode | s.whiteListLen << 4,
-                      format("MATCH={} LEN={}", s.whiteListMatchMode, s.whiteListLen)));
+                      fmt::format("MATCH={} LEN={}", s.whiteListMatchMode, s.whiteListLen)));
     const int primRx = s.isTransmitter() ? 0 : 1;
     w.push_back(write("CONFIG", 1 | primRx << 1 | s.chipMode << 2,
-                      format("PWR_UP=1 PRIM_RX={} CHIP_MODE={}", primRx, s.chipMode)));
+                      fmt::format("PWR_UP=1 PRIM_RX={} CHIP_MODE={}", primRx, s.chipMode)));
     return w;
 }
 

@@ -1,187 +1,140 @@
 #include "requestparser.h"
 
 #include "chipconfig.h"
-#include "fieldconstraints.h"
+#include "fieldcheck.h"
+#include "fieldtable.h"
 #include "hexbyte.h"
-#include "optiontables.h"
 #include "pipeaddressentry.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
-#include "textformat.h"
-#include <limits>
 #include <string>
-#include <vector>
+#include <utility>
+#include <fmt/format.h>
 
 namespace zr::genservice {
 
 namespace {
 
 using config::ChipConfig;
+using config::FieldDescriptor;
+using config::FieldKey;
 using config::FieldValue;
-using config::OptionTable;
+namespace key = config::key;
 
-struct Range {
-    int min;
-    int max;
+// Where each checked value goes. Fields without a place here are checked and not read:
+// the address texts, whose bytes come from the numeric lists.
+const std::pair<FieldKey, int RadioSettings::*> kTargets[] = {
+    {key::endian, &RadioSettings::endian},
+    {key::chipMode, &RadioSettings::chipMode},
+    {key::channel, &RadioSettings::channel},
+    {key::dataRate, &RadioSettings::dataRate},
+    {key::workMode, &RadioSettings::workMode},
+    {key::txPower, &RadioSettings::txPower},
+    {key::crc, &RadioSettings::crc},
+    {key::enDPL, &RadioSettings::enDPL},
+    {key::enWhite, &RadioSettings::enWhite},
+    {key::whiteInit, &RadioSettings::whiteInit},
+    {key::enTxNoAck, &RadioSettings::enTxNoAck},
+    {key::crcSkipAddr, &RadioSettings::crcSkipAddr},
+    {key::scrSkipAddr, &RadioSettings::scrSkipAddr},
+    {key::txLen, &RadioSettings::txLen},
+    {key::rxLen, &RadioSettings::rxLen},
+    {key::tRxDelayTimeUs, &RadioSettings::tRxDelayTimeUs},
+    {key::rxTimeoutUs, &RadioSettings::rxTimeoutUs},
+    {key::autoDelayUs, &RadioSettings::autoDelayUs},
+    {key::autoMaxCnt, &RadioSettings::autoMaxCnt},
+    {key::txAddrWidth, &RadioSettings::txAddrWidth},
+    {key::rxAddrWidth, &RadioSettings::rxAddrWidth},
+    {key::enMultiPipe, &RadioSettings::enMultiPipe},
+    {key::enManuPid, &RadioSettings::enManuPid},
+    {key::enRxPlLenLimit, &RadioSettings::enRxPlLenLimit},
+    {key::bleHeadNum, &RadioSettings::bleHeadNum},
+    {key::bleHead0, &RadioSettings::bleHead0},
+    {key::bleHead1, &RadioSettings::bleHead1},
+    {key::s2S8Mode, &RadioSettings::s2S8Mode},
+    {key::lengthFilterMode, &RadioSettings::lengthFilterMode},
+    {key::whilteListOffset, &RadioSettings::whiteListOffset},
+    {key::whilteListMatchMode, &RadioSettings::whiteListMatchMode},
+    {key::whilteListLen, &RadioSettings::whiteListLen},
+    {key::spiClk, &RadioSettings::spiClk},
+    {key::rxMode, &RadioSettings::rxMode},
+    {key::txMode, &RadioSettings::txMode},
+    {key::trxMode, &RadioSettings::trxMode},
 };
 
-// A value as it appears in a message: its JSON text, cut short so that a huge value
-// cannot flood the answer.
-std::string shown(const FieldValue& value)
+int RadioSettings::* targetOf(FieldKey field)
 {
-    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    constexpr std::size_t kLimit = 40;
-    if (text.size() > kLimit)
-        text = text.substr(0, kLimit) + "...";
-    return text;
-}
-
-std::string typeName(const FieldValue& value)
-{
-    if (value.is_boolean())
-        return "a boolean";
-    if (value.is_number())
-        return "a number";
-    if (value.is_string())
-        return "a text";
-    if (value.is_array())
-        return "a list";
-    if (value.is_object())
-        return "an object";
-    return "null";
-}
-
-std::string choicesOf(OptionTable table)
-{
-    std::string text;
-    for (const auto& entry : table) {
-        if (!text.empty())
-            text += ", ";
-        text += format("{} ({})", entry.value, entry.label);
+    for (const auto& [key, member] : kTargets) {
+        if (key == field)
+            return member;
     }
-    return text;
+    return nullptr;
 }
 
-bool inTable(OptionTable table, int value)
+// The field as the request carries it: `whiteInit` is held as a hex text but sent as its
+// byte value, within the field's bounds.
+FieldDescriptor asSent(const FieldDescriptor& field)
 {
-    for (const auto& entry : table) {
-        if (entry.value == value)
-            return true;
+    FieldDescriptor sent = field;
+    if (field.key == key::whiteInit) {
+        sent.kind = config::FieldKind::Number;
+        sent.canBeEmpty = false;
     }
-    return false;
-}
-
-// The widest bounds the form ever admits: those of normal mode. A length typed in normal
-// mode stays when the user switches to enhance, and the tool sends it as it stands.
-Range formBoundsOf(std::string_view key)
-{
-    static const ChipConfig normalMode = ChipConfig::withDefaults();
-    const config::NumberBounds bounds = config::numberBoundsOf(normalMode, key);
-    return {bounds.min.value_or(std::numeric_limits<int>::min()),
-            bounds.max.value_or(std::numeric_limits<int>::max())};
+    return sent;
 }
 
 class Reader {
 public:
     explicit Reader(const ChipConfig& config) : m_config(config) {}
 
-    // A whole JSON number; nothing (and a problem noted) otherwise.
-    std::optional<int> wholeNumber(std::string_view key)
+    // One field of the table, checked against its kind, options, bounds and steps; the
+    // bounds are the widest the form ever admits (those of normal mode), since a length
+    // typed in normal mode stays when the user switches to enhance and is sent as it stands.
+    void field(const FieldDescriptor& field, int* out)
     {
-        if (!m_config.has(key)) {
-            problem(key, "missing");
-            return std::nullopt;
-        }
-        const FieldValue& value = m_config.value(key);
-        if (value.is_null()) {
-            problem(key, "has no value (the field was left empty); enter a number");
-            return std::nullopt;
-        }
-        return wholeNumberOf(key, value);
-    }
-
-    void number(std::string_view key, int& out, Range range, int step = 1)
-    {
-        const auto value = wholeNumber(key);
+        const FieldValue* value = present(field.key);
         if (!value)
             return;
-        if (*value < range.min || *value > range.max) {
-            problem(key, format("{} is out of range, expected {} to {}", *value, range.min, range.max));
+        if (const auto what = config::problemWithValue(field, *value)) {
+            problem(field.key.name(), *what);
             return;
         }
-        if (*value % step != 0) {
-            problem(key, format("{} is not a multiple of {}", *value, step));
+        if (!out)
             return;
-        }
-        out = *value;
+        // An empty hex text stands for the default byte 0xCC.
+        *out = field.kind == config::FieldKind::HexText ? config::addressByteOf(value->get<std::string>())
+                                                         : *config::wholeNumberOf(*value);
     }
 
-    void option(std::string_view key, int& out, OptionTable table)
+    void byteList(FieldKey key, std::array<int, 5>& out)
     {
-        const auto value = wholeNumber(key);
+        const FieldValue* value = present(key);
         if (!value)
             return;
-        if (!inTable(table, *value)) {
-            problem(key, format("{} is not a valid choice, expected one of {}", *value, choicesOf(table)));
+        if (!value->is_array() || value->size() != out.size()) {
+            problem(key.name(), fmt::format("expected a list of 5 bytes, got {}", config::shownInMessage(*value)));
             return;
         }
-        out = *value;
+        readBytes(key.str(), *value, out);
     }
 
-    // A hex byte text; an empty text stands for the default byte 0xCC.
-    void hexText(std::string_view key, int* out = nullptr)
+    void pipeList(FieldKey key, std::array<config::PipeAddressEntry, 6>& out)
     {
-        if (!m_config.has(key)) {
-            problem(key, "missing");
+        const FieldValue* value = present(key);
+        if (!value)
             return;
-        }
-        const FieldValue& value = m_config.value(key);
-        if (!value.is_string()) {
-            problem(key, format("expected a hex byte text, got {} ({})", typeName(value), shown(value)));
-            return;
-        }
-        const std::string text = value.get<std::string>();
-        if (!text.empty() && !config::parseHexByte(text)) {
-            problem(key, format("{} is not a byte, expected one or two hex digits", shown(value)));
-            return;
-        }
-        if (out)
-            *out = config::addressByteOf(text);
-    }
-
-    void byteList(std::string_view key, std::array<int, 5>& out)
-    {
-        if (!m_config.has(key)) {
-            problem(key, "missing");
-            return;
-        }
-        const FieldValue& value = m_config.value(key);
-        if (!value.is_array() || value.size() != out.size()) {
-            problem(key, format("expected a list of 5 bytes, got {}", shown(value)));
-            return;
-        }
-        readBytes(std::string(key), value, out);
-    }
-
-    void pipeList(std::string_view key, std::array<config::PipeAddressEntry, 6>& out)
-    {
-        if (!m_config.has(key)) {
-            problem(key, "missing");
-            return;
-        }
-        const FieldValue& list = m_config.value(key);
+        const FieldValue& list = *value;
         if (!list.is_array() || list.size() != out.size()) {
-            problem(key, format("expected a list of 6 pipe entries, got {}", shown(list)));
+            problem(key.name(), fmt::format("expected a list of 6 pipe entries, got {}", config::shownInMessage(list)));
             return;
         }
         for (std::size_t pipe = 0; pipe < out.size(); ++pipe) {
-            const std::string name = format("{}[{}]", key, pipe);
+            const std::string name = fmt::format("{}[{}]", key.name(), pipe);
             const FieldValue& entry = list[pipe];
             if (!entry.is_array() || entry.size() != 2 || !entry[0].is_boolean() || !entry[1].is_array()
                 || entry[1].size() != 5) {
-                problem(name, format("expected [enabled, [5 bytes]], got {}", shown(entry)));
+                problem(name, fmt::format("expected [enabled, [5 bytes]], got {}", config::shownInMessage(entry)));
                 continue;
             }
             const config::PipeAddressBytes read = config::pipeAddressBytesOf(entry);
@@ -193,33 +146,26 @@ public:
     const std::string& problems() const { return m_problems; }
 
 private:
-    std::optional<int> wholeNumberOf(std::string_view key, const FieldValue& value)
+    const FieldValue* present(FieldKey key)
     {
-        if (!value.is_number()) {
-            problem(key, format("expected a number, got {} ({})", typeName(value), shown(value)));
-            return std::nullopt;
+        if (!m_config.has(key)) {
+            problem(key.name(), "missing");
+            return nullptr;
         }
-        const double number = value.get<double>();
-        if (value.is_number_float() && number != std::floor(number)) {
-            problem(key, format("{} is not a whole number", shown(value)));
-            return std::nullopt;
-        }
-        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()
-            || (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<int>::max())) {
-            problem(key, format("{} is out of range", shown(value)));
-            return std::nullopt;
-        }
-        return value.is_number_integer() ? static_cast<int>(value.get<std::int64_t>()) : static_cast<int>(number);
+        return &m_config.value(key);
     }
 
     void readBytes(const std::string& name, const FieldValue& bytes, std::array<int, 5>& out)
     {
         for (std::size_t i = 0; i < out.size(); ++i) {
-            const auto value = wholeNumberOf(format("{}[{}]", name, i), bytes[i]);
-            if (!value)
+            const std::string element = fmt::format("{}[{}]", name, i);
+            const Result<int> value = config::wholeNumberOf(bytes[i]);
+            if (!value) {
+                problem(element, value.error());
                 continue;
+            }
             if (*value < 0 || *value > 255) {
-                problem(format("{}[{}]", name, i), format("{} is not a byte, expected 0 to 255", *value));
+                problem(element, fmt::format("{} is not a byte, expected 0 to 255", *value));
                 continue;
             }
             out[i] = *value;
@@ -230,7 +176,7 @@ private:
     {
         if (!m_problems.empty())
             m_problems += '\n';
-        m_problems += format("{}: {}", key, what);
+        m_problems += fmt::format("{}: {}", key, what);
     }
 
     const ChipConfig& m_config;
@@ -245,61 +191,28 @@ Result<RadioSettings> parseGenerationRequest(std::string_view body)
     try {
         document = nlohmann::json::parse(body);
     } catch (const nlohmann::json::parse_error& error) {
-        return Error(format("request body: not valid JSON (syntax error at byte {})", error.byte));
+        return Error(fmt::format("request body: not valid JSON (syntax error at byte {})", error.byte));
     }
     if (!document.is_object())
-        return Error(format("request body: expected a JSON object, got {}", typeName(document)));
+        return Error(fmt::format("request body: expected a JSON object, got {}", config::kindOfValue(document)));
 
     ChipConfig config;
     for (auto& [key, value] : document.items())
-        config.set(key, std::move(value));
+        config.setNamed(key, std::move(value));
 
     RadioSettings s;
     Reader read(config);
-    read.option("endian", s.endian, config::endianOptions);
-    read.option("chipMode", s.chipMode, config::chipModeOptions);
-    read.number("channel", s.channel, formBoundsOf("channel"));
-    read.option("dataRate", s.dataRate, config::dataRateOptions);
-    read.option("workMode", s.workMode, config::workModeOptions);
-    read.number("txPower", s.txPower, formBoundsOf("txPower"));
-    read.option("crc", s.crc, config::crcOptions);
-    read.option("enDPL", s.enDPL, config::enableOptions);
-    read.option("enWhite", s.enWhite, config::enableOptions);
-    read.number("whiteInit", s.whiteInit, {0, 255});
-    read.option("enTxNoAck", s.enTxNoAck, config::enableOptions);
-    read.option("crcSkipAddr", s.crcSkipAddr, config::enableOptions);
-    read.option("scrSkipAddr", s.scrSkipAddr, config::enableOptions);
-    read.number("txLen", s.txLen, formBoundsOf("txLen"));
-    read.number("rxLen", s.rxLen, formBoundsOf("rxLen"));
-    read.number("tRxDelayTimeUs", s.tRxDelayTimeUs, formBoundsOf("tRxDelayTimeUs"));
-    read.number("rxTimeoutUs", s.rxTimeoutUs, formBoundsOf("rxTimeoutUs"));
-    // The chip counts the retransmission delay in steps of 250 us.
-    read.number("autoDelayUs", s.autoDelayUs, formBoundsOf("autoDelayUs"), 250);
-    read.number("autoMaxCnt", s.autoMaxCnt, formBoundsOf("autoMaxCnt"));
-    read.number("txAddrWidth", s.txAddrWidth, formBoundsOf("txAddrWidth"));
-    read.number("rxAddrWidth", s.rxAddrWidth, formBoundsOf("rxAddrWidth"));
-    read.option("enMultiPipe", s.enMultiPipe, config::enableOptions);
-    read.option("enManuPid", s.enManuPid, config::enableOptions);
-    read.option("enRxPlLenLimit", s.enRxPlLenLimit, config::enableOptions);
-    read.number("bleHeadNum", s.bleHeadNum, {0, 2});
-    read.hexText("bleHead0", &s.bleHead0);
-    read.hexText("bleHead1", &s.bleHead1);
-    read.option("s2S8Mode", s.s2S8Mode, config::s2S8ModeOptions);
-    read.option("lengthFilterMode", s.lengthFilterMode, config::lengthFilterOptions);
-    read.number("whilteListOffset", s.whiteListOffset, {0, 255});
-    read.number("whilteListMatchMode", s.whiteListMatchMode, {0, 3});
-    read.number("whilteListLen", s.whiteListLen, {0, 15});
-    read.option("spiClk", s.spiClk, config::spiClkOptions);
-    read.number("rxMode", s.rxMode, {0, 3});
-    read.number("txMode", s.txMode, {0, 3});
-    read.option("trxMode", s.trxMode, config::trxModeOptions);
-    // The texts are checked so that a broken form shows up, but the bytes come from
-    // the numeric lists, which carry an emptied text as 0xCC.
-    for (const char* key : {"txAddr0", "txAddr1", "txAddr2", "txAddr3", "txAddr4",
-                            "rxAddr0", "rxAddr1", "rxAddr2", "rxAddr3", "rxAddr4"})
-        read.hexText(key);
-    read.byteList("txAddr", s.txAddr);
-    read.pipeList("rxAddr", s.rxPipes);
+    for (const FieldDescriptor& field : config::fieldTable()) {
+        using config::FieldKind;
+        // Lists are read below; booleans and texts (`is_def`, the display texts) are carried
+        // along by the tool and not read here.
+        if (field.kind == FieldKind::List || field.kind == FieldKind::Boolean || field.kind == FieldKind::Text)
+            continue;
+        int RadioSettings::* target = targetOf(field.key);
+        read.field(asSent(field), target ? &(s.*target) : nullptr);
+    }
+    read.byteList(key::txAddr, s.txAddr);
+    read.pipeList(key::rxAddr, s.rxPipes);
 
     if (!read.problems().empty())
         return Error(read.problems());

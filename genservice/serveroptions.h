@@ -13,11 +13,10 @@ struct ServerOptions {
     bool help = false;
 };
 
-inline constexpr const char* kUsage =
-    "usage: zr540-gen-service [--address ADDRESS] [--port PORT]\n"
-    "  --address ADDRESS  address to listen on (default 127.0.0.1)\n"
-    "  --port PORT        TCP port, 0 to 65535 (default 8081; 0 picks a free one)\n";
-
+// The arguments after the program's name.
 Result<ServerOptions> parseServerOptions(std::span<const char* const> args);
+
+// What --help prints.
+std::string serverUsage();
 
 } // namespace zr::genservice

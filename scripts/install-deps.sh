@@ -6,7 +6,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
   libzip-dev libisal-dev libzstd-dev libbz2-dev liblzma-dev zlib1g-dev
-  nlohmann-json3-dev libcpp-httplib-dev libgtest-dev libgmock-dev
+  nlohmann-json3-dev libcpp-httplib-dev libfmt-dev libcli11-dev libgtest-dev libgmock-dev
   xvfb xauth xdotool imagemagick fonts-noto-cjk
   7zip zip unzip zstd xz-utils libarchive-tools hyperfine wrk
   dpkg-dev lintian curl

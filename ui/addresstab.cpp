@@ -1,14 +1,13 @@
 #include "addresstab.h"
 
-#include "boundnumberinput.h"
-#include "boundselect.h"
+#include "fieldcell.h"
 #include "fieldrow.h"
+#include "fieldtable.h"
 #include "groupbox.h"
 #include "hexbytefield.h"
 #include "panescroll.h"
 #include "multipipeaddresseditor.h"
 #include "observedconfig.h"
-#include "optiontables.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,14 +16,6 @@
 #include <QVBoxLayout>
 
 namespace zr::ui {
-
-namespace {
-
-const QStringList kByteCaptions {QStringLiteral("Addr[39:32]"), QStringLiteral("Addr[31:24]"),
-                                 QStringLiteral("Addr[23:16]"), QStringLiteral("Addr[15:8]"),
-                                 QStringLiteral("Addr[7:0]")};
-
-} // namespace
 
 AddressTab::AddressTab(config::ObservedConfig& formData, QWidget* parent)
     : QWidget(parent), m_formData(formData), m_editor(new MultiPipeAddressEditor(formData, this))
@@ -40,24 +31,19 @@ AddressTab::AddressTab(config::ObservedConfig& formData, QWidget* parent)
     for (int column = 0; column < 4; ++column)
         grid->setColumnStretch(column, 1);
 
-    grid->addWidget(new FieldRow(QStringLiteral("TxAddrWidth"), new BoundNumberInput(formData, "txAddrWidth"),
-                                 QStringLiteral("bytes"), this),
-                    0, 0);
-    grid->addWidget(new FieldRow(QStringLiteral("RxAddrWidth"), new BoundNumberInput(formData, "rxAddrWidth"), {}, this),
-                    0, 1);
-    grid->addWidget(new FieldRow(QStringLiteral("EnMultiPipe"),
-                                 new BoundSelect(formData, "enMultiPipe", config::enableOptions), {}, this),
-                    0, 2);
+    grid->addWidget(makeFieldCell(formData, config::key::txAddrWidth, this), 0, 0);
+    grid->addWidget(makeFieldCell(formData, config::key::rxAddrWidth, this), 0, 1);
+    grid->addWidget(makeFieldCell(formData, config::key::enMultiPipe, this), 0, 2);
 
-    grid->addWidget(buildAddressFrame(QStringLiteral("TxAddress"), "txAddr"), 1, 0, 1, 2);
-    grid->addWidget(buildAddressFrame(QStringLiteral("RxAddress"), "rxAddr"), 1, 2, 1, 2);
+    grid->addWidget(buildAddressFrame(QStringLiteral("TxAddress"), config::key::txAddrBytes), 1, 0, 1, 2);
+    grid->addWidget(buildAddressFrame(QStringLiteral("RxAddress"), config::key::rxAddrBytes), 1, 2, 1, 2);
     grid->addWidget(buildMultiPipeFrame(), 2, 0, 1, 4);
     grid->setRowStretch(3, 1);
 
     fillWithScrolledContent(*this, content, QStringLiteral("addressScroll"));
 }
 
-QWidget* AddressTab::buildAddressFrame(const QString& title, const std::string& keyPrefix)
+QWidget* AddressTab::buildAddressFrame(const QString& title, const std::array<config::FieldKey, 5>& keys)
 {
     auto* frame = new GroupBox(title, this);
     auto* line = new QWidget(frame);
@@ -66,9 +52,11 @@ QWidget* AddressTab::buildAddressFrame(const QString& title, const std::string& 
     layout->setSpacing(5);
     QPointer<QWidget> guard(line);
     for (int i = 0; i < 5; ++i) {
-        const std::string key = keyPrefix + std::to_string(i);
-        auto* field = new HexByteField(kByteCaptions[i], HexByteField::Caption::Below,
-                                       title + QLatin1Char(' ') + kByteCaptions[i], line);
+        const config::FieldKey key = keys[i];
+        const std::string_view caption = config::descriptorOf(key).caption;
+        const QString byteCaption = QString::fromUtf8(caption.data(), qsizetype(caption.size()));
+        auto* field = new HexByteField(byteCaption, HexByteField::Caption::Below,
+                                       title + QLatin1Char(' ') + byteCaption, line);
         field->setText(QString::fromStdString(m_formData.record().text(key)));
         connect(field, &HexByteField::edited, this,
                 [this, key](const QString& text) { m_formData.set(key, text.toStdString()); });

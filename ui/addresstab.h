@@ -1,9 +1,10 @@
 #pragma once
 // The "Address" tab: address widths, the multi-pipe switch, the transmit address, the
 // pipe-0 receive address and the multi-pipe editor.
-#include <QWidget>
+#include "fieldkey.h"
 
-#include <string>
+#include <QWidget>
+#include <array>
 
 namespace zr::config {
 class ObservedConfig;
@@ -22,7 +23,7 @@ public:
 
 private:
     // A frame of five byte fields bound to `<prefix>0` … `<prefix>4`.
-    QWidget* buildAddressFrame(const QString& title, const std::string& keyPrefix);
+    QWidget* buildAddressFrame(const QString& title, const std::array<config::FieldKey, 5>& keys);
     QWidget* buildMultiPipeFrame();
 
     config::ObservedConfig& m_formData;

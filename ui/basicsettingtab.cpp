@@ -4,6 +4,7 @@
 #include "boundselect.h"
 #include "editormodel.h"
 #include "exportbutton.h"
+#include "fieldcell.h"
 #include "fieldrow.h"
 #include "framediagram.h"
 #include "groupbox.h"
@@ -19,41 +20,20 @@ namespace zr::ui {
 
 namespace {
 
-enum class ControlKind { Select, Number };
+namespace key = config::key;
 
 struct CellEntry {
-    const char* caption;
-    const char* key;
-    ControlKind kind;
-    const config::OptionTable* options; // selects only
-    const char* unit;
+    config::FieldKey key;
     bool displayed = true;
 };
 
-// The grid, in order. The two last cells belong to the form but are never displayed; their
-// fields keep their values.
+// The grid, in order; captions, controls, bounds and units come from the field table. The two
+// last cells belong to the form but are never displayed; their fields keep their values.
 const CellEntry kCells[] = {
-    {"TrxMode", "trxMode", ControlKind::Select, &config::trxModeOptions, ""},
-    {"ChipMode", "chipMode", ControlKind::Select, &config::chipModeOptions, ""},
-    {"WorkMode", "workMode", ControlKind::Select, &config::workModeOptions, ""},
-    {"Channel", "channel", ControlKind::Number, nullptr, "MHz"},
-    {"DataRate", "dataRate", ControlKind::Select, &config::dataRateOptions, "bps"},
-    {"TxPower", "txPower", ControlKind::Number, nullptr, "dBm"},
-    {"Crc", "crc", ControlKind::Select, &config::crcOptions, ""},
-    {"ENDPL", "enDPL", ControlKind::Select, &config::enableOptions, ""},
-    {"EnWhiten", "enWhite", ControlKind::Select, &config::enableOptions, ""},
-    {"TxNoAck", "enTxNoAck", ControlKind::Select, &config::enableOptions, ""},
-    {"Endian", "endian", ControlKind::Select, &config::endianOptions, ""},
-    {"CrcSkipAddr", "crcSkipAddr", ControlKind::Select, &config::enableOptions, ""},
-    {"TxLength", "txLen", ControlKind::Number, nullptr, "bytes"},
-    {"RxLength", "rxLen", ControlKind::Number, nullptr, "bytes"},
-    {"SPI CLK", "spiClk", ControlKind::Select, &config::spiClkOptions, ""},
-    {"TrxDelayTimeUs", "tRxDelayTimeUs", ControlKind::Number, nullptr, "us"},
-    {"RxTimeoutUs", "rxTimeoutUs", ControlKind::Number, nullptr, "us"},
-    {"AutoDelayUs", "autoDelayUs", ControlKind::Number, nullptr, "us"},
-    {"AutoMaxCnt", "autoMaxCnt", ControlKind::Number, nullptr, ""},
-    {"手动PID", "enManuPid", ControlKind::Select, &config::enableOptions, "", false},
-    {"EnRxPlLenLimit", "enRxPlLenLimit", ControlKind::Select, &config::enableOptions, "", false},
+    {key::trxMode}, {key::chipMode}, {key::workMode}, {key::channel}, {key::dataRate}, {key::txPower},
+    {key::crc}, {key::enDPL}, {key::enWhite}, {key::enTxNoAck}, {key::endian}, {key::crcSkipAddr},
+    {key::txLen}, {key::rxLen}, {key::spiClk}, {key::tRxDelayTimeUs}, {key::rxTimeoutUs},
+    {key::autoDelayUs}, {key::autoMaxCnt}, {key::enManuPid, false}, {key::enRxPlLenLimit, false},
 };
 
 constexpr int kCellsPerLine = 4;
@@ -93,14 +73,22 @@ QWidget* BasicSettingTab::buildGrid()
 
     auto& formData = m_model.formData();
     int position = 0;
+    FieldRow* spiClkCell = nullptr;
+    BoundSelect* workMode = nullptr;
+    BoundSelect* chipMode = nullptr;
+    BoundNumberInput* autoDelay = nullptr;
     for (const CellEntry& entry : kCells) {
-        QWidget* control = nullptr;
-        if (entry.kind == ControlKind::Select)
-            control = new BoundSelect(formData, entry.key, *entry.options);
-        else
-            control = new BoundNumberInput(formData, entry.key);
-        auto* cell = new FieldRow(QString::fromUtf8(entry.caption), control, QString::fromLatin1(entry.unit), grid);
+        auto* cell = makeFieldCell(formData, entry.key, grid);
         m_cells.append(cell);
+        // The cells whose control carries a rule or a help of its own.
+        if (entry.key == key::workMode)
+            workMode = qobject_cast<BoundSelect*>(cell->control());
+        else if (entry.key == key::chipMode)
+            chipMode = qobject_cast<BoundSelect*>(cell->control());
+        else if (entry.key == key::autoDelayUs)
+            autoDelay = qobject_cast<BoundNumberInput*>(cell->control());
+        else if (entry.key == key::spiClk)
+            spiClkCell = cell;
         if (!entry.displayed) {
             cell->hide(); // outside the layout: it takes no room
             continue;
@@ -110,18 +98,14 @@ QWidget* BasicSettingTab::buildGrid()
     }
 
     // The two selects whose choice carries a rule of its own.
-    auto* workMode = grid->findChild<BoundSelect*>(QStringLiteral("WorkMode"));
     workMode->setChoiceHandler([this](int value) { m_model.chooseWorkMode(value); });
-    auto* chipMode = grid->findChild<BoundSelect*>(QStringLiteral("ChipMode"));
     chipMode->setChoiceHandler([this](int value) { m_model.chooseChipMode(value); });
 
-    auto* autoDelay = grid->findChild<BoundNumberInput*>(QStringLiteral("AutoDelayUs"));
     connect(autoDelay, &BoundNumberInput::focusLeft, this, [this] {
         if (const auto message = m_model.checkAutoDelay())
             showMessage(this, MessageKind::Error, QString::fromStdString(*message));
     });
 
-    auto* spiClkCell = grid->findChild<FieldRow*>(QStringLiteral("SPI CLKCell"));
     m_spiClkHelp = new HelpIcon(helpRichText(timingHelpLines()));
     m_spiClkHelp->setObjectName(QStringLiteral("SPI CLK help"));
     m_spiClkHelp->setAccessibleName(QStringLiteral("SPI CLK help"));

@@ -7,8 +7,8 @@
 
 namespace zr::ui {
 
-BoundNumberInput::BoundNumberInput(config::ObservedConfig& formData, std::string key, QWidget* parent)
-    : QLineEdit(parent), m_formData(formData), m_key(std::move(key))
+BoundNumberInput::BoundNumberInput(config::ObservedConfig& formData, config::FieldKey key, QWidget* parent)
+    : QLineEdit(parent), m_formData(formData), m_key(key)
 {
     // Whole numbers only; nine digits stay inside int, and out-of-bounds values can still be typed.
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,9}")), this));
@@ -18,7 +18,7 @@ BoundNumberInput::BoundNumberInput(config::ObservedConfig& formData, std::string
     m_observer = m_formData.observe({}, [this](const config::ObservedConfig::ChangedKeys& changed) {
         // Only a change of this field replaces the text: a value being typed outside the
         // bounds is not in the field, and must survive changes of other fields.
-        if (changed.contains(m_key))
+        if (changed.contains(m_key.name()))
             showValue();
         showEditable();
     });

@@ -15,10 +15,10 @@ namespace zr::ui {
 class BoundNumberInput final : public QLineEdit {
     Q_OBJECT
 public:
-    BoundNumberInput(config::ObservedConfig& formData, std::string key, QWidget* parent = nullptr);
+    BoundNumberInput(config::ObservedConfig& formData, config::FieldKey key, QWidget* parent = nullptr);
     ~BoundNumberInput() override;
 
-    const std::string& key() const { return m_key; }
+    config::FieldKey key() const { return m_key; }
 
 signals:
     // Focus left the input; emitted after the bound correction.
@@ -37,7 +37,7 @@ private:
     std::optional<int> typedValue() const;
 
     config::ObservedConfig& m_formData;
-    std::string m_key;
+    config::FieldKey m_key;
     int m_observer = 0;
 };
 

@@ -4,9 +4,9 @@
 
 namespace zr::ui {
 
-BoundSelect::BoundSelect(config::ObservedConfig& formData, std::string key, config::OptionTable options,
+BoundSelect::BoundSelect(config::ObservedConfig& formData, config::FieldKey key, config::OptionTable options,
                          QWidget* parent)
-    : QComboBox(parent), m_formData(formData), m_key(std::move(key))
+    : QComboBox(parent), m_formData(formData), m_key(key)
 {
     for (const auto& entry : options)
         addItem(QString::fromUtf8(entry.label.data(), qsizetype(entry.label.size())), entry.value);
@@ -16,7 +16,7 @@ BoundSelect::BoundSelect(config::ObservedConfig& formData, std::string key, conf
     connect(this, &QComboBox::activated, this, &BoundSelect::onActivated);
     // Every field: the enable rules read the modes, not this field.
     m_observer = m_formData.observe({}, [this](const config::ObservedConfig::ChangedKeys& changed) {
-        if (changed.contains(m_key))
+        if (changed.contains(m_key.name()))
             showValue();
         showEditable();
     });

@@ -13,11 +13,11 @@ namespace zr::ui {
 class BoundSelect final : public QComboBox {
     Q_OBJECT
 public:
-    BoundSelect(config::ObservedConfig& formData, std::string key, config::OptionTable options,
+    BoundSelect(config::ObservedConfig& formData, config::FieldKey key, config::OptionTable options,
                 QWidget* parent = nullptr);
     ~BoundSelect() override;
 
-    const std::string& key() const { return m_key; }
+    config::FieldKey key() const { return m_key; }
 
     // Replaces the plain write of the chosen value, for choices that carry their own rule
     // (the work mode and chip mode choices of the model).
@@ -33,7 +33,7 @@ private:
     void showEditable();
 
     config::ObservedConfig& m_formData;
-    std::string m_key;
+    config::FieldKey m_key;
     std::function<void(int)> m_choiceHandler;
     int m_observer = 0;
 };

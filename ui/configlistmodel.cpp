@@ -1,45 +1,68 @@
 #include "configlistmodel.h"
 
 #include "editormodel.h"
+#include "fieldtable.h"
 
 #include <QBrush>
 #include <QColor>
 #include <QFont>
 #include <array>
+#include <optional>
 
 namespace zr::ui {
 
 namespace {
 
+namespace key = config::key;
+
+// The list's columns in order and their widths; titles and shown fields come from the field
+// table. The first column counts the rows.
 struct Column {
-    const char* title;
-    const char* key; // the shown field: a display text, or a number shown as stored
+    std::optional<config::FieldKey> field;
     int width;
 };
 
 constexpr std::array<Column, 19> kColumns = {{
-    {"index", nullptr, 40},
-    {"ChipMode", "chipMode_name", 70},
-    {"TrxMode", "trxMode", 70},
-    {"WorkMode", "workMode_name", 80},
-    {"DataRate", "dataRate_name", 70},
-    {"Channel", "channel_name", 90},
-    {"EnWhiten", "enWhite_name", 80},
-    {"TxPower", "txPower", 70},
-    {"Crc", "crc_name", 70},
-    {"ENDPL", "enDPL_name", 80},
-    {"TxNoAck", "enTxNoAck", 70},
-    {"Endian", "endian", 70},
-    {"SPI CLK", "spiClk", 80},
-    {"TxLength", "txLen", 80},
-    {"RxLength", "rxLen", 80},
-    {"ScrSkipAddr", "scrSkipAddr", 90},
-    {"TxAddrWidth", "txAddrWidth", 90},
-    {"RxAddrWidth", "rxAddrWidth", 90},
-    {"EnMultiPipe", "enMultiPipe", 80},
+    {std::nullopt, 40},
+    {key::chipMode, 70},
+    {key::trxMode, 70},
+    {key::workMode, 80},
+    {key::dataRate, 70},
+    {key::channel, 90},
+    {key::enWhite, 80},
+    {key::txPower, 70},
+    {key::crc, 70},
+    {key::enDPL, 80},
+    {key::enTxNoAck, 70},
+    {key::endian, 70},
+    {key::spiClk, 80},
+    {key::txLen, 80},
+    {key::rxLen, 80},
+    {key::scrSkipAddr, 90},
+    {key::txAddrWidth, 90},
+    {key::rxAddrWidth, 90},
+    {key::enMultiPipe, 80},
 }};
 
-constexpr int kTrxModeColumn = 2;
+bool isTrxModeColumn(const Column& column)
+{
+    return column.field == key::trxMode;
+}
+
+QString titleOf(const Column& column)
+{
+    if (!column.field)
+        return QStringLiteral("index");
+    const std::string_view title = config::descriptorOf(*column.field).listTitle;
+    return QString::fromUtf8(title.data(), qsizetype(title.size()));
+}
+
+// The field a column shows: its display text where it has one, otherwise the stored value.
+config::FieldKey shownKeyOf(const Column& column)
+{
+    const config::FieldDescriptor& field = config::descriptorOf(*column.field);
+    return field.displayKey.value_or(field.key);
+}
 
 QString shown(const config::FieldValue& value)
 {
@@ -85,23 +108,24 @@ QVariant ConfigListModel::data(const QModelIndex& index, int role) const
         return {};
     const config::ChipConfig& row = rows[std::size_t(index.row())];
     const Column& column = kColumns[std::size_t(index.column())];
-    const bool receiver = row.numberOr("trxMode", 1) == 0;
+    const bool trxModeColumn = isTrxModeColumn(column);
+    const bool receiver = row.numberOr(key::trxMode, 1) == 0;
 
     switch (role) {
     case Qt::DisplayRole:
-        if (!column.key)
+        if (!column.field)
             return QString::number(index.row() + 1);
-        if (index.column() == kTrxModeColumn)
+        if (trxModeColumn)
             return receiver ? QStringLiteral("RX") : QStringLiteral("TX");
-        return shown(row.value(column.key));
+        return shown(row.value(shownKeyOf(column)));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     case Qt::ForegroundRole:
-        if (index.column() == kTrxModeColumn)
+        if (trxModeColumn)
             return QBrush(QColor(receiver ? QStringLiteral("#F56C6C") : QStringLiteral("#67C23A")));
         return QBrush(QColor(QStringLiteral("#343434")));
     case Qt::FontRole:
-        if (index.column() == kTrxModeColumn) {
+        if (trxModeColumn) {
             QFont bold;
             bold.setBold(true);
             return bold;
@@ -126,7 +150,7 @@ QVariant ConfigListModel::headerData(int section, Qt::Orientation orientation, i
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return QString::fromLatin1(kColumns[std::size_t(section)].title);
+        return titleOf(kColumns[std::size_t(section)]);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     default:

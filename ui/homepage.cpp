@@ -70,16 +70,16 @@ HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString
     FrameDiagram* diagram = m_basicTab->frameDiagram();
     m_model.frameModeChanged = [diagram](int chipMode, int workMode) { diagram->setModes(chipMode, workMode); };
     auto& formData = m_model.formData();
-    formData.observe({"txAddrWidth", "crc", "txLen"}, [this, diagram](const auto&) {
+    formData.observe({config::key::txAddrWidth, config::key::crc, config::key::txLen}, [this, diagram](const auto&) {
         const auto& r = m_model.record();
-        diagram->setLengths(r.number("txAddrWidth"), r.number("crc"), r.number("txLen"));
+        diagram->setLengths(r.number(config::key::txAddrWidth), r.number(config::key::crc), r.number(config::key::txLen));
     });
-    formData.observe({"enMultiPipe"}, [this, editor](const auto&) {
-        editor->setDisabled(m_model.record().numberOr("enMultiPipe", 0) == 0);
+    formData.observe({config::key::enMultiPipe}, [this, editor](const auto&) {
+        editor->setDisabled(m_model.record().numberOr(config::key::enMultiPipe, 0) == 0);
     });
     const auto& r = m_model.record();
-    diagram->setLengths(r.number("txAddrWidth"), r.number("crc"), r.number("txLen"));
-    editor->setDisabled(r.numberOr("enMultiPipe", 0) == 0);
+    diagram->setLengths(r.number(config::key::txAddrWidth), r.number(config::key::crc), r.number(config::key::txLen));
+    editor->setDisabled(r.numberOr(config::key::enMultiPipe, 0) == 0);
 
     connect(m_tabs, &QTabWidget::currentChanged, this, &HomePage::onTabChanged);
     connect(m_basicTab, &BasicSettingTab::headerExportRequested, m_exports, &ExportController::exportHeader);

@@ -3,6 +3,7 @@
 #include <bzlib.h>
 
 #include <vector>
+#include <fmt/format.h>
 
 namespace zr::host::unzip {
 
@@ -53,7 +54,7 @@ std::expected<void, std::string> decodeBzip2(ChunkSource& in, ChunkSink& out)
             s.avail_out = static_cast<unsigned>(buffer.size());
             const int status = BZ2_bzDecompress(&s);
             if (status != BZ_OK && status != BZ_STREAM_END)
-                return std::unexpected("bzip2 data is damaged (error " + std::to_string(status) + ")");
+                return std::unexpected(fmt::format("bzip2 data is damaged (error {})", status));
             const std::size_t produced = buffer.size() - s.avail_out;
             if (produced > 0) {
                 auto written = out.write({reinterpret_cast<const std::uint8_t*>(buffer.data()), produced});

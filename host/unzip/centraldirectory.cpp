@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <string_view>
+#include <fmt/format.h>
 
 namespace zr::host::unzip {
 
@@ -164,14 +165,14 @@ std::expected<std::vector<DirectoryRecord>, std::string> readCentralDirectory(co
     std::size_t at = 0;
     for (std::uint64_t i = 0; i < place->count; ++i) {
         if (bytes.size() - at < kRecordSize || u32(bytes, at) != kRecordSignature)
-            return std::unexpected("central directory record " + std::to_string(i) + " is damaged");
+            return std::unexpected(fmt::format("central directory record {} is damaged", i));
         const std::uint16_t flags = u16(bytes, at + 8);
         const std::size_t nameLength = u16(bytes, at + 28);
         const std::size_t extraLength = u16(bytes, at + 30);
         const std::size_t commentLength = u16(bytes, at + 32);
         const std::size_t recordLength = kRecordSize + nameLength + extraLength + commentLength;
         if (bytes.size() - at < recordLength)
-            return std::unexpected("central directory record " + std::to_string(i) + " is truncated");
+            return std::unexpected(fmt::format("central directory record {} is truncated", i));
         const std::string_view record = bytes.substr(at, kRecordSize);
         records.push_back({decodeText(bytes.substr(at + kRecordSize, nameLength), flags),
                            decodeText(bytes.substr(at + kRecordSize + nameLength + extraLength, commentLength), flags),

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <vector>
+#include <fmt/format.h>
 
 namespace zr::host::unzip {
 
@@ -15,7 +16,7 @@ std::string inflateErrorText(int code)
     case ISAL_INVALID_BLOCK: return "invalid Deflate block";
     case ISAL_INVALID_SYMBOL: return "invalid Deflate symbol";
     case ISAL_INVALID_LOOKBACK: return "invalid Deflate distance";
-    default: return "Deflate error " + std::to_string(code);
+    default: return fmt::format("Deflate error {}", code);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "storeddecoder.h"
 #include "xzdecoder.h"
 #include "zstddecoder.h"
+#include <fmt/format.h>
 
 namespace zr::host::unzip {
 
@@ -54,7 +55,7 @@ std::string methodName(std::uint16_t method)
     case 6: return "Implode";
     case 97: return "WavPack";
     case 98: return "PPMd";
-    default: return "method " + std::to_string(method);
+    default: return fmt::format("method {}", method);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <fmt/format.h>
 
 namespace zr::host::unzip {
 
@@ -35,8 +36,7 @@ std::expected<void, std::string> decodeLzma(ChunkSource& in, ChunkSink& out, std
     }
     const unsigned propertiesSize = header[2] | (header[3] << 8);
     if (propertiesSize != kPropertiesSize)
-        return std::unexpected("LZMA header gives " + std::to_string(propertiesSize) +
-                               " properties bytes, expected 5");
+        return std::unexpected(fmt::format("LZMA header gives {} properties bytes, expected 5", propertiesSize));
 
     // With an end marker the size is left unknown, so the decoder stops at the marker (the
     // caller checks the size); liblzma 5.4.1 rejects a marker after a known size when the

@@ -1,6 +1,7 @@
 #include "lzmapump.h"
 
 #include <vector>
+#include <fmt/format.h>
 
 namespace zr::host::unzip {
 
@@ -40,8 +41,7 @@ std::expected<void, std::string> pumpLzmaStream(lzma_stream& stream, ChunkSource
         case LZMA_OPTIONS_ERROR:
             return std::unexpected(std::string(what) + " data uses unsupported options");
         default:
-            return std::unexpected(std::string(what) + " data is damaged (error " +
-                                   std::to_string(static_cast<int>(status)) + ")");
+            return std::unexpected(fmt::format("{} data is damaged (error {})", what, static_cast<int>(status)));
         }
     }
 }

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <vector>
+#include <fmt/format.h>
 
 namespace zr::host {
 
@@ -71,7 +72,7 @@ public:
     Result write(std::span<const std::uint8_t> data) override
     {
         if (data.size() > m_size - m_written)
-            return std::unexpected("data is longer than its recorded size of " + std::to_string(m_size) + " bytes");
+            return std::unexpected(fmt::format("data is longer than its recorded size of {} bytes", m_size));
         m_written += data.size();
         m_crc.add(data);
         if (auto written = m_file.write(data); !written)
@@ -109,8 +110,8 @@ public:
         const std::size_t count = m_records.size();
         for (std::size_t index = 0; index < count; ++index) {
             if (auto handled = extractEntry(index, folder, tree); !handled)
-                return std::unexpected("entry " + std::to_string(index) + " " + inQuotes(displayText(m_records[index].name)) +
-                                       ": " + handled.error());
+                return std::unexpected(fmt::format("entry {} {}: {}", index, inQuotes(displayText(m_records[index].name)),
+                                                   handled.error()));
         }
 
         m_archive.reset();
@@ -203,21 +204,10 @@ private:
         if (auto closed = output->close(); !closed)
             return std::unexpected("cannot write " + inQuotes(shown) + ": " + closed.error());
         if (sink.written() != stat.size)
-            return std::unexpected("data ends after " + std::to_string(sink.written()) + " of its " +
-                                   std::to_string(stat.size) + " bytes");
+            return std::unexpected(fmt::format("data ends after {} of its {} bytes", sink.written(), stat.size));
         if (sink.crc() != record.crc)
-            return std::unexpected("CRC-32 mismatch (recorded " + hex(record.crc) + ", data has " + hex(sink.crc()) +
-                                   ")");
+            return std::unexpected(fmt::format("CRC-32 mismatch (recorded {:08x}, data has {:08x})", record.crc, sink.crc()));
         return {};
-    }
-
-    static std::string hex(std::uint32_t value)
-    {
-        static constexpr char kDigits[] = "0123456789abcdef";
-        std::string text(8, '0');
-        for (int i = 7; i >= 0; --i, value >>= 4)
-            text[i] = kDigits[value & 15];
-        return text;
     }
 
     const std::string& m_zipPath;

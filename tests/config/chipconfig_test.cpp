@@ -9,18 +9,18 @@ using namespace zr::config;
 TEST(ChipConfig, DefaultsHoldEveryFieldWithoutTheLateKeys)
 {
     const auto c = ChipConfig::withDefaults();
-    EXPECT_EQ(c.number("channel"), 2410);
-    EXPECT_EQ(c.number("endian"), 1);
-    EXPECT_EQ(c.number("enTxNoAck"), 1);
-    EXPECT_EQ(c.number("autoDelayUs"), 250);
-    EXPECT_EQ(c.number("rxMode"), 2);
-    EXPECT_EQ(c.number("whilteListLen"), 1);
-    EXPECT_EQ(c.text("whiteInit"), formatHexByte(kWhiteningSeed));
-    EXPECT_EQ(c.text("bleHead0"), "00");
-    EXPECT_EQ(c.text("txAddr4"), "CC");
-    for (const char* late : {"trxMode", "is_def", "channel_name", "txAddr"})
-        EXPECT_FALSE(c.has(late)) << late;
-    EXPECT_EQ(c.value("rxAddr").dump(),
+    EXPECT_EQ(c.number(key::channel), 2410);
+    EXPECT_EQ(c.number(key::endian), 1);
+    EXPECT_EQ(c.number(key::enTxNoAck), 1);
+    EXPECT_EQ(c.number(key::autoDelayUs), 250);
+    EXPECT_EQ(c.number(key::rxMode), 2);
+    EXPECT_EQ(c.number(key::whilteListLen), 1);
+    EXPECT_EQ(c.text(key::whiteInit), formatHexByte(kWhiteningSeed));
+    EXPECT_EQ(c.text(key::bleHead0), "00");
+    EXPECT_EQ(c.text(key::txAddr4), "CC");
+    for (const FieldKey late : {key::trxMode, key::isDef, key::channelName, key::txAddr})
+        EXPECT_FALSE(c.has(late)) << late.name();
+    EXPECT_EQ(c.value(key::rxAddr).dump(),
               "[[true,[204,204,204,204,204]],[false,[204,204,204,204,204]],[false,[204,204,204,204,204]],"
               "[false,[204,204,204,204,204]],[false,[204,204,204,204,204]],[false,[204,204,204,204,204]]]");
 }
@@ -28,10 +28,10 @@ TEST(ChipConfig, DefaultsHoldEveryFieldWithoutTheLateKeys)
 TEST(ChipConfig, LateKeysTakeTheirPlaceInTheRecordOrder)
 {
     auto c = ChipConfig::withDefaults();
-    c.set("txAddr", nlohmann::json::array({1, 2, 3, 4, 5}));
-    c.set("channel_name", "2402MHz");
-    c.set("is_def", true);
-    c.set("trxMode", 1);
+    c.set(key::txAddr, nlohmann::json::array({1, 2, 3, 4, 5}));
+    c.set(key::channelName, "2402MHz");
+    c.set(key::isDef, true);
+    c.set(key::trxMode, 1);
     std::vector<std::string> tail;
     for (auto it = c.fields().end() - 5; it != c.fields().end(); ++it)
         tail.push_back(it->first);
@@ -44,9 +44,9 @@ TEST(ChipConfig, LateKeysTakeTheirPlaceInTheRecordOrder)
 TEST(ChipConfig, EmptiedNumberHasNoValueAndIsNullInJson)
 {
     auto c = ChipConfig::withDefaults();
-    c.set("txPower", nullptr);
-    EXPECT_EQ(c.number("txPower"), std::nullopt);
-    EXPECT_EQ(c.numberOr("txPower", 0), 0);
+    c.set(key::txPower, nullptr);
+    EXPECT_EQ(c.number(key::txPower), std::nullopt);
+    EXPECT_EQ(c.numberOr(key::txPower, 0), 0);
     EXPECT_NE(c.toJson().dump().find("\"txPower\":null"), std::string::npos);
 }
 

@@ -14,7 +14,7 @@ using zr::config::testing::FakeAddressEditor;
 
 namespace {
 
-using Fields = std::map<std::string, FieldValue>;
+using Fields = std::vector<std::pair<FieldKey, FieldValue>>;
 
 class EditorModelTest : public ::testing::Test {
 protected:
@@ -27,7 +27,7 @@ protected:
     void expectFields(const Fields& expected)
     {
         for (const auto& [key, value] : expected)
-            EXPECT_EQ(model.record().value(key), value) << key;
+            EXPECT_EQ(model.record().value(key), value) << key.name();
     }
 
     FakeAddressEditor editor;
@@ -35,8 +35,8 @@ protected:
     std::vector<std::pair<int, int>> frameModes;
 };
 
-const char* const kDisplayTexts[] = {"channel_name", "chipMode_name", "workMode_name", "dataRate_name",
-                                     "crc_name",     "enDPL_name",    "enWhite_name"};
+const FieldKey kDisplayTexts[] = {key::channelName, key::chipModeName, key::workModeName, key::dataRateName,
+                                  key::crcName,     key::enDPLName,    key::enWhiteName};
 
 } // namespace
 
@@ -45,14 +45,16 @@ TEST_F(EditorModelTest, StartAppliesTheFirstRowWithoutDisplayTexts)
     model.start();
 
     auto expected = ChipConfig::withDefaults();
-    for (const auto& [key, value] : Fields {{"chipMode", 0}, {"trxMode", 1}, {"workMode", 0}, {"channel", 2402},
-                                            {"txPower", 3}, {"crc", 2}, {"txLen", 32}, {"rxLen", 32},
-                                            {"enWhite", 1}, {"is_def", true}})
+    for (const auto& [key, value] : Fields {{key::chipMode, 0}, {key::trxMode, 1}, {key::workMode, 0}, {key::channel, 2402},
+                                            {key::txPower, 3}, {key::crc, 2}, {key::txLen, 32}, {key::rxLen, 32},
+                                            {key::enWhite, 1}, {key::isDef, true}})
         expected.set(key, value);
     EXPECT_EQ(model.record().toJson().dump(), expected.toJson().dump());
+    for (const FieldKey text : kDisplayTexts)
+        EXPECT_FALSE(model.record().has(text)) << text.name();
     EXPECT_EQ(model.selectedRow(), 0);
     ASSERT_EQ(editor.scheduledLoads.size(), 1u);
-    EXPECT_EQ(editor.scheduledLoads.front(), ChipConfig::withDefaults().value("rxAddr"));
+    EXPECT_EQ(editor.scheduledLoads.front(), ChipConfig::withDefaults().value(key::rxAddr));
 }
 
 TEST_F(EditorModelTest, ListRowsShowTheirPresetsWithDisplayTexts)
@@ -68,19 +70,19 @@ TEST_F(EditorModelTest, ListRowsShowTheirPresetsWithDisplayTexts)
     for (std::size_t i = 0; i < shown.size(); ++i) {
         SCOPED_TRACE("row " + std::to_string(i + 1));
         const ChipConfig& row = model.configList()[i];
-        EXPECT_EQ(row.value("chipMode_name"), shown[i][0]);
-        EXPECT_EQ(row.value("trxMode"), shown[i][1]);
-        EXPECT_EQ(row.value("workMode_name"), shown[i][2]);
-        EXPECT_EQ(row.value("channel_name"), shown[i][3]);
-        EXPECT_EQ(row.value("enDPL_name"), shown[i][4]);
-        EXPECT_EQ(row.value("enTxNoAck"), shown[i][5]);
-        EXPECT_EQ(row.text("dataRate_name"), "1M");
-        EXPECT_EQ(row.text("crc_name"), "2bytes");
-        EXPECT_EQ(row.text("enWhite_name"), "enable");
+        EXPECT_EQ(row.value(key::chipModeName), shown[i][0]);
+        EXPECT_EQ(row.value(key::trxMode), shown[i][1]);
+        EXPECT_EQ(row.value(key::workModeName), shown[i][2]);
+        EXPECT_EQ(row.value(key::channelName), shown[i][3]);
+        EXPECT_EQ(row.value(key::enDPLName), shown[i][4]);
+        EXPECT_EQ(row.value(key::enTxNoAck), shown[i][5]);
+        EXPECT_EQ(row.text(key::dataRateName), "1M");
+        EXPECT_EQ(row.text(key::crcName), "2bytes");
+        EXPECT_EQ(row.text(key::enWhiteName), "enable");
         // Rows keep the stored defaults; only the live record gets the rules' values.
-        EXPECT_EQ(row.number("rxMode"), 2);
-        EXPECT_EQ(row.number("rxTimeoutUs"), 0);
-        EXPECT_EQ(row.value("is_def"), true);
+        EXPECT_EQ(row.number(key::rxMode), 2);
+        EXPECT_EQ(row.number(key::rxTimeoutUs), 0);
+        EXPECT_EQ(row.value(key::isDef), true);
     }
 }
 
@@ -90,12 +92,12 @@ TEST_F(EditorModelTest, ApplySequencesGiveTheRulesValuesOfTheLastRow)
         std::vector<int> rows; // clicked after start
         Fields expected;
     };
-    const Fields enhanceTx {{"workMode", 1}, {"trxMode", 1}, {"enDPL", 1}, {"enTxNoAck", 0}, {"rxMode", 0},
-                            {"txMode", 0}, {"rxTimeoutUs", 802}, {"tRxDelayTimeUs", 0}};
-    const Fields enhanceRx {{"workMode", 1}, {"trxMode", 0}, {"enDPL", 1}, {"enTxNoAck", 0}, {"rxMode", 0},
-                            {"txMode", 0}, {"rxTimeoutUs", 0}, {"tRxDelayTimeUs", 281}};
-    const Fields normalTx {{"workMode", 0}, {"trxMode", 1}, {"enDPL", 0}, {"enTxNoAck", 1}, {"rxMode", 2},
-                           {"txMode", 0}, {"rxTimeoutUs", 0}, {"tRxDelayTimeUs", 0}};
+    const Fields enhanceTx {{key::workMode, 1}, {key::trxMode, 1}, {key::enDPL, 1}, {key::enTxNoAck, 0}, {key::rxMode, 0},
+                            {key::txMode, 0}, {key::rxTimeoutUs, 802}, {key::tRxDelayTimeUs, 0}};
+    const Fields enhanceRx {{key::workMode, 1}, {key::trxMode, 0}, {key::enDPL, 1}, {key::enTxNoAck, 0}, {key::rxMode, 0},
+                            {key::txMode, 0}, {key::rxTimeoutUs, 0}, {key::tRxDelayTimeUs, 281}};
+    const Fields normalTx {{key::workMode, 0}, {key::trxMode, 1}, {key::enDPL, 0}, {key::enTxNoAck, 1}, {key::rxMode, 2},
+                           {key::txMode, 0}, {key::rxTimeoutUs, 0}, {key::tRxDelayTimeUs, 0}};
     const std::vector<Sequence> sequences = {
         {{}, normalTx},
         {{2}, enhanceTx},           // row 3 after row 1
@@ -104,7 +106,7 @@ TEST_F(EditorModelTest, ApplySequencesGiveTheRulesValuesOfTheLastRow)
         {{3, 3}, enhanceRx},
         {{3, 2}, enhanceTx},        // an enhance row after another: rxMode 0, not the stored 2
         {{2, 0}, normalTx},
-        {{4}, {{"chipMode", 1}, {"channel", 2410}, {"endian", 1}, {"rxMode", 2}, {"chipMode_name", "VX1"}}},
+        {{4}, {{key::chipMode, 1}, {key::channel, 2410}, {key::endian, 1}, {key::rxMode, 2}, {key::chipModeName, "VX1"}}},
     };
     for (const auto& sequence : sequences) {
         SCOPED_TRACE(::testing::PrintToString(sequence.rows));
@@ -115,7 +117,7 @@ TEST_F(EditorModelTest, ApplySequencesGiveTheRulesValuesOfTheLastRow)
         for (int row : sequence.rows)
             model.selectRow(row);
         for (const auto& [key, value] : sequence.expected)
-            EXPECT_EQ(model.record().value(key), value) << key;
+            EXPECT_EQ(model.record().value(key), value) << key.name();
     }
 }
 
@@ -145,23 +147,23 @@ TEST_F(EditorModelTest, RowFiveSwitchesTheFrameDiagramAndCarriesItsTexts)
     model.selectRow(4);
     EXPECT_EQ(model.selectedRow(), 4);
     EXPECT_EQ(frameModes, (std::vector<std::pair<int, int>> {{1, 0}}));
-    expectFields({{"channel_name", "2410MHz"}, {"chipMode_name", "VX1"}, {"workMode_name", "normal"},
-                  {"dataRate_name", "1M"}, {"crc_name", "2bytes"}, {"enDPL_name", "disable"},
-                  {"enWhite_name", "enable"}});
+    expectFields({{key::channelName, "2410MHz"}, {key::chipModeName, "VX1"}, {key::workModeName, "normal"},
+                  {key::dataRateName, "1M"}, {key::crcName, "2bytes"}, {key::enDPLName, "disable"},
+                  {key::enWhiteName, "enable"}});
 }
 
 TEST_F(EditorModelTest, ApplyingARowDiscardsEditsButLeavesTheRowAlone)
 {
     model.start();
     model.selectRow(1);
-    model.formData().set("channel", 2450);
-    model.formData().set("enMultiPipe", 1);
-    model.formData().set("rxAddr0", "12");
-    EXPECT_EQ(model.record().text("channel_name"), "2402MHz") << "texts describe the clicked row, not the edits";
+    model.formData().set(key::channel, 2450);
+    model.formData().set(key::enMultiPipe, 1);
+    model.formData().set(key::rxAddr0, "12");
+    EXPECT_EQ(model.record().text(key::channelName), "2402MHz") << "texts describe the clicked row, not the edits";
 
     model.selectRow(1);
-    expectFields({{"channel", 2402}, {"enMultiPipe", 0}, {"rxAddr0", "CC"}});
-    EXPECT_EQ(model.configList()[1].number("channel"), 2402);
+    expectFields({{key::channel, 2402}, {key::enMultiPipe, 0}, {key::rxAddr0, "CC"}});
+    EXPECT_EQ(model.configList()[1].number(key::channel), 2402);
     EXPECT_EQ(editor.scheduledLoads.size(), 3u) << "the address editor is reloaded after every application";
 }
 
@@ -187,14 +189,14 @@ TEST_F(EditorModelTest, ApplyConfigWritesPipeZeroTextsAndForcesEndian)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rxAddr.dump());
         auto config = ChipConfig::withDefaults();
-        config.set("chipMode", c.chipMode);
-        config.set("endian", 0);
-        config.set("rxAddr", c.rxAddr);
-        config.set("enMultiPipe", 1);
+        config.set(key::chipMode, c.chipMode);
+        config.set(key::endian, 0);
+        config.set(key::rxAddr, c.rxAddr);
+        config.set(key::enMultiPipe, 1);
         model.applyConfig(config);
         for (std::size_t i = 0; i < 5; ++i)
-            EXPECT_EQ(model.record().text("rxAddr" + std::to_string(i)), c.pipe0Texts[i]) << i;
-        EXPECT_EQ(model.record().number("endian"), c.endian);
+            EXPECT_EQ(model.record().text(key::rxAddrBytes[i]), c.pipe0Texts[i]) << i;
+        EXPECT_EQ(model.record().number(key::endian), c.endian);
         ASSERT_FALSE(editor.scheduledLoads.empty());
         EXPECT_EQ(editor.scheduledLoads.back(), c.rxAddr);
         EXPECT_EQ(editor.scheduledMultiPipe.back(), 1);
@@ -205,21 +207,21 @@ TEST_F(EditorModelTest, EnhanceReceiverNormalSequenceFromTheForm)
 {
     model.start();
     model.chooseWorkMode(1);
-    expectFields({{"enDPL", 1}, {"enTxNoAck", 1}, {"rxMode", 0}, {"txMode", 0}, {"crcSkipAddr", 0},
-                  {"scrSkipAddr", 0}, {"rxTimeoutUs", 802}, {"tRxDelayTimeUs", 0}});
+    expectFields({{key::enDPL, 1}, {key::enTxNoAck, 1}, {key::rxMode, 0}, {key::txMode, 0}, {key::crcSkipAddr, 0},
+                  {key::scrSkipAddr, 0}, {key::rxTimeoutUs, 802}, {key::tRxDelayTimeUs, 0}});
 
-    model.formData().set("txAddrWidth", 3);
-    EXPECT_EQ(model.record().number("rxTimeoutUs"), 786);
-    model.formData().set("txAddrWidth", 5);
+    model.formData().set(key::txAddrWidth, 3);
+    EXPECT_EQ(model.record().number(key::rxTimeoutUs), 786);
+    model.formData().set(key::txAddrWidth, 5);
 
-    model.formData().set("rxTimeoutUs", 5000); // typed by the user: stays until an input changes
-    EXPECT_EQ(model.record().number("rxTimeoutUs"), 5000);
+    model.formData().set(key::rxTimeoutUs, 5000); // typed by the user: stays until an input changes
+    EXPECT_EQ(model.record().number(key::rxTimeoutUs), 5000);
 
-    model.formData().set("trxMode", 0);
-    expectFields({{"tRxDelayTimeUs", 281}, {"rxTimeoutUs", 0}});
+    model.formData().set(key::trxMode, 0);
+    expectFields({{key::tRxDelayTimeUs, 281}, {key::rxTimeoutUs, 0}});
 
     model.chooseWorkMode(0);
-    expectFields({{"tRxDelayTimeUs", 0}, {"rxTimeoutUs", 0}, {"enTxNoAck", 1}, {"enDPL", 0}, {"rxMode", 2}});
+    expectFields({{key::tRxDelayTimeUs, 0}, {key::rxTimeoutUs, 0}, {key::enTxNoAck, 1}, {key::enDPL, 0}, {key::rxMode, 2}});
     EXPECT_EQ(frameModes, (std::vector<std::pair<int, int>> {{0, 1}, {0, 0}})) << "once per choice";
 }
 
@@ -228,12 +230,12 @@ TEST_F(EditorModelTest, ChoosingAWorkModeClearsAddressSkippingOnlyForChipModeZer
     for (int chipMode : {0, 1, 2}) {
         SCOPED_TRACE(chipMode);
         model.start();
-        model.formData().set("chipMode", chipMode);
-        model.formData().set("crcSkipAddr", 1);
-        model.formData().set("scrSkipAddr", 1);
+        model.formData().set(key::chipMode, chipMode);
+        model.formData().set(key::crcSkipAddr, 1);
+        model.formData().set(key::scrSkipAddr, 1);
         model.chooseWorkMode(1);
         const int kept = chipMode == 0 ? 0 : 1;
-        expectFields({{"crcSkipAddr", kept}, {"scrSkipAddr", kept}, {"enDPL", 1}});
+        expectFields({{key::crcSkipAddr, kept}, {key::scrSkipAddr, kept}, {key::enDPL, 1}});
     }
 }
 
@@ -244,24 +246,24 @@ TEST_F(EditorModelTest, ChoosingAChipModeAppliesItsRulesToDisabledControls)
         Fields expected;
     };
     const std::vector<Case> cases = {
-        {0, {{"endian", 1}, {"crcSkipAddr", 0}, {"scrSkipAddr", 0}}},
-        {1, {{"endian", 1}, {"crcSkipAddr", 1}, {"scrSkipAddr", 1}}},
+        {0, {{key::endian, 1}, {key::crcSkipAddr, 0}, {key::scrSkipAddr, 0}}},
+        {1, {{key::endian, 1}, {key::crcSkipAddr, 1}, {key::scrSkipAddr, 1}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chipMode);
         model.start();
         model.chooseChipMode(2);
-        model.formData().set("endian", 0);
-        model.formData().set("crcSkipAddr", 1);
-        model.formData().set("scrSkipAddr", 1);
+        model.formData().set(key::endian, 0);
+        model.formData().set(key::crcSkipAddr, 1);
+        model.formData().set(key::scrSkipAddr, 1);
         model.chooseChipMode(c.chipMode);
         expectFields(c.expected);
         EXPECT_EQ(frameModes.back(), std::make_pair(c.chipMode, 0));
     }
     model.chooseChipMode(2);
-    model.formData().set("endian", 0);
+    model.formData().set(key::endian, 0);
     model.chooseChipMode(2);
-    EXPECT_EQ(model.record().number("endian"), 0) << "chip mode 2 offers both byte orders";
+    EXPECT_EQ(model.record().number(key::endian), 0) << "chip mode 2 offers both byte orders";
 }
 
 TEST_F(EditorModelTest, AutoDelayMustBeAMultipleOf250)
@@ -278,9 +280,9 @@ TEST_F(EditorModelTest, AutoDelayMustBeAMultipleOf250)
     model.start();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.dump());
-        model.formData().set("autoDelayUs", c.typed);
+        model.formData().set(key::autoDelayUs, c.typed);
         const auto message = model.checkAutoDelay();
-        EXPECT_EQ(model.record().value("autoDelayUs"), c.kept);
+        EXPECT_EQ(model.record().value(key::autoDelayUs), c.kept);
         if (c.message)
             EXPECT_EQ(message, std::string(kAutoDelayMessage));
         else

@@ -51,18 +51,18 @@ TEST_F(GenerationRequestTest, FirstExportAfterStartMatchesTheFixtureByteForByte)
     EXPECT_EQ(model.buildGenerationRequest(), first) << "two exports without an edit differ";
 
     // The export writes the rebuilt lists into the live record; whiteInit stays a hex text there.
-    EXPECT_EQ(model.record().value("txAddr"), FieldValue::array({204, 204, 204, 204, 204}));
-    EXPECT_EQ(model.record().value("whiteInit"), "7F");
+    EXPECT_EQ(model.record().value(key::txAddr), FieldValue::array({204, 204, 204, 204, 204}));
+    EXPECT_EQ(model.record().value(key::whiteInit), "7F");
 }
 
 TEST_F(GenerationRequestTest, AddressTextsBecomeBytes)
 {
-    model.formData().set("txAddr0", "");
-    model.formData().set("txAddr1", "a");
-    model.formData().set("txAddr4", "0A");
-    model.formData().set("rxAddr2", "A");
-    model.formData().set("rxAddr3", "");
-    model.formData().set("rxAddr4", "1f");
+    model.formData().set(key::txAddr0, "");
+    model.formData().set(key::txAddr1, "a");
+    model.formData().set(key::txAddr4, "0A");
+    model.formData().set(key::rxAddr2, "A");
+    model.formData().set(key::rxAddr3, "");
+    model.formData().set(key::rxAddr4, "1f");
     const auto request = exportJson();
     EXPECT_EQ(request["txAddr"], nlohmann::ordered_json::array({204, 10, 204, 204, 10}));
     EXPECT_EQ(request["rxAddr"][0], nlohmann::ordered_json::parse("[true,[204,204,10,204,31]]"));
@@ -86,9 +86,9 @@ TEST_F(GenerationRequestTest, PipeFlagsFollowTheMultiPipeSwitchAndBytesTheEditor
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.enMultiPipe);
-        model.formData().set("enMultiPipe", c.enMultiPipe);
+        model.formData().set(key::enMultiPipe, c.enMultiPipe);
         EXPECT_EQ(exportJson()["rxAddr"].dump(), c.rxAddr);
-        EXPECT_EQ(model.record().value("rxAddr").dump(), c.rxAddr) << "written back into the live record";
+        EXPECT_EQ(model.record().value(key::rxAddr).dump(), c.rxAddr) << "written back into the live record";
     }
 }
 
@@ -105,17 +105,17 @@ TEST_F(GenerationRequestTest, WhiteInitGoesOutAsANumberAndChipModeZeroForcesTheS
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.chipMode) + " " + c.whiteInit);
-        model.formData().set("chipMode", c.chipMode);
-        model.formData().set("whiteInit", c.whiteInit);
+        model.formData().set(key::chipMode, c.chipMode);
+        model.formData().set(key::whiteInit, c.whiteInit);
         EXPECT_EQ(exportJson()["whiteInit"], c.sent);
-        EXPECT_EQ(model.record().text("whiteInit"), c.whiteInit);
+        EXPECT_EQ(model.record().text(key::whiteInit), c.whiteInit);
     }
 }
 
 TEST_F(GenerationRequestTest, EmptiedNumbersGoOutAsNullAndWholeNumbersWithoutFraction)
 {
-    model.formData().set("txPower", nullptr);
-    model.formData().set("channel", 2450.0);
+    model.formData().set(key::txPower, nullptr);
+    model.formData().set(key::channel, 2450.0);
     const std::string request = model.buildGenerationRequest();
     EXPECT_NE(request.find("\"txPower\":null"), std::string::npos) << request;
     EXPECT_NE(request.find("\"channel\":2450,"), std::string::npos) << request;
@@ -124,7 +124,7 @@ TEST_F(GenerationRequestTest, EmptiedNumbersGoOutAsNullAndWholeNumbersWithoutFra
 TEST_F(GenerationRequestTest, DisplayTextsOfTheClickedRowTravelUnchangedBeforeTxAddr)
 {
     model.selectRow(0);
-    model.formData().set("channel", 2450);
+    model.formData().set(key::channel, 2450);
     const auto request = exportJson();
     EXPECT_EQ(request["channel"], 2450);
     EXPECT_EQ(request["channel_name"], "2402MHz");
@@ -140,7 +140,7 @@ TEST_F(GenerationRequestTest, DisplayTextsOfTheClickedRowTravelUnchangedBeforeTx
 TEST(GenerationRequest, UnicodeTextsGoOutAsUtf8)
 {
     ObservedConfig config;
-    config.set("channel_name", "不过滤");
+    config.set(key::channelName, "不过滤");
     const std::string request = buildGenerationRequest(config, PipeEntries {});
     EXPECT_NE(request.find("\"channel_name\":\"不过滤\""), std::string::npos) << request;
 }

@@ -9,20 +9,20 @@ TEST(ObservedConfig, ObserverRunsOncePerActionAndSeesFinalValues)
     ObservedConfig config;
     int runs = 0;
     std::pair<int, int> seen;
-    config.observe({"chipMode", "workMode"}, [&](const auto&) {
+    config.observe({key::chipMode, key::workMode}, [&](const auto&) {
         ++runs;
-        seen = {config.record().numberOr("chipMode", -1), config.record().numberOr("workMode", -1)};
+        seen = {config.record().numberOr(key::chipMode, -1), config.record().numberOr(key::workMode, -1)};
     });
     {
         ChangeBatch action(config);
-        config.set("chipMode", 2);
-        config.set("workMode", 1);
+        config.set(key::chipMode, 2);
+        config.set(key::workMode, 1);
         EXPECT_EQ(runs, 0) << "observers wait until the action has finished";
     }
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(seen, std::make_pair(2, 1));
 
-    config.set("workMode", 0); // a write outside a batch is an action of its own
+    config.set(key::workMode, 0); // a write outside a batch is an action of its own
     EXPECT_EQ(runs, 2);
 }
 
@@ -30,13 +30,13 @@ TEST(ObservedConfig, UnchangedWritesAndUnrelatedFieldsRunNothing)
 {
     ObservedConfig config;
     int runs = 0;
-    config.observe({"channel"}, [&](const auto&) { ++runs; });
-    config.set("channel", 2410); // the value it already holds
-    config.set("txPower", 5);
+    config.observe({key::channel}, [&](const auto&) { ++runs; });
+    config.set(key::channel, 2410); // the value it already holds
+    config.set(key::txPower, 5);
     {
         ChangeBatch action(config);
-        config.set("channel", 2402);
-        config.set("channel", 2410); // back to where it was
+        config.set(key::channel, 2402);
+        config.set(key::channel, 2410); // back to where it was
     }
     EXPECT_EQ(runs, 0);
 }
@@ -44,15 +44,15 @@ TEST(ObservedConfig, UnchangedWritesAndUnrelatedFieldsRunNothing)
 TEST(ObservedConfig, WritesOfObserversWinAndRunTheirOwnObservers)
 {
     ObservedConfig config;
-    config.observe({"workMode"}, [&](const auto&) { config.set("rxMode", 0); });
+    config.observe({key::workMode}, [&](const auto&) { config.set(key::rxMode, 0); });
     std::vector<int> rxModesSeen;
-    config.observe({"rxMode"}, [&](const auto&) { rxModesSeen.push_back(config.record().numberOr("rxMode", -1)); });
+    config.observe({key::rxMode}, [&](const auto&) { rxModesSeen.push_back(config.record().numberOr(key::rxMode, -1)); });
     {
         ChangeBatch action(config);
-        config.set("workMode", 1);
-        config.set("rxMode", 2);
+        config.set(key::workMode, 1);
+        config.set(key::rxMode, 2);
     }
-    EXPECT_EQ(config.record().number("rxMode"), 0);
+    EXPECT_EQ(config.record().number(key::rxMode), 0);
     EXPECT_EQ(rxModesSeen, std::vector<int> {0});
 }
 
@@ -61,7 +61,7 @@ TEST(ObservedConfig, AddingALateKeyIsAChangeAndObserveAllSeesIt)
     ObservedConfig config;
     ObservedConfig::ChangedKeys changed;
     config.observe({}, [&](const auto& keys) { changed = keys; });
-    config.set("trxMode", 1);
+    config.set(key::trxMode, 1);
     EXPECT_TRUE(changed.contains("trxMode"));
-    EXPECT_EQ(config.record().number("trxMode"), 1);
+    EXPECT_EQ(config.record().number(key::trxMode), 1);
 }

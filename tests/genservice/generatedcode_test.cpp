@@ -15,6 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using config::ObservedConfig;
+namespace key = zr::config::key;
 
 struct Configuration {
     std::string name;
@@ -30,33 +31,33 @@ std::vector<Configuration> configurations()
         list.push_back({std::move(name), editedRequest(preset, change)});
     };
     // Empty payloads: a loop bound of 0 must not trip -Wtype-limits or a zero-size array.
-    edit("zero lengths, transmitter", 0, [](ObservedConfig& c) { c.set("txLen", 0); c.set("rxLen", 0); });
-    edit("zero lengths, enhance receiver", 3, [](ObservedConfig& c) { c.set("txLen", 0); c.set("rxLen", 0); });
-    edit("largest lengths", 1, [](ObservedConfig& c) { c.set("txLen", 128); c.set("rxLen", 128); });
+    edit("zero lengths, transmitter", 0, [](ObservedConfig& c) { c.set(key::txLen, 0); c.set(key::rxLen, 0); });
+    edit("zero lengths, enhance receiver", 3, [](ObservedConfig& c) { c.set(key::txLen, 0); c.set(key::rxLen, 0); });
+    edit("largest lengths", 1, [](ObservedConfig& c) { c.set(key::txLen, 128); c.set(key::rxLen, 128); });
     edit("narrowest addresses, multi-pipe", 3, [](ObservedConfig& c) {
-        c.set("txAddrWidth", 2);
-        c.set("rxAddrWidth", 2);
-        c.set("enMultiPipe", 1);
-        c.set("txAddr0", "");
-        c.set("rxAddr4", "0");
+        c.set(key::txAddrWidth, 2);
+        c.set(key::rxAddrWidth, 2);
+        c.set(key::enMultiPipe, 1);
+        c.set(key::txAddr0, "");
+        c.set(key::rxAddr4, "0");
     });
     edit("bounds of every number", 2, [](ObservedConfig& c) {
-        c.set("channel", 2485);
-        c.set("txPower", 9);
-        c.set("crc", 3);
-        c.set("dataRate", 2);
-        c.set("spiClk", 8);
-        c.set("autoDelayUs", 4000);
-        c.set("autoMaxCnt", 15);
+        c.set(key::channel, 2485);
+        c.set(key::txPower, 9);
+        c.set(key::crc, 3);
+        c.set(key::dataRate, 2);
+        c.set(key::spiClk, 8);
+        c.set(key::autoDelayUs, 4000);
+        c.set(key::autoMaxCnt, 15);
     });
     edit("VX2 little endian, all flags on", 5, [](ObservedConfig& c) {
-        c.set("endian", 0);
-        c.set("crcSkipAddr", 1);
-        c.set("scrSkipAddr", 1);
-        c.set("enManuPid", 1);
-        c.set("enRxPlLenLimit", 1);
-        c.set("channel", 2400);
-        c.set("trxMode", 0);
+        c.set(key::endian, 0);
+        c.set(key::crcSkipAddr, 1);
+        c.set(key::scrSkipAddr, 1);
+        c.set(key::enManuPid, 1);
+        c.set(key::enRxPlLenLimit, 1);
+        c.set(key::channel, 2400);
+        c.set(key::trxMode, 0);
     });
     return list;
 }

@@ -16,6 +16,7 @@ namespace zr::genservice::test {
 namespace {
 
 using config::ObservedConfig;
+namespace key = zr::config::key;
 
 std::map<std::string, int> valuesOf(const std::string& request)
 {
@@ -84,25 +85,25 @@ TEST(RegisterMapTest, RequestFieldsLandInTheirBits)
         {"preset 6: VX2 at the top channel", 5, nullptr, {{"RF_CH", 80}, {"CONFIG", 0x09}}},
         {"every bound at its top", 0,
          [](ObservedConfig& c) {
-             c.set("channel", 2485);
-             c.set("txPower", 9);
-             c.set("dataRate", 2);
-             c.set("crc", 3);
-             c.set("autoDelayUs", 4000);
-             c.set("autoMaxCnt", 15);
-             c.set("txLen", 128);
-             c.set("txAddrWidth", 2);
+             c.set(key::channel, 2485);
+             c.set(key::txPower, 9);
+             c.set(key::dataRate, 2);
+             c.set(key::crc, 3);
+             c.set(key::autoDelayUs, 4000);
+             c.set(key::autoMaxCnt, 15);
+             c.set(key::txLen, 128);
+             c.set(key::txAddrWidth, 2);
          },
          {{"RF_CH", 85}, {"RF_SETUP", 0x26}, {"PKT_CTRL", 0x2B}, {"AUTO_DELAY", 16}, {"RETR_CTRL", 15},
           {"TX_PL_LEN", 128}, {"ADDR_WIDTH", 0x52}}},
         {"multi-pipe on: every pipe the editor selected listens", 0,
-         [](ObservedConfig& c) { c.set("enMultiPipe", 1); }, {{"EN_RXADDR", 0x3F}}},
+         [](ObservedConfig& c) { c.set(key::enMultiPipe, 1); }, {{"EN_RXADDR", 0x3F}}},
         {"little endian and both address skips", 5,
          [](ObservedConfig& c) {
-             c.set("endian", 0);
-             c.set("crcSkipAddr", 1);
-             c.set("scrSkipAddr", 1);
-             c.set("enWhite", 0);
+             c.set(key::endian, 0);
+             c.set(key::crcSkipAddr, 1);
+             c.set(key::scrSkipAddr, 1);
+             c.set(key::enWhite, 0);
          },
          {{"PKT_CTRL", 0x16}}},
     };

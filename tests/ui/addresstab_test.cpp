@@ -12,6 +12,7 @@
 
 using namespace zr::ui;
 using zr::config::ObservedConfig;
+namespace key = zr::config::key;
 
 namespace {
 
@@ -37,31 +38,31 @@ TEST_F(AddressTabTest, ByteFieldsOfBothFramesAreBoundBothWays)
 {
     struct Frame {
         const char* title;
-        const char* keyPrefix;
+        const std::array<zr::config::FieldKey, 5>& keys;
     };
-    for (const Frame frame : {Frame {"TxAddress", "txAddr"}, Frame {"RxAddress", "rxAddr"}}) {
+    for (const Frame frame : {Frame {"TxAddress", key::txAddrBytes}, Frame {"RxAddress", key::rxAddrBytes}}) {
         for (int i = 0; i < 5; ++i) {
-            const std::string key = frame.keyPrefix + std::to_string(i);
+            const zr::config::FieldKey key = frame.keys[i];
             const QString name = QStringLiteral("%1 %2").arg(QLatin1String(frame.title), QLatin1String(kByteCaptions[i]));
             QLineEdit* field = control<QLineEdit>(name);
             ASSERT_NE(field, nullptr);
-            EXPECT_EQ(field->text(), QStringLiteral("CC")) << key << ": the default shows";
+            EXPECT_EQ(field->text(), QStringLiteral("CC")) << key.name() << ": the default shows";
 
             field->selectAll();
             QTest::keyClicks(field, QStringLiteral("b%1").arg(i));
-            EXPECT_EQ(formData.record().text(key), "B" + std::to_string(i)) << key;
+            EXPECT_EQ(formData.record().text(key), "B" + std::to_string(i)) << key.name();
 
             // A configuration applied from elsewhere shows up in the field.
             formData.set(key, "A");
-            EXPECT_EQ(field->text(), QStringLiteral("A")) << key;
+            EXPECT_EQ(field->text(), QStringLiteral("A")) << key.name();
         }
     }
 }
 
 TEST_F(AddressTabTest, AllAddressBytesStayEditableWhateverTheWidths)
 {
-    formData.set("txAddrWidth", 2);
-    formData.set("rxAddrWidth", 2);
+    formData.set(key::txAddrWidth, 2);
+    formData.set(key::rxAddrWidth, 2);
     for (const char* title : {"TxAddress", "RxAddress"}) {
         for (const char* caption : kByteCaptions) {
             QLineEdit* field = control<QLineEdit>(QStringLiteral("%1 %2").arg(QLatin1String(title), QLatin1String(caption)));
@@ -77,12 +78,12 @@ TEST_F(AddressTabTest, WidthInputsAndTheMultiPipeSwitchWriteTheirFields)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
     struct Case {
         const char* caption;
-        const char* key;
+        zr::config::FieldKey key;
         const char* typed;
         int written;
     };
     // 9 lies outside 2 to 5 and is brought to the nearer bound on Enter.
-    for (const Case& c : {Case {"TxAddrWidth", "txAddrWidth", "3", 3}, Case {"RxAddrWidth", "rxAddrWidth", "9", 5}}) {
+    for (const Case& c : {Case {"TxAddrWidth", key::txAddrWidth, "3", 3}, Case {"RxAddrWidth", key::rxAddrWidth, "9", 5}}) {
         auto* input = control<QLineEdit>(QLatin1String(c.caption));
         ASSERT_NE(input, nullptr);
         input->setFocus();
@@ -98,7 +99,7 @@ TEST_F(AddressTabTest, WidthInputsAndTheMultiPipeSwitchWriteTheirFields)
     EXPECT_EQ(multiPipe->currentText(), QStringLiteral("disable"));
     multiPipe->setFocus();
     QTest::keyClick(multiPipe, Qt::Key_Down);
-    EXPECT_EQ(formData.record().number("enMultiPipe"), 1);
+    EXPECT_EQ(formData.record().number(key::enMultiPipe), 1);
 }
 
 TEST(AddressTabLines, LinesGoAtOnceOnLeavingAndReturnAfterTheDelay)

@@ -21,6 +21,8 @@
 namespace zr::ui {
 namespace {
 
+namespace key = config::key;
+
 class BasicSettingTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -34,7 +36,7 @@ protected:
 
     BoundSelect* select(const char* caption) { return page.findChild<BoundSelect*>(QString::fromUtf8(caption)); }
     BoundNumberInput* input(const char* caption) { return page.findChild<BoundNumberInput*>(QString::fromUtf8(caption)); }
-    const config::FieldValue& field(const char* key) { return page.model().record().value(key); }
+    const config::FieldValue& field(config::FieldKey key) { return page.model().record().value(key); }
 
     // Picks an entry the way a user does: opens nothing, steps with the keyboard.
     void choose(const char* caption, const QString& label)
@@ -88,14 +90,14 @@ TEST_F(BasicSettingTest, DisabledSetFollowsWorkModeAndChipMode)
     EXPECT_TRUE(disabledCaptions().empty());
 
     choose("Endian", "little");
-    ASSERT_EQ(field("endian"), 0);
+    ASSERT_EQ(field(key::endian), 0);
     for (const char* chip : {"K3M", "VX1"}) {
         SCOPED_TRACE(chip);
         choose("ChipMode", chip);
         EXPECT_FALSE(select("Endian")->isEnabled());
         // A disabled control sends no value the user cannot see: these chips are big-endian.
         EXPECT_EQ(select("Endian")->currentText(), QStringLiteral("big"));
-        EXPECT_EQ(field("endian"), 1);
+        EXPECT_EQ(field(key::endian), 1);
         EXPECT_EQ(select("CrcSkipAddr")->isEnabled(), std::string(chip) == "VX1");
     }
 }
@@ -105,20 +107,20 @@ TEST_F(BasicSettingTest, EachInputKeepsItsOwnBoundsOnLeaving)
     choose("WorkMode", "enhance"); // so the enhance-only inputs take input
     struct Row {
         const char* caption;
-        const char* key;
+        config::FieldKey key;
         const char* typed;
         int kept;
     };
     const Row rows[] = {
-        {"Channel", "channel", "3000", 2485},
-        {"Channel", "channel", "100", 2400},
-        {"TxPower", "txPower", "12", 9},
-        {"TxLength", "txLen", "65", 64},
-        {"RxLength", "rxLen", "99", 64},
-        {"TrxDelayTimeUs", "tRxDelayTimeUs", "40000", 32767},
-        {"RxTimeoutUs", "rxTimeoutUs", "70000", 65535},
-        {"AutoMaxCnt", "autoMaxCnt", "0", 1},
-        {"AutoMaxCnt", "autoMaxCnt", "16", 15},
+        {"Channel", key::channel, "3000", 2485},
+        {"Channel", key::channel, "100", 2400},
+        {"TxPower", key::txPower, "12", 9},
+        {"TxLength", key::txLen, "65", 64},
+        {"RxLength", key::rxLen, "99", 64},
+        {"TrxDelayTimeUs", key::tRxDelayTimeUs, "40000", 32767},
+        {"RxTimeoutUs", key::rxTimeoutUs, "70000", 65535},
+        {"AutoMaxCnt", key::autoMaxCnt, "0", 1},
+        {"AutoMaxCnt", key::autoMaxCnt, "16", 15},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.caption);
@@ -131,15 +133,15 @@ TEST_F(BasicSettingTest, EachInputKeepsItsOwnBoundsOnLeaving)
 TEST_F(BasicSettingTest, EnhanceLowersLengthBoundsWithoutTouchingAnEnteredLengthUntilFocusLeaves)
 {
     typeAndLeave("TxLength", QStringLiteral("100"));
-    ASSERT_EQ(field("txLen"), 100); // 128 is the bound in normal mode
+    ASSERT_EQ(field(key::txLen), 100); // 128 is the bound in normal mode
 
     choose("WorkMode", "enhance");
-    EXPECT_EQ(field("txLen"), 100);
+    EXPECT_EQ(field(key::txLen), 100);
     EXPECT_EQ(input("TxLength")->text(), QStringLiteral("100"));
 
     input("TxLength")->setFocus();
     QTest::keyClick(input("TxLength"), Qt::Key_Tab);
-    EXPECT_EQ(field("txLen"), 64);
+    EXPECT_EQ(field(key::txLen), 64);
     EXPECT_EQ(input("TxLength")->text(), QStringLiteral("64"));
 }
 
@@ -161,7 +163,7 @@ TEST_F(BasicSettingTest, AutoDelayThatIsNoMultipleOf250IsResetWithAnErrorMessage
         for (auto* old : page.findChildren<MessageNotice*>())
             delete old;
         typeAndLeave("AutoDelayUs", QString::fromLatin1(r.typed));
-        EXPECT_EQ(field("autoDelayUs"), r.kept);
+        EXPECT_EQ(field(key::autoDelayUs), r.kept);
         const auto notices = page.findChildren<MessageNotice*>();
         ASSERT_EQ(notices.size(), r.message ? 1 : 0);
         if (r.message) {
@@ -174,9 +176,9 @@ TEST_F(BasicSettingTest, AutoDelayThatIsNoMultipleOf250IsResetWithAnErrorMessage
 TEST_F(BasicSettingTest, WorkModeChoiceRunsTheChipZeroRule)
 {
     // Under chip mode 0 the user's work-mode choice clears the two skip flags.
-    page.model().formData().set("scrSkipAddr", 1);
+    page.model().formData().set(key::scrSkipAddr, 1);
     choose("WorkMode", "enhance");
-    EXPECT_EQ(field("scrSkipAddr"), 0);
+    EXPECT_EQ(field(key::scrSkipAddr), 0);
     EXPECT_EQ(select("ENDPL")->currentText(), QStringLiteral("enable"));
     EXPECT_EQ(input("RxTimeoutUs")->text(), QStringLiteral("802"));
 }

@@ -13,11 +13,12 @@ namespace {
 
 using config::ChipConfig;
 using config::ObservedConfig;
+namespace key = zr::config::key;
 
 // A window with the input under test and a second field to move the focus to.
 class NumberInputTest : public ::testing::Test {
 protected:
-    void make(const std::string& key)
+    void make(config::FieldKey key)
     {
         input = new BoundNumberInput(formData, key, &window);
         elsewhere = new QLineEdit(&window);
@@ -42,7 +43,7 @@ protected:
 
     void leave() { QTest::mouseClick(elsewhere, Qt::LeftButton); }
 
-    const config::FieldValue& field(const std::string& key) const { return formData.record().value(key); }
+    const config::FieldValue& field(config::FieldKey key) const { return formData.record().value(key); }
 
     ObservedConfig formData {ChipConfig::withDefaults()};
     QWidget window;
@@ -51,7 +52,7 @@ protected:
 };
 
 struct OutOfBoundsCase {
-    const char* key;
+    config::FieldKey key;
     const char* typed;
     int heldWhileTyping; // the last in-bounds value typed, or the default: nothing outside the bounds is written
     int afterLeaving;
@@ -60,24 +61,24 @@ struct OutOfBoundsCase {
 TEST_F(NumberInputTest, OutOfBoundsValueIsHeldBackWhileTypingAndBroughtToTheNearerBoundOnLeaving)
 {
     const OutOfBoundsCase cases[] = {
-        {"channel", "3000", 2410, 2485},
-        {"channel", "1", 2410, 2400},
-        {"txPower", "12", 1, 9},
-        {"autoMaxCnt", "0", 3, 1},
-        {"txLen", "200", 20, 128},
+        {key::channel, "3000", 2410, 2485},
+        {key::channel, "1", 2410, 2400},
+        {key::txPower, "12", 1, 9},
+        {key::autoMaxCnt, "0", 3, 1},
+        {key::txLen, "200", 20, 128},
     };
-    make("channel");
+    make(key::channel);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(c.key.str());
         delete input;
         input = new BoundNumberInput(formData, c.key, &window);
         window.layout()->addWidget(input);
         input->show(); // a child added to a shown window starts hidden
         formData.set(c.key, ChipConfig::withDefaults().value(c.key));
-        formData.set("workMode", 1); // enable the enhance-only inputs
-        formData.set("workMode", 0);
-        if (std::string(c.key) == "autoMaxCnt")
-            formData.set("workMode", 1);
+        formData.set(key::workMode, 1); // enable the enhance-only inputs
+        formData.set(key::workMode, 0);
+        if (c.key == key::autoMaxCnt)
+            formData.set(key::workMode, 1);
         typeReplacing(QString::fromLatin1(c.typed));
         EXPECT_EQ(field(c.key), c.heldWhileTyping);
         leave();
@@ -88,77 +89,77 @@ TEST_F(NumberInputTest, OutOfBoundsValueIsHeldBackWhileTypingAndBroughtToTheNear
 
 TEST_F(NumberInputTest, ValueInsideBoundsIsWrittenAtEveryKeystroke)
 {
-    make("channel");
+    make(key::channel);
     typeReplacing(QStringLiteral("2450"));
-    EXPECT_EQ(field("channel"), 2450);
+    EXPECT_EQ(field(key::channel), 2450);
     QTest::keyClick(input, Qt::Key_Backspace); // "245" is below the bounds: not written
-    EXPECT_EQ(field("channel"), 2450);
+    EXPECT_EQ(field(key::channel), 2450);
     QTest::keyClick(input, Qt::Key_1);
-    EXPECT_EQ(field("channel"), 2451);
+    EXPECT_EQ(field(key::channel), 2451);
 }
 
 TEST_F(NumberInputTest, EnterCorrectsLikeFocusLossButKeepsFocus)
 {
-    make("txPower");
+    make(key::txPower);
     typeReplacing(QStringLiteral("12"));
     QTest::keyClick(input, Qt::Key_Return);
-    EXPECT_EQ(field("txPower"), 9);
+    EXPECT_EQ(field(key::txPower), 9);
     EXPECT_EQ(input->text(), QStringLiteral("9"));
     EXPECT_TRUE(input->hasFocus());
 }
 
 TEST_F(NumberInputTest, EmptyingLeavesTheFieldWithoutValueAlsoAfterLeaving)
 {
-    make("channel");
+    make(key::channel);
     typeReplacing(QString());
-    EXPECT_TRUE(field("channel").is_null());
+    EXPECT_TRUE(field(key::channel).is_null());
     leave();
-    EXPECT_TRUE(field("channel").is_null());
+    EXPECT_TRUE(field(key::channel).is_null());
     EXPECT_TRUE(input->text().isEmpty());
 }
 
 TEST_F(NumberInputTest, LoweredBoundsLeaveAnEnteredLengthUntilFocusNextLeaves)
 {
-    make("txLen");
+    make(key::txLen);
     typeReplacing(QStringLiteral("100"));
     leave();
-    ASSERT_EQ(field("txLen"), 100);
+    ASSERT_EQ(field(key::txLen), 100);
 
-    formData.set("workMode", 1); // the length bounds drop to 64
-    EXPECT_EQ(field("txLen"), 100);
+    formData.set(key::workMode, 1); // the length bounds drop to 64
+    EXPECT_EQ(field(key::txLen), 100);
     EXPECT_EQ(input->text(), QStringLiteral("100"));
 
     input->setFocus();
     leave();
-    EXPECT_EQ(field("txLen"), 64);
+    EXPECT_EQ(field(key::txLen), 64);
     EXPECT_EQ(input->text(), QStringLiteral("64"));
 }
 
 TEST_F(NumberInputTest, ProgramWritesAreShownUncorrected)
 {
-    make("channel");
+    make(key::channel);
     elsewhere->setFocus();
-    formData.set("channel", 3000);
+    formData.set(key::channel, 3000);
     EXPECT_EQ(input->text(), QStringLiteral("3000"));
-    EXPECT_EQ(field("channel"), 3000);
-    formData.set("channel", nullptr);
+    EXPECT_EQ(field(key::channel), 3000);
+    formData.set(key::channel, nullptr);
     EXPECT_TRUE(input->text().isEmpty());
 }
 
 TEST_F(NumberInputTest, UnwrittenTypingSurvivesChangesOfOtherFields)
 {
-    make("channel");
+    make(key::channel);
     typeReplacing(QStringLiteral("3000"));
-    formData.set("txPower", 5);
+    formData.set(key::txPower, 5);
     EXPECT_EQ(input->text(), QStringLiteral("3000"));
 }
 
 TEST_F(NumberInputTest, FocusLeftFollowsTheCorrection)
 {
-    make("autoDelayUs");
-    formData.set("workMode", 1);
+    make(key::autoDelayUs);
+    formData.set(key::workMode, 1);
     std::vector<config::FieldValue> seen;
-    QObject::connect(input, &BoundNumberInput::focusLeft, [&] { seen.push_back(field("autoDelayUs")); });
+    QObject::connect(input, &BoundNumberInput::focusLeft, [&] { seen.push_back(field(key::autoDelayUs)); });
     typeReplacing(QStringLiteral("4100"));
     QTest::keyClick(input, Qt::Key_Return); // Enter corrects but is no focus loss
     EXPECT_TRUE(seen.empty());
@@ -170,17 +171,17 @@ TEST_F(NumberInputTest, FocusLeftFollowsTheCorrection)
 
 TEST_F(NumberInputTest, EnableRuleFollowsTheWorkMode)
 {
-    make("rxTimeoutUs");
+    make(key::rxTimeoutUs);
     EXPECT_FALSE(input->isEnabled());
-    formData.set("workMode", 1);
+    formData.set(key::workMode, 1);
     EXPECT_TRUE(input->isEnabled());
     typeReplacing(QStringLiteral("9"));
-    EXPECT_EQ(field("rxTimeoutUs"), 9);
+    EXPECT_EQ(field(key::rxTimeoutUs), 9);
 }
 
 TEST_F(NumberInputTest, LettersAreNotAccepted)
 {
-    make("channel");
+    make(key::channel);
     typeReplacing(QStringLiteral("24x5"));
     EXPECT_EQ(input->text(), QStringLiteral("245"));
 }

@@ -11,6 +11,7 @@ namespace {
 
 using config::ChipConfig;
 using config::ObservedConfig;
+namespace key = zr::config::key;
 
 QStringList entriesOf(const QComboBox& box)
 {
@@ -23,33 +24,33 @@ QStringList entriesOf(const QComboBox& box)
 TEST(BoundSelect, OffersTheTableInOrderAndShowsTheLabelOfTheValue)
 {
     ObservedConfig formData {ChipConfig::withDefaults()};
-    BoundSelect select(formData, "spiClk", config::spiClkOptions);
+    BoundSelect select(formData, key::spiClk, config::spiClkOptions);
     EXPECT_EQ(entriesOf(select), (QStringList {"1MHz", "2MHz", "4MHz", "8MHz"}));
     EXPECT_EQ(select.currentText(), QStringLiteral("1MHz"));
 
-    formData.set("spiClk", 8); // values map to labels, not to positions
+    formData.set(key::spiClk, 8); // values map to labels, not to positions
     EXPECT_EQ(select.currentText(), QStringLiteral("8MHz"));
-    formData.set("spiClk", 3); // a value the table lacks shows nothing
+    formData.set(key::spiClk, 3); // a value the table lacks shows nothing
     EXPECT_EQ(select.currentIndex(), -1);
 }
 
 TEST(BoundSelect, FieldNotYetHeldShowsNoEntryUntilWritten)
 {
     ObservedConfig formData {ChipConfig::withDefaults()};
-    BoundSelect select(formData, "trxMode", config::trxModeOptions);
+    BoundSelect select(formData, key::trxMode, config::trxModeOptions);
     EXPECT_EQ(select.currentIndex(), -1);
-    formData.set("trxMode", 1);
+    formData.set(key::trxMode, 1);
     EXPECT_EQ(select.currentText(), QStringLiteral("TX"));
 }
 
 TEST(BoundSelect, UserChoiceIsWrittenBeforeTheReactionRuns)
 {
     ObservedConfig formData {ChipConfig::withDefaults()};
-    BoundSelect select(formData, "crc", config::crcOptions);
+    BoundSelect select(formData, key::crc, config::crcOptions);
     std::vector<config::FieldValue> heldAtReaction;
-    QObject::connect(&select, &BoundSelect::chosen, [&](int) { heldAtReaction.push_back(formData.record().value("crc")); });
+    QObject::connect(&select, &BoundSelect::chosen, [&](int) { heldAtReaction.push_back(formData.record().value(key::crc)); });
     QTest::keyClick(&select, Qt::Key_Down);
-    EXPECT_EQ(formData.record().value("crc"), 1);
+    EXPECT_EQ(formData.record().value(key::crc), 1);
     ASSERT_EQ(heldAtReaction.size(), 1u);
     EXPECT_EQ(heldAtReaction.front(), 1);
 }
@@ -57,10 +58,10 @@ TEST(BoundSelect, UserChoiceIsWrittenBeforeTheReactionRuns)
 TEST(BoundSelect, ProgramWritesAreShownWithoutCountingAsAChoice)
 {
     ObservedConfig formData {ChipConfig::withDefaults()};
-    BoundSelect select(formData, "crc", config::crcOptions);
+    BoundSelect select(formData, key::crc, config::crcOptions);
     int reactions = 0;
     QObject::connect(&select, &BoundSelect::chosen, [&](int) { ++reactions; });
-    formData.set("crc", 3);
+    formData.set(key::crc, 3);
     EXPECT_EQ(select.currentText(), QStringLiteral("3bytes"));
     EXPECT_EQ(reactions, 0);
 }
@@ -68,13 +69,13 @@ TEST(BoundSelect, ProgramWritesAreShownWithoutCountingAsAChoice)
 TEST(BoundSelect, ChoiceHandlerReplacesThePlainWrite)
 {
     ObservedConfig formData {ChipConfig::withDefaults()};
-    BoundSelect select(formData, "workMode", config::workModeOptions);
+    BoundSelect select(formData, key::workMode, config::workModeOptions);
     std::vector<int> handled;
     // A handler that writes the value and then a field of its own rule, as the model's choices do.
     select.setChoiceHandler([&](int value) {
         handled.push_back(value);
-        formData.set("workMode", value);
-        formData.set("scrSkipAddr", 0);
+        formData.set(key::workMode, value);
+        formData.set(key::scrSkipAddr, 0);
     });
     QTest::keyClick(&select, Qt::Key_Down);
     EXPECT_EQ(handled, std::vector<int> {1});
@@ -84,7 +85,7 @@ TEST(BoundSelect, ChoiceHandlerReplacesThePlainWrite)
 TEST(BoundSelect, RefusedChoiceSnapsBackToTheHeldValue)
 {
     ObservedConfig formData {ChipConfig::withDefaults()};
-    BoundSelect select(formData, "chipMode", config::chipModeOptions);
+    BoundSelect select(formData, key::chipMode, config::chipModeOptions);
     select.setChoiceHandler([](int) {}); // writes nothing
     QTest::keyClick(&select, Qt::Key_Down);
     EXPECT_EQ(select.currentText(), QStringLiteral("K3M"));
@@ -93,9 +94,9 @@ TEST(BoundSelect, RefusedChoiceSnapsBackToTheHeldValue)
 TEST(BoundSelect, EnableRulesFollowTheModes)
 {
     ObservedConfig formData {ChipConfig::withDefaults()};
-    BoundSelect endian(formData, "endian", config::endianOptions);
-    BoundSelect crcSkip(formData, "crcSkipAddr", config::enableOptions);
-    BoundSelect dpl(formData, "enDPL", config::enableOptions);
+    BoundSelect endian(formData, key::endian, config::endianOptions);
+    BoundSelect crcSkip(formData, key::crcSkipAddr, config::enableOptions);
+    BoundSelect dpl(formData, key::enDPL, config::enableOptions);
     struct Row {
         int chipMode, workMode;
         bool endian, crcSkip, dpl;
@@ -108,16 +109,16 @@ TEST(BoundSelect, EnableRulesFollowTheModes)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "chip " << r.chipMode << " work " << r.workMode);
-        formData.set("chipMode", r.chipMode);
-        formData.set("workMode", r.workMode);
+        formData.set(key::chipMode, r.chipMode);
+        formData.set(key::workMode, r.workMode);
         EXPECT_EQ(endian.isEnabled(), r.endian);
         EXPECT_EQ(crcSkip.isEnabled(), r.crcSkip);
         EXPECT_EQ(dpl.isEnabled(), r.dpl);
     }
     // A disabled select still shows its value.
-    formData.set("chipMode", 2);
-    formData.set("endian", 0);
-    formData.set("chipMode", 1);
+    formData.set(key::chipMode, 2);
+    formData.set(key::endian, 0);
+    formData.set(key::chipMode, 1);
     EXPECT_FALSE(endian.isEnabled());
     EXPECT_EQ(endian.currentText(), QStringLiteral("little"));
 }

@@ -17,6 +17,8 @@
 namespace zr::ui {
 namespace {
 
+namespace key = config::key;
+
 class HomePageTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -54,7 +56,7 @@ TEST_F(HomePageTest, StartsOnTheFirstRowWithTheBasicSettingTab)
     EXPECT_EQ(shown("Channel"), QStringLiteral("2402"));
     EXPECT_EQ(shown("TxPower"), QStringLiteral("3"));
     EXPECT_EQ(shown("Crc"), QStringLiteral("2bytes"));
-    EXPECT_FALSE(page.model().record().has("channel_name"));
+    EXPECT_FALSE(page.model().record().has(key::channelName));
     EXPECT_EQ(page.tabs()->currentIndex(), 0);
     EXPECT_EQ(page.tabs()->tabText(0), QStringLiteral("BasicSetting"));
     EXPECT_EQ(page.tabs()->tabText(1), QStringLiteral("Address"));
@@ -82,7 +84,7 @@ TEST_F(HomePageTest, ClickedRowIsSelectedAndTheFormShowsTheAppliedValues)
         const QColor selected = table()->model()->index(step.row, 0).data(Qt::BackgroundRole).value<QBrush>().color();
         EXPECT_TRUE(selected == QColor("#9bdbdd") || selected == QColor("#e3e3e3")); // hovered wins while the pointer is on it
     }
-    EXPECT_EQ(page.model().record().text("channel_name"), "2402MHz");
+    EXPECT_EQ(page.model().record().text(key::channelName), "2402MHz");
 }
 
 TEST_F(HomePageTest, ClickDiscardsEditsOfTheForm)
@@ -92,7 +94,7 @@ TEST_F(HomePageTest, ClickDiscardsEditsOfTheForm)
     channelInput->selectAll();
     QTest::keyClicks(channelInput, QStringLiteral("2450"));
     QTest::keyClick(channelInput, Qt::Key_Tab);
-    ASSERT_EQ(page.model().record().value("channel"), 2450);
+    ASSERT_EQ(page.model().record().value(key::channel), 2450);
     clickRow(0);
     EXPECT_EQ(shown("Channel"), QStringLiteral("2402"));
     EXPECT_EQ(table()->model()->index(0, 5).data().toString(), QStringLiteral("2402MHz"));
@@ -106,7 +108,7 @@ TEST_F(HomePageTest, ClickOnARowEndsTheEditBeforeTheRowIsApplied)
     QTest::keyClicks(channelInput, QStringLiteral("3000")); // out of bounds: not yet written
     clickRow(1); // a row with the same channel
     page.tabs()->setCurrentIndex(1);
-    EXPECT_EQ(page.model().record().value("channel"), 2402);
+    EXPECT_EQ(page.model().record().value(key::channel), 2402);
     EXPECT_EQ(channelInput->text(), QStringLiteral("2402"));
 }
 
@@ -132,7 +134,7 @@ TEST_F(HomePageTest, CoveredPageTakesNoInputAndComesBackAsItWasLeft)
     EXPECT_FALSE(table()->isEnabled());
     EXPECT_TRUE(page.preview()->isEnabled());
     QTest::keyClicks(channelInput, QStringLiteral("9"));
-    EXPECT_EQ(page.model().record().value("channel"), 2402);
+    EXPECT_EQ(page.model().record().value(key::channel), 2402);
 
     emit page.preview()->closed();
     EXPECT_FALSE(page.preview()->isVisible());

@@ -15,6 +15,7 @@
 using namespace zr::ui;
 using zr::config::ObservedConfig;
 using zr::config::PipeAddressEntry;
+namespace key = zr::config::key;
 
 namespace {
 
@@ -182,7 +183,7 @@ TEST_F(MultiPipeAddressEditorTest, LoadConfigIsDeferredAndTakesTheAppliedSwitch)
     editor.scheduleLoadConfig(1, sampleRxAddr());
     EXPECT_TRUE(pipeInput(1)->text().isEmpty()) << "loaded before its time";
     // A change of the switch meanwhile does not replace the applied configuration's value.
-    formData.set("enMultiPipe", 0);
+    formData.set(key::enMultiPipe, 0);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !pipeInput(1)->text().isEmpty(); }, 3000));
     EXPECT_FALSE(editor.isPipeSelected(2));
     EXPECT_FALSE(editor.isPipeSelected(4));
