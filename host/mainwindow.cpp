@@ -31,8 +31,14 @@ void placeCentred(QWidget& window, QSize clientSize)
     window.resize(clientSize);
     if (const QScreen* screen = window.screen()) {
         const QRect available = screen->availableGeometry();
-        window.move(available.center() - QPoint(clientSize.width() / 2, clientSize.height() / 2));
+        window.move(centredOrigin(available, clientSize));
     }
+}
+
+QPoint centredOrigin(const QRect& available, QSize size)
+{
+    return available.topLeft()
+        + QPoint((available.width() - size.width()) / 2, (available.height() - size.height()) / 2);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

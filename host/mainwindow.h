@@ -37,5 +37,8 @@ private:
 
 // Centres a window of the given client size on the screen it opens on.
 void placeCentred(QWidget& window, QSize clientSize);
+// Where a client area of `size` starts when centred in `available`. Computed from the
+// width and height: QRect::center rounds down and would put it one pixel up and left.
+QPoint centredOrigin(const QRect& available, QSize size);
 
 } // namespace zr::host

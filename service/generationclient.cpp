@@ -1,27 +1,14 @@
 #include "generationclient.h"
 
-#include "commandchannel.h"
 #include "endpoints.h"
+#include "rejectionreason.h"
 
 #include <QPointer>
 
 namespace zr::service {
 
-namespace {
-
-zr::Result<QJsonObject> answerObject(const zr::Result<QJsonValue>& answer)
-{
-    if (!answer)
-        return std::unexpected(answer.error());
-    if (!answer->isObject())
-        return std::unexpected(std::string("the HTTP service gave no answer object"));
-    return answer->toObject();
-}
-
-} // namespace
-
 GenerationClient::GenerationClient(host::CommandChannel& channel, QString baseUrl, QObject* parent)
-    : QObject(parent), m_channel(channel), m_baseUrl(baseUrl.isEmpty() ? serviceBaseUrl() : std::move(baseUrl))
+    : QObject(parent), m_host(channel), m_baseUrl(baseUrl.isEmpty() ? serviceBaseUrl() : std::move(baseUrl))
 {
 }
 
@@ -31,50 +18,49 @@ void GenerationClient::queryHeaderFile(const QByteArray& requestJson, QObject* c
     // The header request names its content type itself; the project request leaves it to
     // the HTTP service.
     const QJsonObject headers {{QStringLiteral("content-type"), QStringLiteral("application/json")}};
-    post(kQueryHeaderFile, requestJson, true, headers, context, [done](const zr::Result<QJsonValue>& answer) {
-        const auto object = answerObject(answer);
-        if (!object)
-            done(std::unexpected(object.error()));
+    post(kQueryHeaderFile, requestJson, true, headers, context, [done](const zr::Result<host::HttpAnswer>& answer) {
+        if (!answer)
+            done(std::unexpected(answer.error()));
+        else if (!isSuccessStatus(answer->status))
+            done(std::unexpected(rejectionReason(answer->status, answer->text).toStdString()));
         else
-            done(object->value(QStringLiteral("data")).toString());
+            done(answer->text);
     });
 }
 
 void GenerationClient::downloadKeilProject(const QByteArray& requestJson, QObject* context,
                                            std::function<void(const zr::Result<QByteArray>&)> done)
 {
-    post(kDownloadKeilProject, requestJson, false, {}, context, [done](const zr::Result<QJsonValue>& answer) {
-        const auto object = answerObject(answer);
-        if (!object)
-            done(std::unexpected(object.error()));
+    post(kDownloadKeilProject, requestJson, false, {}, context, [done](const zr::Result<host::HttpAnswer>& answer) {
+        if (!answer)
+            done(std::unexpected(answer.error()));
+        else if (!isSuccessStatus(answer->status))
+            done(std::unexpected(rejectionReason(answer->status, QString::fromUtf8(answer->bytes)).toStdString()));
         else
-            done(QByteArray::fromBase64(object->value(QStringLiteral("data")).toString().toLatin1()));
+            done(answer->bytes);
     });
 }
 
 void GenerationClient::post(const char* endpoint, const QByteArray& requestJson, bool wantsText,
                             const QJsonObject& headers, QObject* context, Sent sent)
 {
-    QJsonObject args {{QStringLiteral("url"), urlOf(endpoint)},
-                      {QStringLiteral("method"), QStringLiteral("POST")},
-                      {QStringLiteral("body"), QString::fromUtf8(requestJson)},
-                      {QStringLiteral("bodyType"), QStringLiteral("json")},
-                      {QStringLiteral("responseType"), wantsText ? QStringLiteral("text") : QStringLiteral("bytes")},
-                      {QStringLiteral("timeoutMs"), kRequestTimeoutMs}};
-    if (!headers.isEmpty())
-        args.insert(QStringLiteral("headers"), headers);
+    host::HttpRequest request;
+    request.url = urlOf(endpoint);
+    request.jsonBody = requestJson;
+    request.headers = headers;
+    request.wantsText = wantsText;
+    request.timeoutMs = kRequestTimeoutMs;
 
     QPointer<QObject> guard(context);
-    withClient([this, args, guard, sent](const zr::Result<int>& client) mutable {
+    withClient([this, request, guard, sent](const zr::Result<int>& client) mutable {
         if (!guard)
             return;
         if (!client) {
             sent(std::unexpected(client.error()));
             return;
         }
-        args.insert(QStringLiteral("clientId"), *client);
-        m_channel.invoke(QStringLiteral("http.send"), args, guard.data(),
-                         [sent](const host::CommandResult& answer) { sent(answer); });
+        request.clientId = *client;
+        m_host.sendHttp(request, guard.data(), sent);
     });
 }
 
@@ -90,10 +76,8 @@ void GenerationClient::withClient(std::function<void(const zr::Result<int>&)> re
     if (m_creating)
         return;
     m_creating = true;
-    m_channel.invoke(QStringLiteral("http.createClient"), {}, this, [this](const host::CommandResult& answer) {
+    m_host.createHttpClient(this, [this](const zr::Result<int>& client) {
         m_creating = false;
-        zr::Result<int> client = answer ? zr::Result<int>(answer->toInt())
-                                        : zr::Result<int>(std::unexpected(answer.error()));
         if (client)
             m_clientId = *client;
         // A failed creation is tried again by the next request.

@@ -1,13 +1,14 @@
 #pragma once
 // The generation service as the exports see it: one HTTP client of the host's scoped HTTP
 // service for the whole run, made on the first request. Every request is a POST of the
-// compact JSON request with a time limit for the whole exchange; the status code is not
-// examined, whatever body arrives is the answer.
+// compact JSON request with a time limit for the whole exchange. An answer with a status
+// outside 2xx is a failure whose text names the status and the service's explanation; a
+// 2xx body is the answer, passed on unchanged.
+#include "hostcalls.h"
 #include "result.h"
 
 #include <QByteArray>
 #include <QJsonObject>
-#include <QJsonValue>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -39,13 +40,13 @@ public:
                              std::function<void(const zr::Result<QByteArray>&)> done);
 
 private:
-    using Sent = std::function<void(const zr::Result<QJsonValue>&)>;
+    using Sent = host::Done<host::HttpAnswer>;
     void post(const char* endpoint, const QByteArray& requestJson, bool wantsText, const QJsonObject& headers,
               QObject* context, Sent sent);
     // Runs `ready` with the client id, making the client first when there is none yet.
     void withClient(std::function<void(const zr::Result<int>&)> ready);
 
-    host::CommandChannel& m_channel;
+    host::HostCalls m_host;
     QString m_baseUrl;
     std::optional<int> m_clientId;
     bool m_creating = false;

@@ -1,22 +1,18 @@
 #include "projectexport.h"
 
-#include "commandchannel.h"
-#include "editormodel.h"
 #include "exportlog.h"
 #include "generationclient.h"
+#include "zipcontainer.h"
 
 #include <QDir>
-#include <QJsonObject>
 
 namespace zr::service {
 
 namespace {
 
-const QString kFailed = QStringLiteral("导出失败:");
-
-QString errorText(const host::CommandResult& result)
+QString errorText(const std::string& error)
 {
-    return QString::fromStdString(result.error());
+    return QString::fromStdString(error);
 }
 
 } // namespace
@@ -32,51 +28,43 @@ QString archivePathIn(const QString& folder)
 
 ProjectExport::ProjectExport(host::CommandChannel& channel, config::EditorModel& model, GenerationClient& client,
                              QObject* parent)
-    : QObject(parent), m_channel(channel), m_model(model), m_client(client)
+    : ExportFlow(channel, model, client, {QStringLiteral("导出失败:"), QStringLiteral("error")}, parent)
 {
 }
 
-void ProjectExport::start()
+void ProjectExport::send(quint64 run, const QByteArray& request)
 {
-    if (m_model.configList().empty()) {
-        emit message(NoticeKind::Error, QStringLiteral("请先保存参数!"));
-        return;
-    }
-    QByteArray request;
-    try {
-        request = QByteArray::fromStdString(m_model.buildGenerationRequest());
-    } catch (const std::exception& e) {
-        qCWarning(lcExport).noquote() << "error" << e.what();
-        emit message(NoticeKind::Error, kFailed + QString::fromUtf8(e.what()));
-        return;
-    }
-
-    setBusy(true);
-    // The folder is asked for only once the service has answered.
-    m_client.downloadKeilProject(request, this, [this](const zr::Result<QByteArray>& archive) {
+    // The folder is asked for only once the service has answered with an archive.
+    client().downloadKeilProject(request, this, [this, run](const zr::Result<QByteArray>& archive) {
+        if (!isCurrent(run))
+            return;
         if (!archive) {
-            fail(QString::fromStdString(archive.error()));
+            failRun(errorText(archive.error()));
             return;
         }
-        chooseFolder(*archive);
+        if (const auto checked = checkZipContainer(*archive); !checked) {
+            failRun(errorText(checked.error()));
+            return;
+        }
+        chooseFolder(run, *archive);
     });
 }
 
-void ProjectExport::chooseFolder(const QByteArray& archive)
+void ProjectExport::chooseFolder(quint64 run, const QByteArray& archive)
 {
-    // Picking the folder is what lets the archive be written directly inside it.
-    const QJsonObject options {{QStringLiteral("directory"), true}, {QStringLiteral("multiple"), false}};
-    m_channel.invoke(QStringLiteral("dialog.open"), options, this, [this, archive](const host::CommandResult& picked) {
+    host().chooseFolder(this, [this, run, archive](const zr::Result<std::optional<QString>>& picked) {
+        if (!isCurrent(run))
+            return;
         if (!picked) {
-            fail(errorText(picked));
+            failRun(errorText(picked.error()));
             return;
         }
-        if (!picked->isString()) {
+        if (!picked->has_value()) {
             emit message(NoticeKind::Error, QStringLiteral("已取消导出!"));
             setBusy(false);
             return;
         }
-        write(archive, picked->toString());
+        write(archive, **picked);
     });
 }
 
@@ -84,18 +72,14 @@ void ProjectExport::write(const QByteArray& archive, const QString& folder)
 {
     qCInfo(lcExport).noquote() << "filePath" << folder;
     const QString archivePath = archivePathIn(folder);
-    const QJsonObject file {{QStringLiteral("path"), archivePath},
-                            {QStringLiteral("contents"), QString::fromLatin1(archive.toBase64())}};
-    m_channel.invoke(QStringLiteral("fs.writeFile"), file, this,
-                     [this, archivePath, folder](const host::CommandResult& written) {
-                         if (!written) {
-                             qCWarning(lcExport).noquote() << "导出失败" << errorText(written);
-                             emit message(NoticeKind::Error, kFailed + errorText(written));
-                             return;
-                         }
-                         qCInfo(lcExport).noquote() << "导出成功" << archivePath;
-                         unpack(archivePath, folder);
-                     });
+    host().writeFile(archivePath, archive, this, [this, archivePath, folder](const zr::Result<void>& written) {
+        if (!written) {
+            fail(errorText(written.error()), QStringLiteral("导出失败"));
+            return;
+        }
+        qCInfo(lcExport).noquote() << "导出成功" << archivePath;
+        unpack(archivePath, folder);
+    });
     // Writing and unpacking go on without the busy indicator.
     setBusy(false);
 }
@@ -103,31 +87,26 @@ void ProjectExport::write(const QByteArray& archive, const QString& folder)
 void ProjectExport::unpack(const QString& archivePath, const QString& folder)
 {
     qCInfo(lcExport).noquote() << "extractZip" << folder;
-    const QJsonObject paths {{QStringLiteral("zipPath"), archivePath}, {QStringLiteral("distPath"), folder}};
-    m_channel.invoke(QStringLiteral("unzip"), paths, this, [this](const host::CommandResult& unpacked) {
-        if (!unpacked) {
-            // Only the developer log hears of it.
-            qCWarning(lcExport).noquote() << "ZIP 文件解压失败:" << errorText(unpacked);
+    host().unzip(archivePath, folder, this, [this, archivePath](const zr::Result<void>& unpacked) {
+        if (unpacked) {
+            qCInfo(lcExport).noquote() << "ZIP 文件解压成功";
+            emit message(NoticeKind::Success, QStringLiteral("导出成功！"));
             return;
         }
-        qCInfo(lcExport).noquote() << "ZIP 文件解压成功";
-        emit message(NoticeKind::Success, QStringLiteral("导出成功！"));
+        const QString error = errorText(unpacked.error());
+        // The archive this export wrote goes; entries already unpacked stay where they are.
+        host().removeFile(archivePath, this, [this, error](const zr::Result<void>& removed) {
+            if (!removed)
+                qCWarning(lcExport).noquote() << "remove" << errorText(removed.error());
+            fail(error + QStringLiteral("（所选文件夹中可能留有部分工程文件）"), QStringLiteral("ZIP 文件解压失败:"));
+        });
     });
 }
 
-void ProjectExport::fail(const QString& error)
+void ProjectExport::failRun(const QString& error)
 {
-    qCWarning(lcExport).noquote() << "error" << error;
-    emit message(NoticeKind::Error, kFailed + error);
+    fail(error);
     setBusy(false);
-}
-
-void ProjectExport::setBusy(bool busy)
-{
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    emit busyChanged(busy);
 }
 
 } // namespace zr::service

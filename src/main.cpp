@@ -6,6 +6,7 @@
 #include "homepage.h"
 #include "hostservices.h"
 #include "mainwindow.h"
+#include "paintprobe.h"
 #include "theme.h"
 #include "zr/version.h"
 
@@ -50,6 +51,7 @@ int main(int, char** argv)
     zr::host::MainWindow window(services.fileScope());
     auto* page = new zr::ui::HomePage(services.channel(), &window);
     window.setCentralWidget(page);
+    zr::host::PaintProbe::installIfAsked(window);
     window.show();
     window.activateWindow();
     page->start();

@@ -74,9 +74,14 @@ QWidget* AddressTab::buildAddressFrame(const QString& title, const std::array<co
 QWidget* AddressTab::buildMultiPipeFrame()
 {
     auto* frame = new GroupBox(QStringLiteral("MultiPipeAddr"), this);
+    // The whole tab fits the start size: the editor's own 10 px above it stand in for the
+    // frame's top padding, and the hint follows the editor directly.
+    frame->setPaddingTop(0);
+    frame->setPaddingBottom(5);
     auto* content = new QWidget(frame);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(m_editor, 0, Qt::AlignHCenter);
     auto* hint = new QLabel(QStringLiteral("左侧点击可选择Pipe"), content);
     hint->setObjectName(QStringLiteral("multiPipeHint"));

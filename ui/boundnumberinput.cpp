@@ -3,6 +3,7 @@
 #include "fieldconstraints.h"
 
 #include <QKeyEvent>
+#include <QValidator>
 #include <QRegularExpressionValidator>
 
 namespace zr::ui {
@@ -68,6 +69,7 @@ void BoundNumberInput::correctToBounds()
 void BoundNumberInput::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
+    m_dropped.reset();
     // A context menu takes focus only for a moment; a control that became disabled takes no input.
     if (event->reason() == Qt::PopupFocusReason || !isEnabled())
         return;
@@ -79,6 +81,34 @@ void BoundNumberInput::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         correctToBounds();
+    // Shortcuts such as Ctrl+V may carry a printable text too; they are no typing.
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    const bool typing = !shortcut && !event->text().isEmpty() && event->text().front().isPrint();
+    if (!typing) {
+        m_dropped.reset();
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const DropPoint here {cursorPosition(), text()};
+    if (!hasSelectedText() && m_dropped == here) {
+        event->accept();
+        return;
+    }
+    // The text the keystroke would make, checked before it is made.
+    QString candidate = text();
+    int position = cursorPosition();
+    if (hasSelectedText()) {
+        position = selectionStart();
+        candidate.remove(position, selectedText().size());
+    }
+    candidate.insert(position, event->text());
+    position += event->text().size();
+    if (validator()->validate(candidate, position) == QValidator::Invalid) {
+        m_dropped = hasSelectedText() ? std::nullopt : std::optional<DropPoint>(here);
+        event->accept();
+        return;
+    }
+    m_dropped.reset();
     QLineEdit::keyPressEvent(event);
 }
 

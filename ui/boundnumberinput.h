@@ -4,6 +4,10 @@
 // leaves or Enter is pressed, which brings it to the nearer bound. An empty input leaves the
 // field without a value. Values the program writes, and bounds that move, are shown as they
 // are and only checked at the next focus loss or Enter.
+//
+// The input holds whole numbers. A keystroke that would make its text anything but a whole
+// number in progress is dropped, and so are the characters typed right after it at the same
+// place: "2402.5" gives 2402, never 24025. A paste that is not a whole number changes nothing.
 #include "observedconfig.h"
 
 #include <QLineEdit>
@@ -35,6 +39,15 @@ private:
     void showValue();
     void showEditable();
     std::optional<int> typedValue() const;
+
+    // Where a dropped keystroke left the text: further typing there is dropped as well, so
+    // that the digits on either side never join.
+    struct DropPoint {
+        int cursor;
+        QString text;
+        bool operator==(const DropPoint&) const = default;
+    };
+    std::optional<DropPoint> m_dropped;
 
     config::ObservedConfig& m_formData;
     config::FieldKey m_key;

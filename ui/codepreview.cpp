@@ -1,9 +1,8 @@
 #include "codepreview.h"
 
-#include "commandchannel.h"
 #include "cpphighlighter.h"
 #include "exportlog.h"
-#include "headerexport.h"
+#include "headerfile.h"
 #include "messages.h"
 
 #include <QApplication>
@@ -11,7 +10,6 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHBoxLayout>
-#include <QJsonObject>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -28,7 +26,6 @@ namespace {
 using service::lcExport;
 
 constexpr int kHeaderHeight = 60;
-const QString kSavedName = QStringLiteral("easy_reg.h");
 
 QFont codeFont(const QFont& surrounding)
 {
@@ -72,7 +69,7 @@ QIcon copyIcon()
 
 CodePreview::CodePreview(host::CommandChannel& channel, QWidget* parent)
     : QWidget(parent)
-    , m_channel(channel)
+    , m_file(new service::HeaderFile(channel, this))
     , m_code(new QPlainTextEdit(this))
     , m_highlighter(new CppHighlighter(m_code->document()))
     , m_copy(new QToolButton(this))
@@ -127,7 +124,9 @@ CodePreview::CodePreview(host::CommandChannel& channel, QWidget* parent)
     m_code->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_code->setFrameShape(QFrame::NoFrame);
     m_code->setFont(codeFont(font()));
-    m_code->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Selectable with the mouse only: keyboard selection would show a text caret in a block
+    // that cannot be edited.
+    m_code->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_code->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #22272e; color: #adbac7; border: none;"
                                          " selection-background-color: #3c4654; }"));
     // One em of inner spacing on every side.
@@ -152,24 +151,16 @@ CodePreview::CodePreview(host::CommandChannel& channel, QWidget* parent)
 
     connect(back, &QToolButton::clicked, this, &CodePreview::closed);
     connect(m_copy, &QToolButton::clicked, this, &CodePreview::copy);
-    connect(m_save, &QPushButton::clicked, this, &CodePreview::save);
+    connect(m_save, &QPushButton::clicked, this, [this] { m_file->save(lineFeedText()); });
+    connect(m_file, &service::HeaderFile::textRead, this, &CodePreview::setText);
+    connect(m_file, &service::HeaderFile::message, this,
+            [this](service::NoticeKind kind, const QString& text) { showMessage(window(), kind, text); });
 }
 
 void CodePreview::open()
 {
     qCInfo(lcExport).noquote() << "show code";
-    const quint64 read = ++m_reads;
-    const QJsonObject key {{QStringLiteral("key"), QString::fromLatin1(service::kHeaderFileKey)}};
-    m_channel.invoke(QStringLiteral("storage.getItem"), key, this, [this, read](const host::CommandResult& stored) {
-        if (read != m_reads)
-            return;
-        if (!stored) {
-            qCWarning(lcExport).noquote() << "show code" << QString::fromStdString(stored.error());
-            setText({});
-            return;
-        }
-        setText(stored->toString());
-    });
+    m_file->read();
 }
 
 QString CodePreview::lineFeedText() const
@@ -211,26 +202,6 @@ void CodePreview::copy()
         return;
     showMessage(window(), MessageKind::Success, QStringLiteral("复制成功"));
     emit copied();
-}
-
-void CodePreview::save()
-{
-    const QByteArray contents = lineFeedText().toUtf8();
-    const QJsonObject options {{QStringLiteral("defaultPath"), kSavedName}};
-    m_channel.invoke(QStringLiteral("dialog.save"), options, this, [this, contents](const host::CommandResult& picked) {
-        if (!picked) {
-            qCWarning(lcExport).noquote() << "save" << QString::fromStdString(picked.error());
-            return;
-        }
-        if (!picked->isString())
-            return;
-        const QJsonObject file {{QStringLiteral("path"), picked->toString()},
-                                {QStringLiteral("contents"), QString::fromLatin1(contents.toBase64())}};
-        m_channel.invoke(QStringLiteral("fs.writeFile"), file, this, [](const host::CommandResult& written) {
-            if (!written)
-                qCWarning(lcExport).noquote() << "save" << QString::fromStdString(written.error());
-        });
-    });
 }
 
 void CodePreview::placeCopyButton()

@@ -12,6 +12,9 @@ class QToolButton;
 namespace zr::host {
 class CommandChannel;
 }
+namespace zr::service {
+class HeaderFile;
+}
 
 namespace zr::ui {
 
@@ -51,16 +54,14 @@ protected:
 private:
     void setText(const QString& text);
     void copy();
-    void save();
     void placeCopyButton();
 
-    host::CommandChannel& m_channel;
+    service::HeaderFile* m_file;
     QString m_text;
     QPlainTextEdit* m_code;
     CppHighlighter* m_highlighter;
     QToolButton* m_copy;
     QPushButton* m_save;
-    quint64 m_reads = 0; // a read overtaken by a newer one is dropped
 };
 
 } // namespace zr::ui

@@ -10,15 +10,6 @@
 
 namespace zr::ui {
 
-namespace {
-
-MessageKind kindOf(service::NoticeKind kind)
-{
-    return kind == service::NoticeKind::Success ? MessageKind::Success : MessageKind::Error;
-}
-
-} // namespace
-
 ExportController::ExportController(host::CommandChannel& channel, config::EditorModel& model,
                                    BasicSettingTab& buttons, CodePreview& preview, QWidget* page,
                                    const QString& serviceBaseUrl)
@@ -38,7 +29,7 @@ ExportController::ExportController(host::CommandChannel& channel, config::Editor
             [this](bool busy) { m_buttons.setProjectExportBusy(busy); });
     connect(m_header, &service::HeaderExport::previewRequested, this, &ExportController::showPreview);
     const auto notify = [this](service::NoticeKind kind, const QString& text) {
-        showMessage(m_page, kindOf(kind), text);
+        showMessage(m_page, kind, text);
     };
     connect(m_header, &service::HeaderExport::message, this, notify);
     connect(m_project, &service::ProjectExport::message, this, notify);

@@ -3,13 +3,20 @@
 #include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zr::ui {
 
 namespace {
 
-// Room above the frame for the half of the title that stands above its border.
-constexpr int kTitleOverhang = 10;
+constexpr int kFrameMarginTop = 5;
+
+// Room above the frame's top margin for the part of the title, centred on the upper border,
+// that stands above the box: no more than the title needs.
+int titleOverhang(const QLabel& title)
+{
+    return std::max(0, (title.height() + 1) / 2 - kFrameMarginTop);
+}
 
 } // namespace
 
@@ -18,10 +25,12 @@ GroupBox::GroupBox(const QString& title, QWidget* parent)
 {
     setObjectName(title);
     setAccessibleName(title);
+    m_title->setStyleSheet(QStringLiteral("QLabel { background: #f5f5f5; padding: 2px 5px; }"));
+    m_title->adjustSize();
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(10, kTitleOverhang, 10, 1);
+    outer->setContentsMargins(10, titleOverhang(*m_title), 10, 1);
     outer->setSpacing(0);
-    outer->addSpacing(5); // the frame's top margin
+    outer->addSpacing(kFrameMarginTop);
     outer->addWidget(m_frame);
 
     m_frame->setObjectName(QStringLiteral("groupBoxFrame"));
@@ -29,8 +38,6 @@ GroupBox::GroupBox(const QString& title, QWidget* parent)
     m_frameLayout->setContentsMargins(10, m_paddingTop, 10, m_paddingBottom);
     m_frameLayout->setAlignment(Qt::AlignCenter);
 
-    m_title->setStyleSheet(QStringLiteral("QLabel { background: #f5f5f5; padding: 2px 5px; }"));
-    m_title->adjustSize();
     m_title->raise();
     placeTitle();
 }
@@ -64,7 +71,7 @@ void GroupBox::resizeEvent(QResizeEvent* event)
 void GroupBox::placeTitle()
 {
     // Centred on the frame's upper border, 20 px from the box's left edge.
-    const int borderY = kTitleOverhang + 5;
+    const int borderY = titleOverhang(*m_title) + kFrameMarginTop;
     m_title->move(20, borderY - m_title->height() / 2);
     m_title->raise();
 }

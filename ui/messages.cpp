@@ -15,4 +15,9 @@ void showMessage(QWidget* parent, MessageKind kind, const QString& text)
     notice->show();
 }
 
+void showMessage(QWidget* parent, service::NoticeKind kind, const QString& text)
+{
+    showMessage(parent, kind == service::NoticeKind::Success ? MessageKind::Success : MessageKind::Error, text);
+}
+
 } // namespace zr::ui

@@ -44,7 +44,7 @@ MultiPipeAddressEditor::MultiPipeAddressEditor(config::ObservedConfig& formData,
     box->setObjectName(QStringLiteral("addrBox"));
     box->setStyleSheet(QStringLiteral("#addrBox { border: 1px dashed #999; }"));
     auto* columns = new QHBoxLayout(box);
-    columns->setContentsMargins(6, 6, 6, 6); // 1 px border + 5 px padding
+    columns->setContentsMargins(5, 5, 5, 5); // the padding; the style sheet's border lies outside it
     columns->setSpacing(0);
     columns->addWidget(buildTagColumn());
     columns->addWidget(buildSharedBlock(), 1, Qt::AlignVCenter);
@@ -155,6 +155,9 @@ void MultiPipeAddressEditor::loadConfig(int enMultiPipe, const nlohmann::json& r
         setPipeSelected(pipe, enMultiPipe != 0 ? entry.enabled : true);
         m_pipeFields[pipe - 1]->setText(hexText(entry.bytes[4]));
     }
+    // A hidden tab gets its lines when it is shown again.
+    if (isVisible())
+        loadLines();
 }
 
 std::array<config::PipeAddressEntry, 5> MultiPipeAddressEditor::getPipeAddrs() const

@@ -30,7 +30,8 @@ public:
     explicit MultiPipeAddressEditor(config::ObservedConfig& formData, QWidget* parent = nullptr);
 
     // Loads the selection and bytes of pipes 1 to 5 from `rxAddr` (six entries, pipe 0 first).
-    // With multi-pipe reception off every pipe becomes selected. Does not redraw the lines.
+    // With multi-pipe reception off every pipe becomes selected. While the editor is shown the
+    // lines are redrawn, so that a pipe the load selects gets its line as well.
     void loadConfig(int enMultiPipe, const nlohmann::json& rxAddr);
     std::array<config::PipeAddressEntry, 5> getPipeAddrs() const override;
     void scheduleLoadConfig(int enMultiPipe, const nlohmann::json& rxAddr) override;

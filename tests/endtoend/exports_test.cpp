@@ -1,6 +1,7 @@
 // The tool as a user drives it, against the reference generation service on loopback:
 // a click on "导出配置文件" shows the service's header, a click on "导出工程代码" unpacks
-// the service's project into the chosen folder.
+// the service's project into the chosen folder, and a request the service rejects is told
+// to the user by both exports without a preview or a file.
 #include "basicsettingtab.h"
 #include "codepreview.h"
 #include "configlistview.h"
@@ -54,6 +55,15 @@ protected:
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, 3)).center());
     }
 
+    // The texts of the notices shown over the page.
+    QStringList messagesShown() const
+    {
+        QStringList texts;
+        for (const QWidget* notice : page.window()->findChildren<QWidget*>(QStringLiteral("message")))
+            texts << notice->accessibleName();
+        return texts;
+    }
+
     // What the service answers for the configuration the page holds now.
     QString headerFromTheService()
     {
@@ -97,6 +107,29 @@ TEST_F(EndToEndTest, ProjectExportUnpacksTheServicesProjectIntoTheChosenFolder)
     EXPECT_EQ(files.filter(QStringLiteral(".uvprojx")).size(), 1) << files.join(u' ').toStdString();
     // The project carries the same header the header export shows.
     EXPECT_EQ(readText(QDir(chosen).filePath(QStringLiteral("Driver/easy_reg.h"))), headerFromTheService());
+}
+
+// Our service rejects a configuration without a transmit length with status 400 and says
+// why in a C comment: both exports show that reason, and neither passes it off as a result.
+TEST_F(EndToEndTest, ARejectedRequestIsToldByBothExports)
+{
+    QTemporaryDir scratch;
+    host.dialogs().folders.push_back(scratch.path());
+    const QString reason = QStringLiteral(
+        "HTTP 400: zr540-gen-service: request rejected; txLen: has no value (the field was left empty); enter a number");
+    page.model().formData().set(config::key::txLen, nullptr);
+
+    QTest::mouseClick(page.basicSettingTab()->headerExportButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !messagesShown().isEmpty(); }));
+    EXPECT_EQ(messagesShown().join(u'\n').toStdString(), (QStringLiteral("生成头文件失败:") + reason).toStdString());
+    EXPECT_FALSE(page.preview()->isVisible());
+    EXPECT_EQ(host.storedItem(QStringLiteral("headerFile")), std::nullopt);
+
+    QTest::mouseClick(page.basicSettingTab()->projectExportButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return messagesShown().size() == 2; }));
+    EXPECT_EQ(messagesShown().last().toStdString(), (QStringLiteral("导出失败:") + reason).toStdString());
+    EXPECT_TRUE(host.dialogs().opened.empty());
+    EXPECT_TRUE(filesUnder(scratch.path()).isEmpty());
 }
 
 } // namespace

@@ -70,6 +70,17 @@ TEST(HostServices, HttpTextIsDecodedByBomThenCharsetThenUtf8)
         EXPECT_EQ(decodeHttpText(row.body, row.contentType), row.text) << row.body.toHex().constData();
 }
 
+TEST(MainWindow, CentresTheClientAreaExactly)
+{
+    struct Row { QRect available; QPoint origin; };
+    for (const Row& row : {
+             Row {{0, 0, 1920, 1080}, {360, 200}},     // not 359,199
+             Row {{1920, 0, 1280, 1024}, {1960, 172}},  // a second screen to the right
+             Row {{0, 30, 1366, 738}, {83, 59}},        // a panel above the available area
+         })
+        EXPECT_EQ(centredOrigin(row.available, QSize(1200, 680)), row.origin) << row.available.x();
+}
+
 TEST(MainWindow, OpensCentredAt1200By680WithItsTitle)
 {
     FileScope scope;

@@ -138,17 +138,18 @@ TEST(GenerationClientTest, DecodesTextAnswersByCharsetAndByteOrderMark)
     }
 }
 
-TEST(GenerationClientTest, HandsBackAnyBodyUnchangedWhateverTheStatus)
+TEST(GenerationClientTest, HandsBackA2xxBodyUnchangedAndFailsOnAnyOtherStatus)
 {
     TestHost host;
     LocalServer server;
     const std::string bytes("PK\x03\x04\x00\xFF\r\n\x80", 9);
-    server.script("downloadKeilProject", {{500, "application/octet-stream", bytes}});
+    server.script("downloadKeilProject", {{201, "application/octet-stream", bytes}, {500, "application/zip", bytes}});
     server.script("queryHeaderFile", {{404, "text/plain", "not here"}});
     GenerationClient client(host.channel(), server.baseUrl());
     QObject context;
     EXPECT_EQ(downloadProject(client, "{}", &context).value_or(QByteArray()), QByteArray::fromStdString(bytes));
-    EXPECT_EQ(queryHeader(client, "{}", &context).value_or(QString()), QStringLiteral("not here"));
+    EXPECT_EQ(downloadProject(client, "{}", &context).error(), "HTTP 500");
+    EXPECT_EQ(queryHeader(client, "{}", &context).error(), "HTTP 404: not here");
 }
 
 TEST(GenerationClientTest, FailsWithTheHostsErrorText)

@@ -55,22 +55,6 @@ TEST_F(HeaderExportTest, StoresTheAnswerAndAsksForThePreview)
     EXPECT_EQ(requests[0].body, model.buildGenerationRequest());
 }
 
-// A non-success status is no failure: its body is the header.
-TEST_F(HeaderExportTest, StoresTheBodyOfANonSuccessStatusLikeAHeader)
-{
-    server.script("queryHeaderFile", {{500, "text/plain", "internal error page"}});
-    GenerationClient client(host.channel(), server.baseUrl());
-    HeaderExport flow(host.channel(), model, client);
-    ExportRecorder recorder(flow);
-    QSignalSpy preview(&flow, &HeaderExport::previewRequested);
-
-    runExport(flow, recorder);
-
-    EXPECT_EQ(preview.count(), 1);
-    EXPECT_TRUE(recorder.messages().isEmpty()) << recorder.messages().join('\n').toStdString();
-    EXPECT_EQ(host.storedItem(QStringLiteral("headerFile")), QStringLiteral("internal error page"));
-}
-
 TEST_F(HeaderExportTest, ShowsTheFailureAndKeepsTheStoredTextAndThePreviewHidden)
 {
     struct Row {

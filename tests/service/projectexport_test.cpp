@@ -1,5 +1,6 @@
 // The project export against a local service: the archive unpacked into the chosen folder,
-// the failure table, and the busy flag ending as soon as the write starts.
+// the chooser and write failures, and the busy flag ending as soon as the write starts. The
+// faults of the service's answer are in the export fault table.
 #include "editormodel.h"
 #include "exportrecorder.h"
 #include "generationclient.h"
@@ -105,7 +106,7 @@ TEST_F(ProjectExportTest, ARequestOrChooserFailureShowsTheErrorAndClearsBusy)
     host.channel().registerCommand(QStringLiteral("dialog.open"), {}, [](const QJsonObject&, host::Answer answer) {
         answer(Error("no display for the chooser"));
     });
-    server.script("downloadKeilProject", {{200, "application/zip", "PK"}});
+    server.script("downloadKeilProject", {{200, "application/zip", test::makeZip({{"a.txt", "a"}})}});
     {
         ExportRecorder recorder(flow);
         flow.start();
@@ -130,7 +131,7 @@ TEST_F(ProjectExportTest, ARequestOrChooserFailureShowsTheErrorAndClearsBusy)
 
 TEST_F(ProjectExportTest, AFailedWriteShowsTheErrorAfterBusyHasEnded)
 {
-    server.script("downloadKeilProject", {{200, "application/zip", "PK"}});
+    server.script("downloadKeilProject", {{200, "application/zip", test::makeZip({{"a.txt", "a"}})}});
     // A folder that vanished after it was chosen.
     const QString chosen = QDir(scratch.path()).filePath(QStringLiteral("gone"));
     host.dialogs().folders.push_back(chosen);
@@ -145,31 +146,6 @@ TEST_F(ProjectExportTest, AFailedWriteShowsTheErrorAfterBusyHasEnded)
     const QString shown = recorder.events[4];
     EXPECT_TRUE(shown.startsWith("error: 导出失败:cannot write " + archivePath)) << shown.toStdString();
     EXPECT_EQ(recorder.events[3], "log: 导出失败 " + shown.mid(QStringLiteral("error: 导出失败:").size()));
-}
-
-// The service's body is written and handed to the unpacker whatever it is; when that
-// fails only the log hears of it.
-TEST_F(ProjectExportTest, ABodyThatIsNoArchiveShowsNoMessage)
-{
-    const std::vector<std::pair<const char*, test::ScriptedAnswer>> rows {
-        {"success status", {200, "application/zip", "this is no archive"}},
-        {"error status", {500, "text/html", "<html>internal error</html>"}},
-    };
-    for (const auto& [name, answer] : rows) {
-        server.script("downloadKeilProject", {answer});
-        const QString chosen = folder(QString::fromLatin1(name));
-        host.dialogs().folders.push_back(chosen);
-        ExportRecorder recorder(flow);
-
-        flow.start();
-        ASSERT_TRUE(waitUntil([&] {
-            return recorder.logLines().filter(QStringLiteral("ZIP 文件解压失败:")).size() == 1;
-        })) << name;
-
-        EXPECT_TRUE(recorder.messages().isEmpty()) << name << ": " << recorder.messages().join('\n').toStdString();
-        EXPECT_TRUE(recorder.logLines().contains("导出成功 " + chosen + QDir::separator() + "temp.zip")) << name;
-        EXPECT_FALSE(flow.isBusy()) << name;
-    }
 }
 
 TEST_F(ProjectExportTest, AnEmptyListSendsNothing)

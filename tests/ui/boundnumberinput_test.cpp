@@ -2,6 +2,8 @@
 #include "boundnumberinput.h"
 #include "observedconfig.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -183,7 +185,55 @@ TEST_F(NumberInputTest, LettersAreNotAccepted)
 {
     make(key::channel);
     typeReplacing(QStringLiteral("24x5"));
-    EXPECT_EQ(input->text(), QStringLiteral("245"));
+    // The letter is dropped, and the digit after it does not join the ones before.
+    EXPECT_EQ(input->text(), QStringLiteral("24"));
+}
+
+// "2402.5" used to become 24025 and then 2485: a dropped character joined its neighbours.
+TEST_F(NumberInputTest, ADroppedCharacterNeverJoinsTheDigitsAroundIt)
+{
+    struct Case {
+        const char* typed;
+        const char* shown;
+        int afterLeaving;
+    };
+    const Case cases[] = {
+        {"2402.5", "2402", 2402},
+        {"2,5", "2", 2400},
+        {"1e3", "1", 2400},
+        {"2-410", "2", 2400},
+        {"2410", "2410", 2410},
+    };
+    make(key::channel);
+    for (const Case& c : cases) {
+        typeReplacing(QString::fromLatin1(c.typed));
+        EXPECT_EQ(input->text(), QLatin1String(c.shown)) << c.typed;
+        leave();
+        EXPECT_EQ(field(key::channel), c.afterLeaving) << c.typed;
+    }
+
+    // Any other key ends the dropping: the user goes on typing on purpose.
+    typeReplacing(QStringLiteral("24."));
+    QTest::keyClick(input, Qt::Key_End);
+    QTest::keyClicks(input, QStringLiteral("05"));
+    EXPECT_EQ(input->text(), QStringLiteral("2405"));
+}
+
+TEST_F(NumberInputTest, APasteThatIsNoWholeNumberChangesNothing)
+{
+    struct Case {
+        const char* pasted;
+        const char* shown;
+    };
+    const Case cases[] = {{"2402.5", "2410"}, {"2,5", "2410"}, {"1e3", "2410"}, {" 2402", "2410"}, {"2402", "2402"}};
+    make(key::channel);
+    for (const Case& c : cases) {
+        formData.set(key::channel, 2410);
+        input->selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(input->text(), QLatin1String(c.shown)) << c.pasted;
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -149,6 +150,36 @@ TEST_F(CodePreviewTest, EmptyHeaderShowsAnEmptyBlockAndSavesAnEmptyFile)
     host.dialogs().saves.push_back(target);
     QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("导出头文件")), Qt::LeftButton);
     EXPECT_TRUE(test::waitUntil([&] { return QFileInfo(target).size() == 0; }));
+}
+
+// A failed save used to reach only the developer log.
+TEST_F(CodePreviewTest, AFailedSaveIsShown)
+{
+    openOn(kHeader);
+    const QString target = QDir(scratch.path()).filePath(QStringLiteral("gone/easy_reg.h"));
+    host.dialogs().saves.push_back(target);
+    QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("导出头文件")), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !window.findChildren<MessageNotice*>().isEmpty(); }));
+    const QString shown = window.findChildren<MessageNotice*>().front()->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("导出失败:cannot write ") + target)) << shown.toStdString();
+}
+
+// The read-only block showed a text caret; it must not, while the mouse still selects.
+TEST_F(CodePreviewTest, TheCodeBlockShowsNoCaretButSelectsWithTheMouse)
+{
+    openOn(kHeader);
+    QPlainTextEdit* block = preview->codeBlock();
+    const Qt::TextInteractionFlags flags = block->textInteractionFlags();
+    EXPECT_FALSE(flags & (Qt::TextEditable | Qt::TextSelectableByKeyboard)) << "either shows a caret";
+
+    QWidget* area = block->viewport();
+    const QPoint from = block->cursorRect(QTextCursor(block->document())).center(); // the first character
+    QTest::mousePress(area, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(120, 0)), area->mapToGlobal(QPointF(from + QPoint(120, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, from + QPoint(120, 0));
+    EXPECT_FALSE(block->textCursor().selectedText().isEmpty());
 }
 
 TEST_F(CodePreviewTest, CopyButtonFloatsBelowTheHeaderBarAtTheRight)

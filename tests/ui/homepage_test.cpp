@@ -5,9 +5,13 @@
 #include "commandchannel.h"
 #include "configlistmodel.h"
 #include "configlistview.h"
+#include "addresstab.h"
 #include "homepage.h"
+#include "theme.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTabWidget>
@@ -61,6 +65,33 @@ TEST_F(HomePageTest, StartsOnTheFirstRowWithTheBasicSettingTab)
     EXPECT_EQ(page.tabs()->tabText(0), QStringLiteral("BasicSetting"));
     EXPECT_EQ(page.tabs()->tabText(1), QStringLiteral("Address"));
     EXPECT_EQ(table()->model()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor("#9bdbdd"));
+}
+
+// At the start size the hint used to be cut off and the frame's bottom border hidden
+// until the pane was scrolled by 25 px. Measured in the program's own theme and fonts.
+TEST(HomePageLayout, TheAddressTabFitsWithoutScrollingAtTheStartSize)
+{
+    applyTheme(*qApp);
+    host::CommandChannel channel;
+    HomePage page(channel);
+    page.resize(1200, 680);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    page.start();
+    page.tabs()->setCurrentIndex(1);
+    auto* scroll = page.addressTab()->findChild<QScrollArea*>(QStringLiteral("addressScroll"));
+    ASSERT_NE(scroll, nullptr);
+    QApplication::processEvents();
+
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    const QRect viewport = scroll->viewport()->rect();
+    for (const char* name : {"multiPipeHint", "MultiPipeAddr"}) {
+        auto* widget = page.addressTab()->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(widget, nullptr) << name;
+        const QRect shown(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+        EXPECT_TRUE(viewport.contains(shown)) << name << " at " << shown.y() << "+" << shown.height()
+                                              << " in a viewport " << viewport.height() << " high";
+    }
 }
 
 TEST_F(HomePageTest, ClickedRowIsSelectedAndTheFormShowsTheAppliedValues)

@@ -250,6 +250,24 @@ TEST_F(MultiPipeAddressEditorTest, LinesJoinTagsToTheSharedBlockAndTheBlockToSho
     EXPECT_FALSE(editor.getPipeAddrs()[2].enabled);
 }
 
+// A preset applied while the tab is shown used to bring back a pipe's slot without its line.
+TEST_F(MultiPipeAddressEditorTest, LoadConfigRedrawsTheLinesOnlyWhileShown)
+{
+    showEditor();
+    QTest::mouseClick(editor.pipeTag(2), Qt::LeftButton);
+    ASSERT_TRUE(waitForRedraws());
+    ASSERT_EQ(editor.lines().size(), 9);
+
+    editor.loadConfig(0, sampleRxAddr());
+    EXPECT_TRUE(editor.isPipeSelected(2));
+    ASSERT_TRUE(waitForRedraws());
+    EXPECT_EQ(editor.lines().size(), 10) << "every selected pipe has its line again";
+
+    editor.hide();
+    editor.loadConfig(1, sampleRxAddr());
+    EXPECT_EQ(editor.pendingRedraws(), 0) << "a hidden editor draws nothing";
+}
+
 TEST_F(MultiPipeAddressEditorTest, EachLoadLinesHasItsOwnTimerAndRedrawsFromScratch)
 {
     showEditor();

@@ -25,7 +25,18 @@ LocalServer::LocalServer() : m_server(std::make_unique<httplib::Server>())
         if (queue.size() > 1)
             queue.erase(queue.begin());
         response.status = answer.status;
-        response.set_content(answer.body, answer.contentType.c_str());
+        if (!answer.cutAfter) {
+            response.set_content(answer.body, answer.contentType.c_str());
+            return;
+        }
+        // A provider that stops early makes the server drop the connection.
+        response.set_content_provider(
+            answer.body.size(), answer.contentType,
+            [body = answer.body, cut = *answer.cutAfter](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                if (offset < cut)
+                    sink.write(body.data() + offset, cut - offset);
+                return false;
+            });
     });
     m_port = m_server->bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });

@@ -1,12 +1,13 @@
 #pragma once
 // A generation service stand-in on 127.0.0.1 with an ephemeral port, served from its own
 // thread. Each endpoint answers from a queue of scripted answers (the last one repeats),
-// and every request is recorded.
+// any status and body, or a body cut off mid-way; every request is recorded.
 #include <QByteArray>
 #include <QString>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +22,8 @@ struct ScriptedAnswer {
     int status = 200;
     std::string contentType = "text/plain";
     std::string body;
+    // The connection is cut after this many bytes of the body, its whole length announced.
+    std::optional<std::size_t> cutAfter;
 };
 
 struct ReceivedRequest {

@@ -8,7 +8,7 @@
 
 namespace zr::test {
 
-std::string makeZip(const std::vector<std::pair<std::string, std::string>>& files)
+std::string makeZip(const std::vector<std::pair<std::string, std::string>>& files, ZipMethod method)
 {
     QTemporaryDir folder;
     const QByteArray path = (folder.path() + QStringLiteral("/archive.zip")).toLocal8Bit();
@@ -24,7 +24,8 @@ std::string makeZip(const std::vector<std::pair<std::string, std::string>>& file
             zip_discard(archive);
             throw std::runtime_error("cannot add to the test archive");
         }
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                 method == ZipMethod::Store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
     }
     if (zip_close(archive) != 0)
         throw std::runtime_error("cannot write the test archive");

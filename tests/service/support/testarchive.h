@@ -6,7 +6,11 @@
 
 namespace zr::test {
 
-// The bytes of an archive holding `files` (name, contents), each stored with Deflate.
-std::string makeZip(const std::vector<std::pair<std::string, std::string>>& files);
+enum class ZipMethod { Deflate, Store };
+
+// The bytes of an archive holding `files` (name, contents), each compressed with `method`.
+// Stored entries keep their contents literally in the archive, where a test can damage them.
+std::string makeZip(const std::vector<std::pair<std::string, std::string>>& files,
+                    ZipMethod method = ZipMethod::Deflate);
 
 } // namespace zr::test

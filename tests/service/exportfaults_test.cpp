@@ -1,0 +1,173 @@
+// The faults an export can meet on the way from the service to the user's folder, each row
+// run through both exports against a local stand-in service. Every row checks the message
+// shown, the header text kept under `headerFile`, and the exact files left in the folder
+// the chooser would give. No fault may pass as a result, and none may go untold.
+#include "editormodel.h"
+#include "exportrecorder.h"
+#include "generationclient.h"
+#include "headerexport.h"
+#include "hostcalls.h"
+#include "httpservice.h"
+#include "localserver.h"
+#include "projectexport.h"
+#include "testarchive.h"
+#include "testhost.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace zr::service {
+namespace {
+
+using test::ExportRecorder;
+using test::LocalServer;
+using test::ScriptedAnswer;
+using test::TestHost;
+using test::waitUntil;
+
+const QString kEarlierHeader = QStringLiteral("/* the header of an earlier export */\n");
+const QString kPartialNote = QStringLiteral("（所选文件夹中可能留有部分工程文件）");
+
+// Our service's rejection, as it writes it.
+const std::string kRejection = "/*\n * zr540-gen-service: request rejected\n *\n *   txLen: has no value\n */\n";
+
+// An archive whose second entry fails its CRC-32 check: its stored data is changed after
+// the archive was made, so the container still opens.
+std::string archiveFailingInItsSecondEntry()
+{
+    std::string archive = test::makeZip({{"Project/main.c", "int main(void) { return 0; }\n"},
+                                         {"Project/second.c", "the second entry's data\n"}},
+                                        test::ZipMethod::Store);
+    const auto at = archive.find("second entry's data");
+    archive[at] = 'S';
+    return archive;
+}
+
+// Files below `folder`, relative and sorted.
+QStringList filesIn(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+struct FaultRow {
+    const char* name;
+    ScriptedAnswer answer; // ignored when the port is refused
+    bool refused = false;
+    // Each message is matched whole; an empty pattern: no message at all.
+    QString headerMessage;
+    QString projectMessage;
+    // The header export takes a 2xx text as the header; otherwise the earlier text stays.
+    bool headerTaken = false;
+    bool chooserOpens = false;
+    QStringList filesLeft;
+};
+
+class ExportFaultTest : public ::testing::Test {
+protected:
+    ExportFaultTest() { model.start(); }
+
+    QString baseUrlOf(const FaultRow& row) const
+    {
+        return row.refused ? QStringLiteral("http://127.0.0.1:%1/zr540/").arg(test::closedPort()) : server.baseUrl();
+    }
+
+    void storeEarlierHeader()
+    {
+        bool stored = false;
+        QObject context;
+        host::HostCalls(host.channel()).setItem(QStringLiteral("headerFile"), kEarlierHeader, &context,
+                                                [&stored](const zr::Result<void>& done) { stored = done.has_value(); });
+        ASSERT_TRUE(waitUntil([&stored] { return stored; }));
+    }
+
+    TestHost host;
+    LocalServer server;
+    config::EditorModel model;
+    QTemporaryDir scratch;
+};
+
+void expectMessage(const QStringList& shown, const QString& pattern, const char* row, const char* flow)
+{
+    if (pattern.isEmpty()) {
+        EXPECT_TRUE(shown.isEmpty()) << row << ", " << flow << ": " << shown.join('\n').toStdString();
+        return;
+    }
+    ASSERT_EQ(shown.size(), 1) << row << ", " << flow << ": " << shown.join('\n').toStdString();
+    const QString text = shown.first().mid(QStringLiteral("error: ").size());
+    EXPECT_TRUE(shown.first().startsWith(QLatin1String("error: ")) && QRegularExpression(pattern).match(text).hasMatch())
+        << row << ", " << flow << ": " << text.toStdString() << "\n  does not match " << pattern.toStdString();
+}
+
+TEST_F(ExportFaultTest, EveryFaultIsToldAndLeavesOnlyWhatItMust)
+{
+    const QString notZip = QRegularExpression::escape(QStringLiteral("导出失败:the service's answer is not a ZIP archive"));
+    const std::string emptyArchive = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+    const std::vector<FaultRow> rows {
+        {"status 400 with our service's rejection", {400, "text/plain; charset=utf-8", kRejection}, false,
+         "^生成头文件失败:HTTP 400: zr540-gen-service: request rejected; txLen: has no value$",
+         "^导出失败:HTTP 400: zr540-gen-service: request rejected; txLen: has no value$"},
+        {"status 500 with a text body", {500, "text/plain", "internal error\n  while generating\n"}, false,
+         "^生成头文件失败:HTTP 500: internal error; while generating$",
+         "^导出失败:HTTP 500: internal error; while generating$"},
+        {"status 500 with an empty archive", {500, "application/zip", emptyArchive}, false,
+         "^生成头文件失败:HTTP 500$", "^导出失败:HTTP 500$"},
+        {"200 with a body that is no ZIP archive", {200, "text/plain", "this is no archive"}, false,
+         QString(), "^" + notZip + "$", true},
+        {"200 with an archive failing in its second entry", {200, "application/zip", archiveFailingInItsSecondEntry()},
+         false, QString(),
+         "^导出失败:.*CRC-32 mismatch.*" + QRegularExpression::escape(kPartialNote) + "$", true, true,
+         // The first entry stays, the second as it was written; the archive goes.
+         {"Project/main.c", "Project/second.c"}},
+        {"connection refused", {}, true, "^生成头文件失败:Connection refused$", "^导出失败:Connection refused$"},
+        {"connection cut mid-body", {200, "application/zip", test::makeZip({{"a.c", std::string(4000, 'a')}}), 40},
+         false, "^生成头文件失败:.+$", "^导出失败:.+$"},
+    };
+
+    for (const FaultRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.script("queryHeaderFile", {row.answer});
+        server.script("downloadKeilProject", {row.answer});
+        GenerationClient client(host.channel(), baseUrlOf(row));
+        const QString chosen = QDir(scratch.path()).filePath(QString::fromLatin1(row.name));
+        ASSERT_TRUE(QDir().mkpath(chosen));
+
+        storeEarlierHeader();
+        HeaderExport header(host.channel(), model, client);
+        QSignalSpy preview(&header, &HeaderExport::previewRequested);
+        {
+            ExportRecorder recorder(header);
+            header.start();
+            ASSERT_TRUE(waitUntil([&] { return !header.isBusy(); }));
+            expectMessage(recorder.messages(), row.headerMessage, row.name, "header");
+        }
+        const QString taken = host::decodeHttpText(QByteArray::fromStdString(row.answer.body),
+                                                   QByteArray::fromStdString(row.answer.contentType));
+        EXPECT_EQ(host.storedItem(QStringLiteral("headerFile")), row.headerTaken ? taken : kEarlierHeader);
+        EXPECT_EQ(preview.count(), row.headerTaken ? 1 : 0);
+
+        host.dialogs().folders = {chosen};
+        host.dialogs().opened.clear();
+        ProjectExport project(host.channel(), model, client);
+        ExportRecorder recorder(project);
+        project.start();
+        ASSERT_TRUE(waitUntil([&] { return !recorder.messages().isEmpty(); }));
+        expectMessage(recorder.messages(), row.projectMessage, row.name, "project");
+        EXPECT_FALSE(project.isBusy());
+        EXPECT_EQ(host.dialogs().opened.size(), row.chooserOpens ? 1u : 0u);
+        EXPECT_EQ(filesIn(chosen), row.filesLeft);
+        // The project export never touches the stored header.
+        EXPECT_EQ(host.storedItem(QStringLiteral("headerFile")), row.headerTaken ? taken : kEarlierHeader);
+    }
+}
+
+} // namespace
+} // namespace zr::service
