@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool imagemagick fonts-noto-cjk
   7zip zip unzip zstd xz-utils libarchive-tools hyperfine wrk
   dpkg-dev lintian curl
+  g++-mingw-w64-x86-64-posix wine64 googletest
   gcc-arm-none-eabi
 )
 

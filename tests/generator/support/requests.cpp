@@ -22,6 +22,8 @@ public:
             pipe.enabled = true;
         return pipes;
     }
+    config::AddressEditorState state() const override { return {}; }
+    void loadState(const config::AddressEditorState&) override {}
 };
 
 } // namespace

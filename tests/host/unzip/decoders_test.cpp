@@ -3,6 +3,7 @@
 // Then every method once more through the command, container and CRC check included.
 
 #include "entrydecoder.h"
+#include "memorychunks.h"
 #include "unziparchive.h"
 #include "unziptestkit.h"
 
@@ -16,33 +17,6 @@ namespace fs = std::filesystem;
 using namespace unziptest;
 using namespace ::testing;
 using namespace unzip;
-
-class MemorySource final : public ChunkSource {
-public:
-    MemorySource(const std::string& bytes, std::size_t chunk) : m_bytes(bytes), m_chunk(chunk) {}
-    std::expected<std::span<const std::uint8_t>, std::string> next() override
-    {
-        const std::size_t n = std::min(m_chunk, m_bytes.size() - m_at);
-        std::span<const std::uint8_t> piece(reinterpret_cast<const std::uint8_t*>(m_bytes.data()) + m_at, n);
-        m_at += n;
-        return piece;
-    }
-
-private:
-    const std::string& m_bytes;
-    std::size_t m_chunk;
-    std::size_t m_at = 0;
-};
-
-class StringSink final : public ChunkSink {
-public:
-    std::expected<void, std::string> write(std::span<const std::uint8_t> data) override
-    {
-        text.append(reinterpret_cast<const char*>(data.data()), data.size());
-        return {};
-    }
-    std::string text;
-};
 
 // Text, noise repeated at distances of 40,000 and 50,000 bytes (Deflate64's distance codes
 // 30 and 31) and a long run of zeros (its 16-bit match lengths), so the 64 KiB window and
