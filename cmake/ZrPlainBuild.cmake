@@ -37,5 +37,6 @@ enable_testing()
 # Each folder leaves out on its own what needs more than this build has.
 add_subdirectory(config)
 add_subdirectory(host/unzip)
+add_subdirectory(generator)
 add_subdirectory(genservice)
 add_subdirectory(tests)

@@ -6,6 +6,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    (void)zr::genservice::parseGenerationRequest({reinterpret_cast<const char*>(data), size});
+    (void)zr::generator::parseGenerationRequest({reinterpret_cast<const char*>(data), size});
     return 0;
 }

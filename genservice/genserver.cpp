@@ -3,7 +3,6 @@
 #include "errorcomment.h"
 #include "headerwriter.h"
 #include "projectarchive.h"
-#include "projectfiles.h"
 #include "requestparser.h"
 
 #include <chrono>
@@ -15,6 +14,10 @@
 namespace zr::genservice {
 
 namespace {
+
+using generator::parseGenerationRequest;
+using generator::projectArchiveOf;
+using generator::writeHeader;
 
 constexpr const char* kTextType = "text/plain; charset=utf-8";
 constexpr const char* kZipType = "application/zip";
@@ -103,7 +106,7 @@ GenServer::GenServer(LogSink log, ConnectionLimits limits) : m_server(limits), m
             const auto settings = parseGenerationRequest(*body);
             if (!settings)
                 return reject(response, 400, "zr540-gen-service: request rejected", settings.error());
-            const auto archive = zipFiles(projectFilesOf(*settings));
+            const auto archive = projectArchiveOf(*settings);
             if (!archive)
                 return reject(response, 500, "zr540-gen-service: cannot pack the project", archive.error());
             response.set_content(*archive, kZipType);

@@ -17,6 +17,9 @@
 namespace zr::genservice::test {
 namespace {
 
+using namespace generator;
+using namespace generator::test;
+
 namespace fs = std::filesystem;
 
 constexpr const char* kText = "text/plain; charset=utf-8";
