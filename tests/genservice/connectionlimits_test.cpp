@@ -14,6 +14,7 @@ namespace zr::genservice::test {
 namespace {
 
 using namespace std::chrono_literals;
+using generator::test::presetRequest;
 
 std::string headOf(const std::string& extraHeaders)
 {
