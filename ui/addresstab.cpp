@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace zr::ui {
@@ -50,7 +49,6 @@ QWidget* AddressTab::buildAddressFrame(const QString& title, const std::array<co
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 5, 0, 0);
     layout->setSpacing(5);
-    QPointer<QWidget> guard(line);
     for (int i = 0; i < 5; ++i) {
         const config::FieldKey key = keys[i];
         const std::string_view caption = config::descriptorOf(key).caption;
@@ -60,11 +58,10 @@ QWidget* AddressTab::buildAddressFrame(const QString& title, const std::array<co
         field->setText(QString::fromStdString(m_formData.record().text(key)));
         connect(field, &HexByteField::edited, this,
                 [this, key](const QString& text) { m_formData.set(key, text.toStdString()); });
-        // The page's form data outlives this tab's widgets, so the observer checks the guard.
-        m_formData.observe({key}, [this, guard, field, key](const auto&) {
-            if (guard)
-                field->setText(QString::fromStdString(m_formData.record().text(key)));
-        });
+        // The subscriptions end with the tab, before its fields go.
+        m_subscriptions.push_back(m_formData.observe({key}, [this, field, key](const auto&) {
+            field->setText(QString::fromStdString(m_formData.record().text(key)));
+        }));
         layout->addWidget(field);
     }
     frame->setContent(line);

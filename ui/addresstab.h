@@ -2,9 +2,11 @@
 // The "Address" tab: address widths, the multi-pipe switch, the transmit address, the
 // pipe-0 receive address and the multi-pipe editor.
 #include "fieldkey.h"
+#include "subscription.h"
 
 #include <QWidget>
 #include <array>
+#include <vector>
 
 namespace zr::config {
 class ObservedConfig;
@@ -28,6 +30,7 @@ private:
 
     config::ObservedConfig& m_formData;
     MultiPipeAddressEditor* m_editor;
+    std::vector<config::Subscription> m_subscriptions;
 };
 
 } // namespace zr::ui

@@ -16,18 +16,13 @@ BoundNumberInput::BoundNumberInput(config::ObservedConfig& formData, config::Fie
     showValue();
     showEditable();
     connect(this, &QLineEdit::textEdited, this, &BoundNumberInput::onTextEdited);
-    m_observer = m_formData.observe({}, [this](const config::ObservedConfig::ChangedKeys& changed) {
+    m_subscription = m_formData.observe({}, [this](const config::ObservedConfig::ChangedKeys& changed) {
         // Only a change of this field replaces the text: a value being typed outside the
         // bounds is not in the field, and must survive changes of other fields.
         if (changed.contains(m_key.name()))
             showValue();
         showEditable();
     });
-}
-
-BoundNumberInput::~BoundNumberInput()
-{
-    m_formData.unobserve(m_observer);
 }
 
 std::optional<int> BoundNumberInput::typedValue() const

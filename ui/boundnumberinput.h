@@ -20,7 +20,6 @@ class BoundNumberInput final : public QLineEdit {
     Q_OBJECT
 public:
     BoundNumberInput(config::ObservedConfig& formData, config::FieldKey key, QWidget* parent = nullptr);
-    ~BoundNumberInput() override;
 
     config::FieldKey key() const { return m_key; }
 
@@ -51,7 +50,7 @@ private:
 
     config::ObservedConfig& m_formData;
     config::FieldKey m_key;
-    int m_observer = 0;
+    config::Subscription m_subscription;
 };
 
 } // namespace zr::ui

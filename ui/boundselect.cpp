@@ -15,16 +15,11 @@ BoundSelect::BoundSelect(config::ObservedConfig& formData, config::FieldKey key,
     // `activated` comes from the user only, so values the program writes are never written back.
     connect(this, &QComboBox::activated, this, &BoundSelect::onActivated);
     // Every field: the enable rules read the modes, not this field.
-    m_observer = m_formData.observe({}, [this](const config::ObservedConfig::ChangedKeys& changed) {
+    m_subscription = m_formData.observe({}, [this](const config::ObservedConfig::ChangedKeys& changed) {
         if (changed.contains(m_key.name()))
             showValue();
         showEditable();
     });
-}
-
-BoundSelect::~BoundSelect()
-{
-    m_formData.unobserve(m_observer);
 }
 
 void BoundSelect::setChoiceHandler(std::function<void(int value)> handler)

@@ -15,7 +15,6 @@ class BoundSelect final : public QComboBox {
 public:
     BoundSelect(config::ObservedConfig& formData, config::FieldKey key, config::OptionTable options,
                 QWidget* parent = nullptr);
-    ~BoundSelect() override;
 
     config::FieldKey key() const { return m_key; }
 
@@ -35,7 +34,7 @@ private:
     config::ObservedConfig& m_formData;
     config::FieldKey m_key;
     std::function<void(int)> m_choiceHandler;
-    int m_observer = 0;
+    config::Subscription m_subscription;
 };
 
 } // namespace zr::ui

@@ -70,11 +70,11 @@ HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString
     FrameDiagram* diagram = m_basicTab->frameDiagram();
     m_model.frameModeChanged = [diagram](int chipMode, int workMode) { diagram->setModes(chipMode, workMode); };
     auto& formData = m_model.formData();
-    formData.observe({config::key::txAddrWidth, config::key::crc, config::key::txLen}, [this, diagram](const auto&) {
+    m_lengthsToDiagram = formData.observe({config::key::txAddrWidth, config::key::crc, config::key::txLen}, [this, diagram](const auto&) {
         const auto& r = m_model.record();
         diagram->setLengths(r.number(config::key::txAddrWidth), r.number(config::key::crc), r.number(config::key::txLen));
     });
-    formData.observe({config::key::enMultiPipe}, [this, editor](const auto&) {
+    m_multiPipeToEditor = formData.observe({config::key::enMultiPipe}, [this, editor](const auto&) {
         editor->setDisabled(m_model.record().numberOr(config::key::enMultiPipe, 0) == 0);
     });
     const auto& r = m_model.record();
@@ -87,14 +87,6 @@ HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString
     connect(m_preview, &CodePreview::closed, this, &HomePage::hidePreview);
 
     m_preview->hide();
-}
-
-HomePage::~HomePage()
-{
-    // The views observe the model's `formData`; they go before the model does.
-    // One at a time: a child may take a sibling with it.
-    while (!children().isEmpty())
-        delete children().constFirst();
 }
 
 void HomePage::start()
