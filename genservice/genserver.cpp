@@ -5,6 +5,7 @@
 #include "projectarchive.h"
 #include "projectfiles.h"
 #include "requestparser.h"
+#include "wireprotocol.h"
 
 #include <chrono>
 #include <ctime>
@@ -37,6 +38,12 @@ void guarded(httplib::Response& response, Work&& work)
     }
 }
 
+// An endpoint's path: the service's prefix followed directly by its name.
+std::string pathOf(std::string_view endpoint)
+{
+    return fmt::format("{}{}", kServicePathPrefix, endpoint);
+}
+
 } // namespace
 
 GenServer::GenServer(LogSink log) : m_log(std::move(log))
@@ -46,7 +53,7 @@ GenServer::GenServer(LogSink log) : m_log(std::move(log))
     // delayed acknowledgement of the headers before the body follows.
     m_server.set_tcp_nodelay(true);
 
-    m_server.Post("/zr540/queryHeaderFile", [](const httplib::Request& request, httplib::Response& response) {
+    m_server.Post(pathOf(kQueryHeaderFile), [](const httplib::Request& request, httplib::Response& response) {
         guarded(response, [&] {
             const auto settings = parseGenerationRequest(request.body);
             if (!settings)
@@ -55,7 +62,7 @@ GenServer::GenServer(LogSink log) : m_log(std::move(log))
         });
     });
 
-    m_server.Post("/zr540/downloadKeilProject", [](const httplib::Request& request, httplib::Response& response) {
+    m_server.Post(pathOf(kDownloadKeilProject), [](const httplib::Request& request, httplib::Response& response) {
         guarded(response, [&] {
             const auto settings = parseGenerationRequest(request.body);
             if (!settings)
@@ -67,7 +74,7 @@ GenServer::GenServer(LogSink log) : m_log(std::move(log))
         });
     });
 
-    m_server.Get("/zr540/hello", [](const httplib::Request&, httplib::Response& response) {
+    m_server.Get(pathOf("hello"), [](const httplib::Request&, httplib::Response& response) {
         response.set_content("hello\n", kTextType);
     });
 
@@ -80,9 +87,8 @@ GenServer::GenServer(LogSink log) : m_log(std::move(log))
         std::string problem;
         switch (response.status) {
         case 404:
-            problem = fmt::format("no endpoint {} {}; use POST /zr540/queryHeaderFile or "
-                                  "POST /zr540/downloadKeilProject",
-                                  request.method, request.path);
+            problem = fmt::format("no endpoint {} {}; use POST {} or POST {}", request.method, request.path,
+                                  pathOf(kQueryHeaderFile), pathOf(kDownloadKeilProject));
             break;
         case 413:
             problem = fmt::format("request body: larger than {} bytes", kMaxRequestBytes);

@@ -1,7 +1,7 @@
 #include "codepreview.h"
 
 #include "cpphighlighter.h"
-#include "exportlog.h"
+#include "uilog.h"
 #include "headerfile.h"
 #include "messages.h"
 
@@ -23,7 +23,6 @@ namespace zr::ui {
 
 namespace {
 
-using service::lcExport;
 
 constexpr int kHeaderHeight = 60;
 
@@ -159,7 +158,7 @@ CodePreview::CodePreview(host::CommandChannel& channel, QWidget* parent)
 
 void CodePreview::open()
 {
-    qCInfo(lcExport).noquote() << "show code";
+    qCInfo(lcUi).noquote() << "show code";
     m_file->read();
 }
 
