@@ -4,6 +4,7 @@
 #include "hexbyte.h"
 #include "hexbytefield.h"
 #include "observedconfig.h"
+#include "theme.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -39,8 +40,8 @@ int byteOf(const HexByteField* field)
 
 } // namespace
 
-MultiPipeAddressEditor::MultiPipeAddressEditor(config::ObservedConfig& formData, QWidget* parent)
-    : QWidget(parent), m_formData(formData)
+MultiPipeAddressEditor::MultiPipeAddressEditor(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("addr"));
     setAccessibleName(QStringLiteral("addr"));
@@ -60,7 +61,7 @@ MultiPipeAddressEditor::MultiPipeAddressEditor(config::ObservedConfig& formData,
     outer->addWidget(box);
 
     m_overlay = new ConnectorOverlay(this);
-    setDisabled(true); // enMultiPipe starts at 0
+    setBytesLocked(true); // enMultiPipe starts at 0
     trackWindow();
 }
 
@@ -82,10 +83,10 @@ QWidget* MultiPipeAddressEditor::buildTagColumn()
         tag->setCursor(Qt::PointingHandCursor);
         tag->setFocusPolicy(Qt::TabFocus);
         tag->setStyleSheet(QStringLiteral(
-            "QPushButton { border: none; border-radius: 4px; padding: 3px 10px; background: transparent; color: #409eff;"
+            "QPushButton { border: none; border-radius: 4px; padding: 3px 10px; background: transparent; color: %1;"
             " font-weight: bold; font-size: 14px; }"
-            "QPushButton:hover { color: #79bbff; }"
-            "QPushButton:checked { background: #409eff; color: white; }"));
+            "QPushButton:hover { color: %2; }"
+            "QPushButton:checked { background: %1; color: white; }").arg(QLatin1String(kPrimaryColour)).arg(QLatin1String(kPrimaryHoverColour)));
         connect(tag, &QPushButton::clicked, this, [this, pipe](bool checked) {
             setPipeSelected(pipe, checked);
             loadLines();
@@ -200,13 +201,13 @@ const QList<Connector>& MultiPipeAddressEditor::lines() const
     return m_overlay->connectors();
 }
 
-void MultiPipeAddressEditor::setDisabled(bool disabled)
+void MultiPipeAddressEditor::setBytesLocked(bool locked)
 {
-    m_disabled = disabled;
+    m_disabled = locked;
     for (HexByteField* field : m_sharedFields)
-        field->setEnabled(!disabled);
+        field->setEnabled(!locked);
     for (HexByteField* field : m_pipeFields)
-        field->setEnabled(!disabled);
+        field->setEnabled(!locked);
 }
 
 void MultiPipeAddressEditor::setPipeSelected(int pipe, bool selected)

@@ -12,10 +12,6 @@
 
 class QPushButton;
 
-namespace zr::config {
-class ObservedConfig;
-}
-
 namespace zr::ui {
 
 class ConnectorOverlay;
@@ -27,7 +23,7 @@ public:
     static constexpr int kPipeCount = 5;
     static constexpr int kRedrawDelayMs = 200;
 
-    explicit MultiPipeAddressEditor(config::ObservedConfig& formData, QWidget* parent = nullptr);
+    explicit MultiPipeAddressEditor(QWidget* parent = nullptr);
 
     // Loads the selection and bytes of pipes 1 to 5 from `rxAddr` (six entries, pipe 0 first).
     // With multi-pipe reception off every pipe becomes selected. While the editor is shown the
@@ -42,7 +38,7 @@ public:
     void clearLines();
 
     // Greys out the nine byte fields; the pipe tags stay clickable.
-    void setDisabled(bool disabled);
+    void setBytesLocked(bool locked);
     bool isDisabled() const { return m_disabled; }
 
     bool isPipeSelected(int pipe) const { return m_selected.at(pipe - 1); }
@@ -69,7 +65,6 @@ private:
     QRectF rectInEditor(const QWidget* widget) const;
     void trackWindow();
 
-    config::ObservedConfig& m_formData;
     std::array<bool, kPipeCount> m_selected {true, true, true, true, true};
     std::array<QPushButton*, kPipeCount> m_tags {};
     std::array<HexByteField*, 4> m_sharedFields {};

@@ -4,6 +4,7 @@
 #include "uilog.h"
 #include "headerfile.h"
 #include "messages.h"
+#include "theme.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -104,10 +105,10 @@ CodePreview::CodePreview(host::CommandChannel& channel, QWidget* parent)
     m_save->setAccessibleName(QStringLiteral("导出头文件"));
     m_save->setCursor(Qt::PointingHandCursor);
     m_save->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #409eff; color: white; border: 1px solid #409eff; border-radius: 4px;"
+        "QPushButton { background: %1; color: white; border: 1px solid %1; border-radius: 4px;"
         " padding: 6px 15px; }"
-        "QPushButton:hover { background: #79bbff; border-color: #79bbff; }"
-        "QPushButton:pressed { background: #337ecc; border-color: #337ecc; }"));
+        "QPushButton:hover { background: %2; border-color: %2; }"
+        "QPushButton:pressed { background: #337ecc; border-color: #337ecc; }").arg(QLatin1String(kPrimaryColour)).arg(QLatin1String(kPrimaryHoverColour)));
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 0, 16, 0);
     headerRow->addWidget(back);

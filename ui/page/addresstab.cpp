@@ -17,7 +17,7 @@
 namespace zr::ui {
 
 AddressTab::AddressTab(config::ObservedConfig& formData, QWidget* parent)
-    : QWidget(parent), m_formData(formData), m_editor(new MultiPipeAddressEditor(formData, this))
+    : QWidget(parent), m_formData(formData), m_editor(new MultiPipeAddressEditor(this))
 {
     setObjectName(QStringLiteral("addressTab"));
     // The pane scrolls as a whole when the window is too low for it, as the other tab does.

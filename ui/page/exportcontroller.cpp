@@ -14,8 +14,6 @@ ExportController::ExportController(host::CommandChannel& channel, config::Editor
                                    BasicSettingTab& buttons, CodePreview& preview, QWidget* page,
                                    const QString& serviceBaseUrl)
     : QObject(page)
-    , m_channel(channel)
-    , m_model(model)
     , m_buttons(buttons)
     , m_preview(preview)
     , m_page(page)

@@ -40,8 +40,6 @@ public:
 private:
     void showPreview();
 
-    host::CommandChannel& m_channel;
-    config::EditorModel& m_model;
     BasicSettingTab& m_buttons;
     CodePreview& m_preview;
     QWidget* m_page;

@@ -7,6 +7,7 @@
 #include "exportcontroller.h"
 #include "framediagram.h"
 #include "multipipeaddresseditor.h"
+#include "theme.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -58,8 +59,8 @@ HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString
         " padding: 0 20px; height: 38px; font-size: 14px; margin-right: -1px; }"
         "QTabBar::tab:first { border-top-left-radius: 4px; }"
         "QTabBar::tab:last { border-top-right-radius: 4px; }"
-        "QTabBar::tab:selected { background: #fff; color: #409eff; border-bottom: 1px solid #fff; }"
-        "QTabBar::tab:hover:!selected { color: #409eff; }"));
+        "QTabBar::tab:selected { background: #fff; color: %1; border-bottom: 1px solid #fff; }"
+        "QTabBar::tab:hover:!selected { color: %1; }").arg(QLatin1String(kPrimaryColour)));
     m_tabs->addTab(m_basicTab, QStringLiteral("BasicSetting"));
     m_tabs->addTab(m_addressTab, QStringLiteral("Address"));
     content->addWidget(m_tabs, 1);
@@ -75,11 +76,11 @@ HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString
         diagram->setLengths(r.number(config::key::txAddrWidth), r.number(config::key::crc), r.number(config::key::txLen));
     });
     m_multiPipeToEditor = formData.observe({config::key::enMultiPipe}, [this, editor](const auto&) {
-        editor->setDisabled(m_model.record().numberOr(config::key::enMultiPipe, 0) == 0);
+        editor->setBytesLocked(m_model.record().numberOr(config::key::enMultiPipe, 0) == 0);
     });
     const auto& r = m_model.record();
     diagram->setLengths(r.number(config::key::txAddrWidth), r.number(config::key::crc), r.number(config::key::txLen));
-    editor->setDisabled(r.numberOr(config::key::enMultiPipe, 0) == 0);
+    editor->setBytesLocked(r.numberOr(config::key::enMultiPipe, 0) == 0);
 
     connect(m_tabs, &QTabWidget::currentChanged, this, &HomePage::onTabChanged);
     connect(m_basicTab, &BasicSettingTab::headerExportRequested, m_exports, &ExportController::exportHeader);

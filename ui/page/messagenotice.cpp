@@ -25,7 +25,7 @@ Palette paletteOf(MessageKind kind)
 
 constexpr int kIconSize = 16;
 constexpr int kPaddingX = 15;
-constexpr int kGap = 10;
+constexpr int kIconTextGap = 10;
 constexpr int kHeight = 40;
 
 // A filled circle with a check mark (success) or a cross (error), in the text colour.
@@ -64,7 +64,7 @@ MessageNotice::MessageNotice(MessageKind kind, const QString& text, QWidget* win
     f.setPixelSize(14);
     setFont(f);
     const int textWidth = fontMetrics().horizontalAdvance(text);
-    setFixedSize(kPaddingX + kIconSize + kGap + textWidth + kPaddingX, kHeight);
+    setFixedSize(kPaddingX + kIconSize + kIconTextGap + textWidth + kPaddingX, kHeight);
     static quint64 shown = 0;
     m_order = ++shown;
     window->installEventFilter(this); // follows the window's size
@@ -92,7 +92,7 @@ void MessageNotice::placeAll(QWidget* window)
     for (MessageNotice* notice : noticesOf(window)) {
         notice->move((window->width() - notice->width()) / 2, y);
         notice->raise();
-        y += notice->height() + kGap;
+        y += notice->height() + kStackGap;
     }
 }
 
@@ -114,7 +114,7 @@ void MessageNotice::paintEvent(QPaintEvent*)
     const QRectF icon(kPaddingX, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
     drawIcon(p, icon, m_kind, palette.text);
     p.setPen(palette.text);
-    p.drawText(QRect(kPaddingX + kIconSize + kGap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    p.drawText(QRect(kPaddingX + kIconSize + kIconTextGap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, m_text);
 }
 
 } // namespace zr::ui

@@ -23,7 +23,7 @@ public:
     static void placeAll(QWidget* window);
 
     static constexpr int kTopOffset = 20;
-    static constexpr int kGap = 16;
+    static constexpr int kStackGap = 16;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,6 @@
 #pragma once
-// Short notices at the top centre of the window that vanish after 3 seconds; a new one
-// replaces the one shown.
+// Short notices at the top centre of the window that vanish after 3 seconds each; notices
+// shown together stack below each other and close up as they go.
 #include "noticekind.h"
 
 #include <QString>

@@ -40,10 +40,10 @@ void applyTheme(QApplication& app)
     app.setStyleSheet(QStringLiteral(
         "QComboBox, QLineEdit, QSpinBox { border: 1px solid #999; border-radius: 2px; min-height: 28px; padding: 0 6px;"
         " background: white; color: #343434; }"
-        "QComboBox:focus, QLineEdit:focus, QSpinBox:focus { border-color: #409eff; }"
+        "QComboBox:focus, QLineEdit:focus, QSpinBox:focus { border-color: %1; }"
         "QComboBox::drop-down { border: none; width: 22px; }"
         "QComboBox::down-arrow { image: url(:/ui/select-arrow.svg); width: 12px; height: 12px; }"
-        "QComboBox:disabled, QLineEdit:disabled, QSpinBox:disabled { background: #f5f7fa; color: #a8abb2; border-color: #c9cbd0; }"));
+        "QComboBox:disabled, QLineEdit:disabled, QSpinBox:disabled { background: #f5f7fa; color: #a8abb2; border-color: #c9cbd0; }").arg(QLatin1String(kPrimaryColour)));
 }
 
 } // namespace zr::ui
