@@ -1,10 +1,19 @@
 # Quick start on a fresh Debian machine:
 #   make run    installs what is missing, builds, starts the local generation service and the tool
 #   make test   installs what is missing, builds, runs every test
+#   make test-windows   cross-builds the code without Qt for Windows and runs its tests under Wine
+#   make test-sanitize   the same under AddressSanitizer and UBSan, in build-sanitize/
+#   make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS
 BUILD ?= build
+WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc)
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 300
+FUZZ_CXX ?= clang++-16
+SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
-.PHONY: deps configure build run test bench package test-package clean
+.PHONY: deps configure build run test test-windows test-sanitize fuzz bench package test-package clean
 
 deps:
 	@scripts/install-deps.sh
@@ -21,6 +30,12 @@ run: build
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+test-windows: deps
+	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DZR_PLAIN_ONLY=ON \
+		-DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@scripts/test-windows.sh $(WINDOWS_BUILD) -j $(JOBS)
+
 bench: build
 	@bench/unzip $(BUILD)
 	@bench/genservice $(BUILD)
@@ -34,5 +49,20 @@ package: build
 test-package: package
 	@tests/package/run.sh $(BUILD)/package
 
+# Light optimisation and line tables only: the suite runs well and reports readable stacks,
+# and the build stays short.
+test-sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1 $(SANITIZE_FLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS_SANITIZE="$(SANITIZE_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS_SANITIZE="$(SANITIZE_FLAGS)" >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	@cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@fuzz/make-seeds.sh $(FUZZ_BUILD)/seeds
+	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -1,7 +1,9 @@
 # The one way tests are registered: every `*_test.cpp` in a tests folder is a test
 # executable of its own; GUI tests run with the offscreen platform and a shared main
 # that creates the QApplication. Files in the folder's `support/` are compiled into
-# a small helper library that every test of that folder links.
+# a small helper library that every test of that folder links. Files listed under
+# FULL_BUILD_ONLY (tests, or support files as "support/x.cpp") need more than the plain
+# build has, such as the codec libraries, HTTP or a tool run by the test; it leaves them out.
 include(GoogleTest)
 
 function(zr_add_test)
@@ -22,8 +24,15 @@ function(zr_add_test)
 endfunction()
 
 function(zr_add_test_folder)
-  cmake_parse_arguments(ARG "GUI" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "LIBS;FULL_BUILD_ONLY" ${ARGN})
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(ZR_PLAIN_ONLY)
+    foreach(file ${ARG_FULL_BUILD_ONLY})
+      list(REMOVE_ITEM support ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+      list(REMOVE_ITEM tests ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    endforeach()
+  endif()
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   set(support_lib "")
   if(support)
@@ -32,7 +41,6 @@ function(zr_add_test_folder)
     target_include_directories(${support_lib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/support)
     target_link_libraries(${support_lib} PUBLIC ${ARG_LIBS} GTest::gtest)
   endif()
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   set(gui "")
   if(ARG_GUI)
     set(gui GUI)

@@ -1,5 +1,6 @@
 #pragma once
 // How the configuration core reaches the multi-pipe address editor, which is a view.
+#include "addresseditorstate.h"
 #include "pipeaddressentry.h"
 
 #include <array>
@@ -15,6 +16,10 @@ public:
     virtual void scheduleLoadConfig(int enMultiPipe, const nlohmann::json& rxAddr) = 0;
     // Pipes 1 to 5: each pipe's selection and its five bytes.
     virtual std::array<PipeAddressEntry, 5> getPipeAddrs() const = 0;
+    // The editor's own texts and selection, for a configuration file.
+    virtual AddressEditorState state() const = 0;
+    // Shows a state read from a file at once; a load scheduled before is dropped.
+    virtual void loadState(const AddressEditorState& state) = 0;
 };
 
 } // namespace zr::config

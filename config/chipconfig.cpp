@@ -56,6 +56,11 @@ void ChipConfig::setNamed(std::string_view name, FieldValue value)
     m_fields.insert(at, {std::string(name), std::move(value)});
 }
 
+void ChipConfig::eraseNamed(std::string_view name)
+{
+    std::erase_if(m_fields, [&](const auto& f) { return f.first == name; });
+}
+
 std::optional<int> ChipConfig::number(FieldKey key) const
 {
     const FieldValue& v = value(key);

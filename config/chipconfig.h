@@ -31,6 +31,8 @@ public:
     bool hasNamed(std::string_view name) const;
     const FieldValue& valueNamed(std::string_view name) const;
     void setNamed(std::string_view name, FieldValue value);
+    // Removes a field by name; nothing happens when the record does not hold it.
+    void eraseNamed(std::string_view name);
 
     // A number field's value; nothing when it is absent, emptied (null) or not a number.
     std::optional<int> number(FieldKey key) const;

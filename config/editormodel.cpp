@@ -87,6 +87,42 @@ void EditorModel::applyConfig(const ChipConfig& config)
     }
 }
 
+ConfigDocument EditorModel::document() const
+{
+    return {record(), m_addressEditor ? m_addressEditor->state() : AddressEditorState {}};
+}
+
+void EditorModel::openDocument(const ConfigDocument& document)
+{
+    const ChipConfig& file = document.config;
+    applyConfig(file);
+    {
+        ChangeBatch action(m_formData);
+        for (const auto& [name, value] : file.fields())
+            m_formData.setNamed(name, value);
+        std::vector<std::string> notInFile;
+        for (const auto& [name, value] : record().fields()) {
+            if (!file.hasNamed(name))
+                notInFile.push_back(name);
+        }
+        for (const auto& name : notInFile)
+            m_formData.eraseNamed(name);
+    }
+    if (m_addressEditor)
+        m_addressEditor->loadState(document.addressEditor);
+    m_selectedRow = -1;
+}
+
+std::expected<std::vector<FileProblem>, ConfigFileError> EditorModel::openFile(std::string_view bytes,
+                                                                               std::string_view fileName)
+{
+    auto opened = readConfigFile(bytes, fileName);
+    if (!opened)
+        return std::unexpected(std::move(opened.error()));
+    openDocument(opened->document);
+    return std::move(opened->warnings);
+}
+
 void EditorModel::chooseWorkMode(int workMode)
 {
     ChangeBatch action(m_formData);

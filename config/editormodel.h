@@ -4,6 +4,7 @@
 // and hand it the user's actions; it holds every rule and knows nothing of widgets.
 #include "addresseditorport.h"
 #include "chipconfig.h"
+#include "configfile.h"
 #include "observedconfig.h"
 
 #include <functional>
@@ -33,12 +34,24 @@ public:
     void start();
 
     const std::vector<ChipConfig>& configList() const { return m_configList; }
+    // -1 when no row is selected: a configuration file was opened.
     int selectedRow() const { return m_selectedRow; }
 
     // A click on a list row: selects it and applies it.
     void selectRow(int index);
     // Loads a configuration into `formData`; every rule then runs on the applied values.
     void applyConfig(const ChipConfig& config);
+
+    // The configuration as a file keeps it: the record and the address editor's own state.
+    ConfigDocument document() const;
+    // Opens a configuration read from a file on the road a row takes: the rules run and the
+    // views follow. Then the file's own values win where a rule changed them (the user may
+    // have set a field against a rule's suggestion), the record drops the keys the file does
+    // not hold, the address editor shows the file's state, and no row is selected.
+    void openDocument(const ConfigDocument& document);
+    // Reads a configuration file's bytes and opens it. A bad file leaves the page as it was
+    // and comes back as the error; otherwise the answer is the file's ignored unknown keys.
+    std::expected<std::vector<FileProblem>, ConfigFileError> openFile(std::string_view bytes, std::string_view fileName);
 
     // The user's choice in the "WorkMode" / "ChipMode" selects: the value is written, then
     // the rules that belong to that choice run inside the same action.

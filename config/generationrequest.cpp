@@ -57,6 +57,14 @@ std::string generationRequestJson(const ChipConfig& config)
     return request.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+std::string generationRequestOf(const ConfigDocument& document)
+{
+    ChipConfig config = document.config;
+    config.set(key::txAddr, rebuiltTxAddr(config));
+    config.set(key::rxAddr, rebuiltRxAddr(config, pipeEntriesOf(document.addressEditor)));
+    return generationRequestJson(config);
+}
+
 std::string buildGenerationRequest(ObservedConfig& formData, const PipeEntries& pipes)
 {
     {

@@ -2,6 +2,7 @@
 // The `GenerationRequest`: the document both exports post, built from the live record and
 // the multi-pipe editor's pipes 1 to 5.
 #include "chipconfig.h"
+#include "configfile.h"
 #include "observedconfig.h"
 #include "pipeaddressentry.h"
 
@@ -23,6 +24,10 @@ nlohmann::json rebuiltRxAddr(const ChipConfig& config, const PipeEntries& pipes)
 // order with `whiteInit` as a number (the whitening seed for chip mode 0), then `isTest`.
 // Compact UTF-8 JSON.
 std::string generationRequestJson(const ChipConfig& config);
+
+// The request an export of a file's configuration posts: its record with the lists rebuilt
+// from the address texts and the address editor's pipes, as `buildGenerationRequest` does.
+std::string generationRequestOf(const ConfigDocument& document);
 
 // Writes the rebuilt `txAddr` and `rxAddr` into the live record, then returns its request.
 std::string buildGenerationRequest(ObservedConfig& formData, const PipeEntries& pipes);

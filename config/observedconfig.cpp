@@ -41,6 +41,16 @@ void ObservedConfig::setNamed(std::string_view key, FieldValue value)
     m_record.setNamed(key, std::move(value));
 }
 
+void ObservedConfig::eraseNamed(std::string_view name)
+{
+    if (!m_record.hasNamed(name))
+        return;
+    ChangeBatch action(*this);
+    if (!m_valuesBeforeAction.contains(name))
+        m_valuesBeforeAction.emplace(std::string(name), m_record.valueNamed(name));
+    m_record.eraseNamed(name);
+}
+
 Subscription ObservedConfig::observe(std::vector<FieldKey> keys, Observer observer)
 {
     auto registration = std::make_shared<ObserverRegistration>(ObserverRegistration {std::move(keys), std::move(observer)});

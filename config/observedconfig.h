@@ -29,6 +29,8 @@ public:
     void set(FieldKey key, FieldValue value) { setNamed(key.name(), std::move(value)); }
     // The same by a name taken from another record (`ChipConfig::setNamed`).
     void setNamed(std::string_view name, FieldValue value);
+    // Removes a field by name, as an action of its own or of the batch around it.
+    void eraseNamed(std::string_view name);
 
     // Runs `observer` after each action that changed one of `keys`, for as long as the
     // subscription lasts; an empty key list observes every field. Observers run in the order

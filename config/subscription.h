@@ -34,6 +34,8 @@ public:
 
     // The observer is not called again, not even later in a round already under way.
     void cancel();
+    // Whether the observer is still registered: false for an empty or cancelled subscription.
+    bool active() const { return !m_registration.expired(); }
 
 private:
     std::weak_ptr<ObserverList> m_list;

@@ -3,7 +3,6 @@
 #include "errorcomment.h"
 #include "headerwriter.h"
 #include "projectarchive.h"
-#include "projectfiles.h"
 #include "requestparser.h"
 #include "wireprotocol.h"
 
@@ -11,10 +10,15 @@
 #include <ctime>
 #include <exception>
 #include <fmt/format.h>
+#include <optional>
 
 namespace zr::genservice {
 
 namespace {
+
+using generator::parseGenerationRequest;
+using generator::projectArchiveOf;
+using generator::writeHeader;
 
 constexpr const char* kTextType = "text/plain; charset=utf-8";
 constexpr const char* kZipType = "application/zip";
@@ -44,30 +48,72 @@ std::string pathOf(std::string_view endpoint)
     return fmt::format("{}{}", kServicePathPrefix, endpoint);
 }
 
+std::string tooLargeText()
+{
+    return fmt::format("request body: larger than {} bytes", kMaxRequestBytes);
+}
+
+// The body, counted as it arrives, so that the limit holds for a chunked body as well as
+// for a declared length; nothing (and the answer made) when it is over the limit or cannot
+// be read. The body is kept in the request, where the log line looks for its size.
+std::optional<std::string_view> readBody(const httplib::Request& request, httplib::Response& response,
+                                         const httplib::ContentReader& reader)
+{
+    // The library hands handlers that read for themselves a request it owns and does not
+    // fill; storing the body there is what it would have done itself.
+    std::string& body = const_cast<httplib::Request&>(request).body;
+    bool tooLarge = false;
+    const bool read = reader([&](const char* data, std::size_t length) {
+        if (body.size() + length > kMaxRequestBytes) {
+            tooLarge = true;
+            return false;
+        }
+        body.append(data, length);
+        return true;
+    });
+    if (tooLarge || response.status == 413) {
+        reject(response, 413, "zr540-gen-service: request refused", tooLargeText());
+        return std::nullopt;
+    }
+    if (!read) {
+        reject(response, 400, "zr540-gen-service: request refused", "request body: cannot be read");
+        return std::nullopt;
+    }
+    return body;
+}
+
 } // namespace
 
-GenServer::GenServer(LogSink log) : m_log(std::move(log))
+GenServer::GenServer(LogSink log, ConnectionLimits limits) : m_server(limits), m_log(std::move(log))
 {
     m_server.set_payload_max_length(kMaxRequestBytes);
     // Answers go out at once: with Nagle's algorithm a keep-alive client waits for the
     // delayed acknowledgement of the headers before the body follows.
     m_server.set_tcp_nodelay(true);
 
-    m_server.Post(pathOf(kQueryHeaderFile), [](const httplib::Request& request, httplib::Response& response) {
+    m_server.Post(pathOf(kQueryHeaderFile), [](const httplib::Request& request, httplib::Response& response,
+                                                const httplib::ContentReader& reader) {
         guarded(response, [&] {
-            const auto settings = parseGenerationRequest(request.body);
+            const auto body = readBody(request, response, reader);
+            if (!body)
+                return;
+            const auto settings = parseGenerationRequest(*body);
             if (!settings)
                 return reject(response, 400, "zr540-gen-service: request rejected", settings.error());
             response.set_content(writeHeader(*settings), kTextType);
         });
     });
 
-    m_server.Post(pathOf(kDownloadKeilProject), [](const httplib::Request& request, httplib::Response& response) {
+    m_server.Post(pathOf(kDownloadKeilProject), [](const httplib::Request& request, httplib::Response& response,
+                                                   const httplib::ContentReader& reader) {
         guarded(response, [&] {
-            const auto settings = parseGenerationRequest(request.body);
+            const auto body = readBody(request, response, reader);
+            if (!body)
+                return;
+            const auto settings = parseGenerationRequest(*body);
             if (!settings)
                 return reject(response, 400, "zr540-gen-service: request rejected", settings.error());
-            const auto archive = zipFiles(projectFilesOf(*settings));
+            const auto archive = projectArchiveOf(*settings);
             if (!archive)
                 return reject(response, 500, "zr540-gen-service: cannot pack the project", archive.error());
             response.set_content(*archive, kZipType);
@@ -91,7 +137,7 @@ GenServer::GenServer(LogSink log) : m_log(std::move(log))
                                   pathOf(kQueryHeaderFile), pathOf(kDownloadKeilProject));
             break;
         case 413:
-            problem = fmt::format("request body: larger than {} bytes", kMaxRequestBytes);
+            problem = tooLargeText();
             break;
         default:
             problem = fmt::format("HTTP status {}", response.status);
@@ -112,12 +158,18 @@ GenServer::GenServer(LogSink log) : m_log(std::move(log))
 
 bool GenServer::bind(const std::string& address, int port)
 {
-    return m_server.bind_to_port(address, port);
+    if (!m_server.bind_to_port(address, port))
+        return false;
+    m_server.widenListenQueue();
+    return true;
 }
 
 int GenServer::bindToAnyPort(const std::string& address)
 {
-    return m_server.bind_to_any_port(address);
+    const int port = m_server.bind_to_any_port(address);
+    if (port > 0)
+        m_server.widenListenQueue();
+    return port;
 }
 
 bool GenServer::serve()

@@ -1,6 +1,8 @@
 #pragma once
 // The HTTP front of the service: the two generation endpoints under /zr540/, a "hello"
 // endpoint that does no work (the benchmark's ceiling), one log line per request.
+#include "genserverconnections.h"
+
 #include <httplib.h>
 
 #include <functional>
@@ -10,7 +12,8 @@
 
 namespace zr::genservice {
 
-// Bodies above this are refused before they are read.
+// Bodies above this are refused: before they are read when their length is declared, as soon
+// as they pass it when they come in chunks.
 inline constexpr std::size_t kMaxRequestBytes = 1024 * 1024;
 
 // Receives the log lines, one call per request, never two at once.
@@ -18,7 +21,7 @@ using LogSink = std::function<void(std::string_view line)>;
 
 class GenServer final {
 public:
-    explicit GenServer(LogSink log);
+    explicit GenServer(LogSink log, ConnectionLimits limits = {});
 
     // Binds without serving yet; false when the address or port cannot be taken.
     bool bind(const std::string& address, int port);
@@ -32,7 +35,7 @@ public:
 private:
     void logRequest(const httplib::Request& request, const httplib::Response& response);
 
-    httplib::Server m_server;
+    LimitedHttpServer m_server;
     LogSink m_log;
     std::mutex m_logMutex;
 };

@@ -1,9 +1,11 @@
 #include "filescope.h"
 
+#include "filescopepath.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QStringList>
 
 namespace zr::host {
 
@@ -25,61 +27,63 @@ bool isBelow(const QString& path, const QString& folder)
 FileScope::FileScope(const QString& appDataFolder)
 {
     if (!appDataFolder.isEmpty())
-        m_appDataFolder = normalised(appDataFolder);
+        m_appDataFolder = resolvedPath(appDataFolder).value_or(QString());
 }
 
-QString FileScope::normalised(const QString& path)
+std::optional<QString> FileScope::resolvedPath(const QString& path)
 {
-    QString clean = QDir::cleanPath(QDir::fromNativeSeparators(QFileInfo(path).absoluteFilePath()));
-    // Follow links in the deepest part that exists; what does not exist yet cannot be a link.
-    QStringList missing;
-    QString existing = clean;
-    while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
-        const QFileInfo info(existing);
-        missing.prepend(info.fileName());
-        const QString parent = info.path();
-        if (parent == existing)
-            break;
-        existing = parent;
-    }
-    QString resolved = QFileInfo(existing).canonicalFilePath();
-    if (resolved.isEmpty())
-        resolved = existing;
-    for (const QString& part : missing)
-        resolved = resolved.endsWith(QLatin1Char('/')) ? resolved + part : resolved + QLatin1Char('/') + part;
-    return resolved;
+#ifdef Q_OS_WIN
+    const std::filesystem::path native(path.toStdWString());
+#else
+    const QByteArray bytes = QFile::encodeName(path);
+    if (QFile::decodeName(bytes) != path)
+        return std::nullopt; // not a name the system can hold
+    const std::filesystem::path native(bytes.toStdString());
+#endif
+    const auto resolved = resolveScopePath(native);
+    if (!resolved)
+        return std::nullopt;
+#ifdef Q_OS_WIN
+    return QDir::fromNativeSeparators(QString::fromStdWString(resolved->native()));
+#else
+    return QFile::decodeName(QByteArray::fromStdString(resolved->native()));
+#endif
 }
 
 void FileScope::allowFile(const QString& path)
 {
-    const QString p = normalised(path);
+    const auto p = resolvedPath(path);
+    if (!p)
+        return;
     QMutexLocker lock(&m_mutex);
-    m_files.insert(p);
+    m_files.insert(*p);
 }
 
 void FileScope::allowFolder(const QString& path, bool recursive)
 {
-    const QString p = normalised(path);
+    const auto p = resolvedPath(path);
+    if (!p)
+        return;
     QMutexLocker lock(&m_mutex);
-    (recursive ? m_recursiveFolders : m_folders).insert(p);
+    (recursive ? m_recursiveFolders : m_folders).insert(*p);
 }
 
-bool FileScope::allows(const QString& path) const
+std::optional<QString> FileScope::resolve(const QString& path) const
 {
-    if (path.isEmpty())
-        return false;
-    const QString p = normalised(path);
+    const auto p = resolvedPath(path);
+    if (!p)
+        return std::nullopt;
     QMutexLocker lock(&m_mutex);
-    if (m_files.contains(p) || m_folders.contains(p) || m_recursiveFolders.contains(p))
-        return true;
-    const QString parent = parentOf(p);
+    if (m_files.contains(*p) || m_folders.contains(*p) || m_recursiveFolders.contains(*p))
+        return p;
+    const QString parent = parentOf(*p);
     if (m_folders.contains(parent) || (!m_appDataFolder.isEmpty() && parent == m_appDataFolder))
-        return true;
+        return p;
     for (const QString& folder : m_recursiveFolders) {
-        if (isBelow(p, folder))
-            return true;
+        if (isBelow(*p, folder))
+            return p;
     }
-    return false;
+    return std::nullopt;
 }
 
 QString pathNotAllowed(const QString& path)

@@ -2,11 +2,14 @@
 // The places the views may read and write: entries directly inside the application-data
 // folder, files the user picked or dropped, and folders the user picked or dropped with
 // their direct entries (everything below them when recursive access was asked). The scope
-// only grows during a run. Paths are normalised before the test, so ".." or a symbolic link
-// inside a scoped folder cannot reach outside it.
+// only grows during a run. A path is resolved the way the system will take it before the
+// test (see filescopepath.h), and the file commands act on that resolved path, so neither
+// "..", nor a symbolic link, nor a NUL can make the checked path differ from the used one.
 #include <QMutex>
 #include <QSet>
 #include <QString>
+
+#include <optional>
 
 namespace zr::host {
 
@@ -17,11 +20,13 @@ public:
     void allowFile(const QString& path);
     void allowFolder(const QString& path, bool recursive);
 
-    bool allows(const QString& path) const;
+    // The resolved path to act on when path lies in the scope; nothing when it does not,
+    // or when it cannot be resolved (a NUL, a name the system cannot represent, a link that
+    // cannot be followed).
+    std::optional<QString> resolve(const QString& path) const;
+    bool allows(const QString& path) const { return resolve(path).has_value(); }
 
-    // The path with "." and ".." resolved and every symbolic link of its existing part
-    // followed; the missing tail is appended as written.
-    static QString normalised(const QString& path);
+    static std::optional<QString> resolvedPath(const QString& path);
 
 private:
     mutable QMutex m_mutex; // file commands test the scope from worker threads

@@ -18,15 +18,18 @@ CommandResult failure(const QString& what, const QString& path, const QString& r
     return Error(QStringLiteral("%1 %2: %3").arg(what, path, reason).toStdString());
 }
 
-// Runs `body` when every path argument lies in the scope; otherwise names the first that does not.
+// Runs `body` when every path argument lies in the scope, with each path replaced by the
+// resolved path that was checked; otherwise names the first that does not.
 template <typename Body>
 std::function<CommandResult(const QJsonObject&)> scoped(FileScope& scope, QStringList pathArgs, Body body)
 {
-    return [&scope, pathArgs, body](const QJsonObject& args) -> CommandResult {
+    return [&scope, pathArgs, body](QJsonObject args) -> CommandResult {
         for (const QString& name : pathArgs) {
             const QString path = args.value(name).toString();
-            if (!scope.allows(path))
+            const auto resolved = scope.resolve(path);
+            if (!resolved)
                 return Error(pathNotAllowed(path).toStdString());
+            args.insert(name, *resolved);
         }
         return body(args);
     };

@@ -1,5 +1,6 @@
 #include "keyvaluestore.h"
 
+#include "atomicfile.h"
 #include "hostservices.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace zr::host {
 
@@ -43,12 +43,8 @@ bool KeyValueStore::set(const QString& key, const QString& value)
     QJsonObject all = readAll(m_file);
     all.insert(key, value);
     QDir().mkpath(QFileInfo(m_file).path());
-    // Written whole and then renamed, so that a crash never leaves half a store.
-    QSaveFile out(m_file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(QJsonDocument(all).toJson(QJsonDocument::Compact));
-    return out.commit();
+    // Written whole and then renamed, so that a crash or a full disk never leaves half a store.
+    return writeFileAtomically(m_file, QJsonDocument(all).toJson(QJsonDocument::Compact)).has_value();
 }
 
 void registerStorageService(CommandChannel& channel, KeyValueStore& store)

@@ -4,6 +4,7 @@
 #include "filescope.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
@@ -74,6 +75,22 @@ void MainWindow::takeDroppedPaths(const QStringList& paths)
     }
     if (!paths.isEmpty())
         emit filesDropped(paths);
+}
+
+void MainWindow::showDocument(const QString& fileName, bool modified)
+{
+    const QString fixed = QString::fromUtf8(kWindowTitle);
+    setWindowTitle(fileName.isEmpty() ? fixed
+                                      : fileName + (modified ? QStringLiteral("*") : QString()) + QStringLiteral(" - ") + fixed);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_closeGuard && !m_closeGuard()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 } // namespace zr::host

@@ -1,8 +1,9 @@
 #pragma once
 // The program's only window. Files dropped onto it join the file scope and are announced
-// to the views; nothing opens them.
+// to the views, which open the configuration files among them.
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 
 namespace zr::host {
 
@@ -16,14 +17,22 @@ public:
     // What a drop does: the paths join the file scope and the views are told.
     void takeDroppedPaths(const QStringList& paths);
 
+    // The title names the open document, "name.zr540 - " before the fixed title, with "*"
+    // after the name while it has unsaved changes; without a document it is the fixed title.
+    void showDocument(const QString& fileName, bool modified);
+    // Asked when the user closes the window; false keeps it open.
+    void setCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
+
 signals:
     void filesDropped(const QStringList& paths);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     FileScope& m_scope;
+    std::function<bool()> m_closeGuard;
 };
 
 // Centres a window of the given client size on the screen it opens on.

@@ -8,8 +8,11 @@ packages=(
   libzip-dev libisal-dev libzstd-dev libbz2-dev liblzma-dev zlib1g-dev
   nlohmann-json3-dev libcpp-httplib-dev libfmt-dev libcli11-dev libgtest-dev libgmock-dev
   xvfb xauth xdotool imagemagick fonts-noto-cjk
-  7zip zip unzip zstd xz-utils libarchive-tools hyperfine wrk
+  7zip zip unzip zstd xz-utils bzip2 gzip libarchive-tools hyperfine wrk
   dpkg-dev lintian curl
+  g++-mingw-w64-x86-64-posix wine64 googletest
+  clang-16 libc++-16-dev libc++abi-16-dev libclang-rt-16-dev
+  gcc-arm-none-eabi
 )
 
 missing=()

@@ -1,5 +1,8 @@
 // The program's entry: the fixed settings, the host services, the window and its page.
 #include "appidentity.h"
+#include "documentactions.h"
+#include "documentcontroller.h"
+#include "documentprompts.h"
 #include "homepage.h"
 #include "hostservices.h"
 #include "mainwindow.h"
@@ -52,5 +55,13 @@ int main(int, char** argv)
     window.show();
     window.activateWindow();
     page->start();
+
+    // Configuration files: tracked from the first applied row on; an autosave left by a run
+    // that was killed or crashed is offered back.
+    zr::service::DocumentController documents(page->model(), services.store(), services.profileFolder());
+    zr::ui::NativeDocumentPrompts prompts(&window);
+    zr::ui::DocumentActions actions(*page, documents, window, prompts);
+    documents.startTracking();
+    actions.offerRecovery();
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "deflate64decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>

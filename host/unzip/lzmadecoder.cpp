@@ -51,6 +51,12 @@ std::expected<void, std::string> decodeLzma(ChunkSource& in, ChunkSink& out, std
     options->ext_size_low = static_cast<std::uint32_t>(size);
     options->ext_size_high = static_cast<std::uint32_t>(size >> 32);
 
+    // The raw decoder takes no memory limit, so the dictionary is checked here.
+    if (const std::uint64_t needed = lzma_raw_decoder_memusage(filters); needed > kLzmaMemoryLimit) {
+        std::free(options);
+        return std::unexpected(tooMuchMemory("LZMA", needed));
+    }
+
     lzma_stream stream = LZMA_STREAM_INIT;
     const lzma_ret started = lzma_raw_decoder(&stream, filters);
     std::free(options);

@@ -5,6 +5,13 @@
 
 namespace zr::host::unzip {
 
+std::string tooMuchMemory(const char* what, std::uint64_t needed)
+{
+    constexpr std::uint64_t kMiB = 1u << 20;
+    return std::string(what) + " data needs " + std::to_string((needed + kMiB - 1) / kMiB) +
+           " MiB of memory to decode, more than the " + std::to_string(kLzmaMemoryLimit / kMiB) + " MiB allowed";
+}
+
 std::expected<void, std::string> pumpLzmaStream(lzma_stream& stream, ChunkSource& in, ChunkSink& out,
                                                 const char* what)
 {
@@ -37,7 +44,7 @@ std::expected<void, std::string> pumpLzmaStream(lzma_stream& stream, ChunkSource
         case LZMA_MEM_ERROR:
             return std::unexpected(std::string("out of memory while decoding ") + what);
         case LZMA_MEMLIMIT_ERROR:
-            return std::unexpected(std::string(what) + " data needs too much memory");
+            return std::unexpected(tooMuchMemory(what, lzma_memusage(&stream)));
         case LZMA_OPTIONS_ERROR:
             return std::unexpected(std::string(what) + " data uses unsupported options");
         default:

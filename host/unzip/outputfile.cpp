@@ -1,5 +1,8 @@
 #include "outputfile.h"
 
+#include "linkstatus.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <utility>
@@ -26,7 +29,7 @@ std::expected<OutputFile, std::string> OutputFile::create(const std::filesystem:
 #ifdef _WIN32
     // _wopen has no way to refuse a link, so look first.
     std::error_code error;
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
+    if (std::filesystem::is_symlink(linkStatus(path, error)))
         return std::unexpected("it is a symbolic link; refusing to write through it");
     const int handle = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
 #else

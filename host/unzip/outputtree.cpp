@@ -1,5 +1,6 @@
 #include "outputtree.h"
 
+#include "linkstatus.h"
 #include "utf8path.h"
 
 #include <vector>
@@ -44,11 +45,11 @@ std::expected<void, std::string> OutputTree::prepare(std::string_view name, bool
             continue;
 
         std::error_code error;
-        fs::file_status status = fs::symlink_status(physical, error);
+        fs::file_status status = linkStatus(physical, error);
         if (status.type() == fs::file_type::not_found) {
             if (!fs::create_directory(physical, error) && error)
                 return std::unexpected("cannot create folder " + inQuotes(physical) + ": " + error.message());
-            status = fs::symlink_status(physical, error);
+            status = linkStatus(physical, error);
         }
         if (error)
             return std::unexpected("cannot inspect " + inQuotes(physical) + ": " + error.message());

@@ -10,12 +10,13 @@ namespace zr::host::unzip {
 
 // The folders under the output folder that entries are written into.
 //
-// A symbolic link that the output folder already holds is never written through: when an
-// entry's path would pass through one, preparing it fails and the extraction stops with an
-// error naming the link (the final component is guarded the same way by OutputFile). Links
-// are refused outright rather than followed when they happen to point inside the folder,
-// because the user put them there and an archive has no business writing behind them.
-// Stopping, rather than skipping the entry silently, makes the refusal visible.
+// A symbolic link (on Windows also a junction) that the output folder already holds is never
+// written through: when an entry's path would pass through one, preparing it fails and the
+// extraction stops with an error naming the link (the final component is guarded the same
+// way by OutputFile). Links are refused outright rather than followed when they happen to
+// point inside the folder, because the user put them there and an archive has no business
+// writing behind them. Stopping, rather than skipping the entry silently, makes the refusal
+// visible.
 class OutputTree final {
 public:
     explicit OutputTree(std::filesystem::path folder) : m_folder(std::move(folder)) {}

@@ -7,7 +7,7 @@ namespace zr::host::unzip {
 std::expected<void, std::string> decodeXz(ChunkSource& in, ChunkSink& out)
 {
     lzma_stream stream = LZMA_STREAM_INIT;
-    if (lzma_stream_decoder(&stream, UINT64_MAX, 0) != LZMA_OK)
+    if (lzma_stream_decoder(&stream, kLzmaMemoryLimit, 0) != LZMA_OK)
         return std::unexpected("cannot start the XZ decoder");
     auto result = pumpLzmaStream(stream, in, out, "XZ");
     lzma_end(&stream);

@@ -55,11 +55,11 @@ protected:
     }
 
     // The parser's answer to the first preset's request with one value replaced.
-    Result<genservice::RadioSettings> parsedWith(const FieldDescriptor& field, const nlohmann::json& value)
+    Result<generator::RadioSettings> parsedWith(const FieldDescriptor& field, const nlohmann::json& value)
     {
-        auto document = nlohmann::ordered_json::parse(genservice::test::presetRequest(0));
+        auto document = nlohmann::ordered_json::parse(generator::test::presetRequest(0));
         document[field.key.str()] = value;
-        return genservice::parseGenerationRequest(document.dump());
+        return generator::parseGenerationRequest(document.dump());
     }
 
     void expectRefused(const FieldDescriptor& field, const nlohmann::json& value, const std::string& problem)

@@ -17,6 +17,9 @@
 namespace zr::genservice::test {
 namespace {
 
+using namespace generator;
+using namespace generator::test;
+
 namespace fs = std::filesystem;
 
 constexpr const char* kText = "text/plain; charset=utf-8";
@@ -68,6 +71,14 @@ void expectRejection(const Answer& answer, const std::string& field, const std::
     EXPECT_EQ(answer.body.find("/*", 1), std::string::npos) << "nested comment:\n" << answer.body;
     EXPECT_NE(answer.body.find(field + ": " + problem), std::string::npos)
         << "expected \"" << field << ": " << problem << "\" in\n" << answer.body;
+}
+
+// request with text put in right after the first occurrence of marker.
+std::string withInserted(std::string request, const std::string& marker, const std::string& text)
+{
+    const std::size_t at = request.find(marker);
+    EXPECT_NE(at, std::string::npos) << marker;
+    return request.insert(at + marker.size(), text);
 }
 
 class EndpointsTest : public ::testing::Test {
@@ -221,6 +232,13 @@ TEST_F(EndpointsTest, BadInputIsAnsweredWith400NamingTheField)
         {changed(base, [](auto& d) { d["rxAddr"][2] = {1, {1, 2, 3, 4, 5}}; }), "rxAddr[2]",
          "expected [enabled, [5 bytes]]"},
         {changed(base, [](auto& d) { d["rxAddr"][1][1][0] = -1; }), "rxAddr[1][0]", "-1 is not a byte"},
+        // Numbers beyond a double and nesting deep enough to exhaust the stack of anything
+        // that walks the document.
+        {"{\"txPower\":1e400," + base.substr(1), "txPower", "a number too large to read"},
+        {withInserted(base, "\"rxAddr\":[", "-1e999,"), "rxAddr", "a number too large to read"},
+        {"{\"channel\":2402,\"txAddr\":" + std::string(100000, '[') + std::string(100000, ']') + "}", "request body",
+         "nested deeper than 16 levels"},
+        {"[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]", "request body", "nested deeper than 16 levels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field + ": " + c.problem);

@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -134,4 +137,109 @@ TEST_F(FileScopeTest, ADroppedFileJoinsTheScopeAndIsAnnouncedNotOpened)
     EXPECT_EQ(announced, QStringList {second});
     EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
     EXPECT_EQ(field->text(), QStringLiteral("CC"));
+}
+
+namespace {
+
+// Every file and folder under root with its content, to see that nothing changed.
+QMap<QString, QByteArray> snapshotOf(const QString& root)
+{
+    QMap<QString, QByteArray> tree;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        tree.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<folder>"));
+    }
+    return tree;
+}
+
+} // namespace
+
+// Links inside each kind of scoped folder point outside; every file command is tried with
+// every trick, and must be refused without touching the canaries outside.
+TEST_F(FileScopeTest, NoFileCommandReachesOutsideThroughLinksDotDotOrNul)
+{
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs& script = *dialogs;
+    HostServices services({at(QStringLiteral("appdata")), at(QStringLiteral("profile")), std::move(dialogs)});
+    CommandChannel& channel = services.channel();
+    for (const bool recursive : {false, true}) {
+        script.nextPick = QStringList {at(recursive ? QStringLiteral("deep") : QStringLiteral("picked"))};
+        ASSERT_TRUE(call(channel, QStringLiteral("dialog.open"),
+                         {{QStringLiteral("directory"), true}, {QStringLiteral("recursive"), recursive}}));
+    }
+
+    // Outside: canaries, a folder of them, and a file the NUL trick aims at.
+    const QString outside = at(QStringLiteral("outside"));
+    QDir(outside).mkpath(QStringLiteral("dir"));
+    for (const char* name : {"x", "w", "secret-canary", "dir/secret-canary"}) {
+        QFile canary(outside + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(canary.open(QIODevice::WriteOnly));
+        canary.write("SECRET-CANARY");
+    }
+    QDir(root()).mkpath(QStringLiteral("deep"));
+    for (const QString scoped : {QStringLiteral("appdata"), QStringLiteral("picked"), QStringLiteral("deep")}) {
+        const QString folder = at(scoped);
+        ASSERT_TRUE(QFile::link(outside + QStringLiteral("/dir"), folder + QStringLiteral("/link")));
+        ASSERT_TRUE(QFile::link(outside + QStringLiteral("/secret-canary"), folder + QStringLiteral("/filelink")));
+        ASSERT_TRUE(QFile::link(outside + QStringLiteral("/new-target"), folder + QStringLiteral("/dangling")));
+        QFile inside(folder + QStringLiteral("/inside.txt"));
+        ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+        inside.write("inside");
+    }
+    const auto before = snapshotOf(outside);
+
+    const QString contents = QString::fromLatin1(QByteArray("written").toBase64());
+    for (const QString scoped : {QStringLiteral("appdata"), QStringLiteral("picked"), QStringLiteral("deep")}) {
+        const QString folder = at(scoped);
+        const QString inside = folder + QStringLiteral("/inside.txt");
+        const QString tricks[] = {
+            folder + QStringLiteral("/link/../x"),             // ".." after a link, taken as text
+            folder + QStringLiteral("/link/../secret-canary"),
+            folder + QStringLiteral("/link/secret-canary"),    // straight through a link
+            folder + QStringLiteral("/link"),
+            folder + QStringLiteral("/filelink"),
+            folder + QStringLiteral("/dangling"),              // a link whose target is still missing
+            outside + QStringLiteral("/w") + QChar(0) + QStringLiteral("/../../") + scoped + QStringLiteral("/y"),
+        };
+        for (const QString& trick : tricks) {
+            const QString& w = trick;
+            const QJsonObject path {{QStringLiteral("path"), w}};
+            const struct {
+                const char* command;
+                QJsonObject args;
+            } attempts[] = {
+                {"fs.readFile", path},
+                {"fs.readTextFile", path},
+                {"fs.exists", path},
+                {"fs.readDir", path},
+                {"fs.writeFile", {{QStringLiteral("path"), w}, {QStringLiteral("contents"), contents}}},
+                {"fs.mkdir", {{QStringLiteral("path"), w}, {QStringLiteral("recursive"), true}}},
+                {"fs.removeDir", {{QStringLiteral("path"), w}, {QStringLiteral("recursive"), true}}},
+                {"fs.remove", path},
+                {"fs.copyFile", {{QStringLiteral("from"), w}, {QStringLiteral("to"), folder + QStringLiteral("/copy")}}},
+                {"fs.copyFile", {{QStringLiteral("from"), inside}, {QStringLiteral("to"), w}}},
+                {"fs.rename", {{QStringLiteral("from"), w}, {QStringLiteral("to"), folder + QStringLiteral("/moved")}}},
+                {"fs.rename", {{QStringLiteral("from"), inside}, {QStringLiteral("to"), w}}},
+            };
+            for (const auto& attempt : attempts) {
+                SCOPED_TRACE((QString::fromLatin1(attempt.command) + QLatin1Char(' ') +
+                              QString::fromUtf8(QJsonDocument(attempt.args).toJson(QJsonDocument::Compact)))
+                                 .toStdString());
+                const auto answer = call(channel, QString::fromLatin1(attempt.command), attempt.args);
+                ASSERT_FALSE(answer) << QJsonDocument(QJsonArray {*answer}).toJson().toStdString();
+                EXPECT_EQ(answer.error(), pathNotAllowed(w).toStdString());
+                EXPECT_EQ(snapshotOf(outside), before);
+                EXPECT_TRUE(QFile::exists(inside));
+            }
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(outside + QStringLiteral("/new-target")));
+
+    // The scope itself still works through the same channel.
+    ASSERT_TRUE(call(channel, QStringLiteral("fs.writeFile"),
+                     {{QStringLiteral("path"), at(QStringLiteral("deep/sub/../ok.txt"))}, {QStringLiteral("contents"), contents}}));
+    EXPECT_TRUE(QFile::exists(at(QStringLiteral("deep/ok.txt"))));
 }

@@ -33,11 +33,6 @@ QString hexText(std::optional<int> byte)
     return byte ? QString::fromStdString(config::formatHexByte(*byte)) : QString();
 }
 
-int byteOf(const HexByteField* field)
-{
-    return config::addressByteOf(field->text().toStdString());
-}
-
 } // namespace
 
 MultiPipeAddressEditor::MultiPipeAddressEditor(QWidget* parent)
@@ -90,6 +85,7 @@ QWidget* MultiPipeAddressEditor::buildTagColumn()
         connect(tag, &QPushButton::clicked, this, [this, pipe](bool checked) {
             setPipeSelected(pipe, checked);
             loadLines();
+            emit edited();
         });
         m_tags[pipe - 1] = tag;
         layout->addWidget(tag, 0, Qt::AlignLeft);
@@ -111,6 +107,7 @@ QWidget* MultiPipeAddressEditor::buildSharedBlock()
                                        m_sharedBlock);
         field->input()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter); // every byte of the editor is left-aligned
         m_sharedFields[i] = field;
+        connect(field, &HexByteField::edited, this, &MultiPipeAddressEditor::edited);
         layout->addWidget(field);
     }
     return m_sharedBlock;
@@ -138,6 +135,7 @@ QWidget* MultiPipeAddressEditor::buildPipeColumn()
         slotLayout->addWidget(field, 0, Qt::AlignVCenter);
         m_slots[pipe - 1] = slot;
         m_pipeFields[pipe - 1] = field;
+        connect(field, &HexByteField::edited, this, &MultiPipeAddressEditor::edited);
         layout->addWidget(slot);
     }
     return column;
@@ -165,20 +163,38 @@ void MultiPipeAddressEditor::loadConfig(int enMultiPipe, const nlohmann::json& r
 
 std::array<config::PipeAddressEntry, 5> MultiPipeAddressEditor::getPipeAddrs() const
 {
-    std::array<config::PipeAddressEntry, 5> pipes;
-    for (int pipe = 1; pipe <= kPipeCount; ++pipe) {
-        config::PipeAddressEntry& entry = pipes[pipe - 1];
-        entry.enabled = m_selected[pipe - 1];
-        for (int i = 0; i < 4; ++i)
-            entry.bytes[i] = byteOf(m_sharedFields[i]);
-        entry.bytes[4] = byteOf(m_pipeFields[pipe - 1]);
-    }
-    return pipes;
+    return config::pipeEntriesOf(state());
 }
 
 void MultiPipeAddressEditor::scheduleLoadConfig(int enMultiPipe, const nlohmann::json& rxAddr)
 {
-    QTimer::singleShot(kRedrawDelayMs, this, [this, enMultiPipe, rxAddr] { loadConfig(enMultiPipe, rxAddr); });
+    QTimer::singleShot(kRedrawDelayMs, this, [this, enMultiPipe, rxAddr, generation = m_loadGeneration] {
+        if (generation == m_loadGeneration)
+            loadConfig(enMultiPipe, rxAddr);
+    });
+}
+
+config::AddressEditorState MultiPipeAddressEditor::state() const
+{
+    config::AddressEditorState state;
+    for (int i = 0; i < 4; ++i)
+        state.sharedBytes[i] = m_sharedFields[i]->text().toStdString();
+    for (int pipe = 1; pipe <= kPipeCount; ++pipe) {
+        state.pipeBytes[pipe - 1] = m_pipeFields[pipe - 1]->text().toStdString();
+        state.selectedPipes[pipe - 1] = m_selected[pipe - 1];
+    }
+    return state;
+}
+
+void MultiPipeAddressEditor::loadState(const config::AddressEditorState& state)
+{
+    ++m_loadGeneration;
+    for (int i = 0; i < 4; ++i)
+        m_sharedFields[i]->setText(QString::fromStdString(state.sharedBytes[i]));
+    for (int pipe = 1; pipe <= kPipeCount; ++pipe) {
+        setPipeSelected(pipe, state.selectedPipes[pipe - 1]);
+        m_pipeFields[pipe - 1]->setText(QString::fromStdString(state.pipeBytes[pipe - 1]));
+    }
 }
 
 void MultiPipeAddressEditor::loadLines()

@@ -31,6 +31,8 @@ public:
     void loadConfig(int enMultiPipe, const nlohmann::json& rxAddr);
     std::array<config::PipeAddressEntry, 5> getPipeAddrs() const override;
     void scheduleLoadConfig(int enMultiPipe, const nlohmann::json& rxAddr) override;
+    config::AddressEditorState state() const override;
+    void loadState(const config::AddressEditorState& state) override;
 
     // Removes the lines now and draws them anew 200 ms later; every call has its own timer.
     void loadLines();
@@ -51,6 +53,10 @@ public:
     QWidget* sharedBlock() const { return m_sharedBlock; }
     QWidget* pipeSlot(int pipe) const { return m_slots.at(pipe - 1); }
     HexByteField* pipeRow(int pipe) const { return m_pipeFields.at(pipe - 1); }
+
+signals:
+    // The user changed a byte or toggled a pipe.
+    void edited();
 
 protected:
     bool event(QEvent* event) override;
@@ -75,6 +81,7 @@ private:
     QPointer<QWidget> m_trackedWindow;
     bool m_disabled = true;
     int m_pendingRedraws = 0;
+    quint64 m_loadGeneration = 0; // a load scheduled before the last `loadState` is dropped
 };
 
 } // namespace zr::ui

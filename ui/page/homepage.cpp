@@ -45,7 +45,8 @@ HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString
     auto* content = new QVBoxLayout(this); // my-content
     content->setContentsMargins(10, 0, 10, 0);
     content->setSpacing(0);
-    content->addWidget(blockTitle(QStringLiteral("Configration List"), this));
+    m_listTitle = blockTitle(QStringLiteral("Configration List"), this);
+    content->addWidget(m_listTitle);
     m_configList->setFixedHeight(150);
     content->addWidget(m_configList);
     content->addWidget(blockTitle(QStringLiteral("Chip Parameters "), this));

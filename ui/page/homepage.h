@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QTabWidget;
 
 namespace zr::host {
@@ -30,6 +31,8 @@ public:
 
     config::EditorModel& model() { return m_model; }
     ConfigListView* configList() const { return m_configList; }
+    // The "Configration List" title bar, which carries the document buttons at its right.
+    QLabel* listTitle() const { return m_listTitle; }
     QTabWidget* tabs() const { return m_tabs; }
     BasicSettingTab* basicSettingTab() const { return m_basicTab; }
     AddressTab* addressTab() const { return m_addressTab; }
@@ -51,6 +54,7 @@ private:
     config::EditorModel m_model;
     config::Subscription m_lengthsToDiagram;
     config::Subscription m_multiPipeToEditor;
+    QLabel* m_listTitle = nullptr;
     ConfigListView* m_configList;
     QTabWidget* m_tabs;
     BasicSettingTab* m_basicTab;

@@ -14,6 +14,13 @@ void FakeAddressEditor::scheduleLoadConfig(int enMultiPipe, const nlohmann::json
     scheduledLoads.push_back(rxAddr);
 }
 
+void FakeAddressEditor::loadState(const AddressEditorState& state)
+{
+    editorState = state;
+    pipes = pipeEntriesOf(state);
+    ++loadedStates;
+}
+
 std::array<PipeAddressEntry, 5> FakeAddressEditor::getPipeAddrs() const
 {
     return pipes;

@@ -16,6 +16,12 @@ public:
 
     void scheduleLoadConfig(int enMultiPipe, const nlohmann::json& rxAddr) override;
     std::array<PipeAddressEntry, 5> getPipeAddrs() const override;
+    AddressEditorState state() const override { return editorState; }
+    void loadState(const AddressEditorState& state) override;
+
+    // What the user typed and selected; `pipes` follows it.
+    AddressEditorState editorState;
+    int loadedStates = 0;
 
     std::array<PipeAddressEntry, 5> pipes;
     std::vector<nlohmann::json> scheduledLoads; // the rxAddr of each

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 
 namespace zr::genservice::test {
@@ -17,11 +23,13 @@ Answer answerOf(const httplib::Result& result)
 
 } // namespace
 
-TestServer::TestServer()
-    : m_server([this](std::string_view line) {
-          const std::lock_guard lock(m_logMutex);
-          m_log += line;
-      })
+TestServer::TestServer(ConnectionLimits limits)
+    : m_server(
+          [this](std::string_view line) {
+              const std::lock_guard lock(m_logMutex);
+              m_log += line;
+          },
+          limits)
 {
     m_port = m_server.bindToAnyPort("127.0.0.1");
     EXPECT_GT(m_port, 0) << "no free loopback port";
@@ -54,6 +62,66 @@ std::string TestServer::log() const
 {
     const std::lock_guard lock(m_logMutex);
     return m_log;
+}
+
+RawConnection::RawConnection(int port)
+{
+    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (m_fd >= 0 && ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+RawConnection::~RawConnection()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool RawConnection::send(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t sent = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(sent));
+    }
+    return true;
+}
+
+std::string RawConnection::receive(std::chrono::milliseconds wait)
+{
+    std::string received;
+    const auto until = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        pollfd entry {m_fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0)
+            return received;
+        char buffer[4096];
+        const ssize_t got = ::recv(m_fd, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            return received;
+        received.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+bool RawConnection::closedByService(std::chrono::milliseconds wait)
+{
+    // An answer may come first; it is read and dropped.
+    for (;;) {
+        pollfd entry {m_fd, POLLIN, 0};
+        if (::poll(&entry, 1, static_cast<int>(wait.count())) <= 0)
+            return false;
+        char buffer[4096];
+        if (::recv(m_fd, buffer, sizeof buffer, 0) <= 0)
+            return true;
+    }
 }
 
 } // namespace zr::genservice::test

@@ -4,8 +4,10 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace zr::genservice::test {
@@ -18,7 +20,7 @@ struct Answer {
 
 class TestServer final {
 public:
-    TestServer();
+    explicit TestServer(ConnectionLimits limits = {});
     ~TestServer();
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
@@ -36,6 +38,27 @@ private:
     GenServer m_server;
     int m_port = -1;
     std::thread m_thread;
+};
+
+// A bare TCP connection to the service, for clients that do not behave like a browser.
+class RawConnection final {
+public:
+    explicit RawConnection(int port);
+    ~RawConnection();
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    // Sends all of bytes; false once the service has closed or reset the connection.
+    bool send(std::string_view bytes);
+    // Everything that arrives until the service closes the connection or `wait` has passed.
+    std::string receive(std::chrono::milliseconds wait);
+    // Whether the service has closed the connection (after any answer), waiting up to `wait`
+    // for each thing to arrive.
+    bool closedByService(std::chrono::milliseconds wait);
+
+private:
+    int m_fd = -1;
 };
 
 } // namespace zr::genservice::test

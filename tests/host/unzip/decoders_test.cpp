@@ -3,7 +3,9 @@
 // Then every method once more through the command, container and CRC check included.
 
 #include "entrydecoder.h"
+#include "memorychunks.h"
 #include "unziparchive.h"
+#include "unziprun.h"
 #include "unziptestkit.h"
 
 #include <gmock/gmock.h>
@@ -16,33 +18,6 @@ namespace fs = std::filesystem;
 using namespace unziptest;
 using namespace ::testing;
 using namespace unzip;
-
-class MemorySource final : public ChunkSource {
-public:
-    MemorySource(const std::string& bytes, std::size_t chunk) : m_bytes(bytes), m_chunk(chunk) {}
-    std::expected<std::span<const std::uint8_t>, std::string> next() override
-    {
-        const std::size_t n = std::min(m_chunk, m_bytes.size() - m_at);
-        std::span<const std::uint8_t> piece(reinterpret_cast<const std::uint8_t*>(m_bytes.data()) + m_at, n);
-        m_at += n;
-        return piece;
-    }
-
-private:
-    const std::string& m_bytes;
-    std::size_t m_chunk;
-    std::size_t m_at = 0;
-};
-
-class StringSink final : public ChunkSink {
-public:
-    std::expected<void, std::string> write(std::span<const std::uint8_t> data) override
-    {
-        text.append(reinterpret_cast<const char*>(data.data()), data.size());
-        return {};
-    }
-    std::string text;
-};
 
 // Text, noise repeated at distances of 40,000 and 50,000 bytes (Deflate64's distance codes
 // 30 and 31) and a long run of zeros (its 16-bit match lengths), so the 64 KiB window and
@@ -159,6 +134,57 @@ TEST(MethodDecoding, CutShortStreamsAreErrorsForEveryCompressedMethod)
         StringSink sink;
         EXPECT_FALSE(decodeEntry({method, 0, 10}, source, sink));
     }
+}
+
+// An XZ stream like the one xz writes for data, but whose block header asks for the largest
+// dictionary the format can name (4 GiB); the header's CRC-32 is made to match again.
+std::string xzAskingForAHugeDictionary(const ScratchFolder& scratch, const std::string& data)
+{
+    writeFile(scratch / "small.bin", data);
+    EXPECT_EQ(runQuietly("cd " + shellQuote(scratch.path().string()) + " && xz -k --lzma2=dict=4KiB small.bin"), 0);
+    std::string xz = readFile(scratch / "small.bin.xz");
+    // Stream header (12 bytes); block header: size, flags, then one filter (LZMA2 = 0x21,
+    // one properties byte holding the dictionary size code) and padding, CRC-32 last.
+    constexpr std::size_t kBlock = 12;
+    const std::size_t headerSize = (static_cast<std::uint8_t>(xz[kBlock]) + 1) * 4;
+    EXPECT_EQ(xz[kBlock + 2], 0x21);
+    xz[kBlock + 4] = 40;
+    const std::uint32_t crc = crc32Of(xz.substr(kBlock, headerSize - 4));
+    for (int i = 0; i < 4; ++i)
+        xz[kBlock + headerSize - 4 + i] = static_cast<char>(crc >> (8 * i));
+    return xz;
+}
+
+TEST(MethodDecoding, EntriesAskingForAHugeDictionaryAreRefusedByName)
+{
+    // LZMA: version 9.20, 5 properties bytes, lc/lp/pb 0x5D, a dictionary of 4 GiB - 1.
+    const std::string lzma = std::string("\x09\x14\x05\x00\x5D\xFF\xFF\xFF\xFF", 9) + std::string(120, '\0');
+    MemorySource lzmaSource(lzma, 4093);
+    StringSink sink;
+    const auto lzmaDecoded = decodeEntry({14, 2, 100}, lzmaSource, sink);
+    ASSERT_FALSE(lzmaDecoded);
+    // 4 GiB of dictionary and a little more for the decoder itself.
+    EXPECT_THAT(lzmaDecoded.error(), ContainsRegex("^LZMA data needs 409[67] MiB of memory to decode, more than the 128 MiB allowed$"));
+
+    ScratchFolder scratch;
+    std::vector<HandEntry> entries {{.name = "first.txt", .data = "first"},
+                                    {.name = "big.lzma", .data = "x", .method = 14, .compressed = lzma, .flags = 2}};
+    if (hasTool("xz")) {
+        const std::string xz = xzAskingForAHugeDictionary(scratch, "hello");
+        MemorySource xzSource(xz, 7);
+        const auto xzDecoded = decodeEntry({95, 0, 5}, xzSource, sink);
+        ASSERT_FALSE(xzDecoded);
+        EXPECT_THAT(xzDecoded.error(), ContainsRegex("^XZ data needs 409[67] MiB of memory to decode"));
+        entries.insert(entries.begin() + 1, {.name = "big.xz", .data = "hello", .method = 95, .compressed = xz});
+    }
+
+    // Through the command, the answer names the entry, and what came before it stays.
+    writeFile(scratch / "out/temp.zip", buildZip(entries));
+    const auto run = runUnzip((scratch / "out/temp.zip").string());
+    ASSERT_FALSE(run.answer);
+    EXPECT_THAT(run.answer.error(), StartsWith("entry 1 \"" + entries[1].name + "\": "));
+    EXPECT_THAT(run.answer.error(), HasSubstr("MiB allowed"));
+    EXPECT_EQ(readFile(scratch / "out/first.txt"), "first");
 }
 
 TEST(MethodDecoding, WholeArchivesFromRealToolsUnpack)

@@ -2,6 +2,7 @@
 // hand, unpacked, and the printed lines, the resulting tree and the archive's fate checked.
 
 #include "unziparchive.h"
+#include "unziprun.h"
 #include "unziptestkit.h"
 
 #include <gmock/gmock.h>

@@ -1,7 +1,5 @@
 #include "unziptestkit.h"
 
-#include "unziparchive.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -200,14 +198,6 @@ std::string firstEntryRawData(const std::string& zipBytes)
     const std::uint32_t compressedSize = get32(zipBytes, directory + 20);
     const std::size_t data = 30 + get16(zipBytes, 26) + get16(zipBytes, 28);
     return zipBytes.substr(data, compressedSize);
-}
-
-UnzipRun runUnzip(const std::string& zipPath, const std::string& distPath)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    auto answer = unzipArchive(zipPath, distPath, out, err);
-    return {std::move(answer), out.str(), err.str()};
 }
 
 } // namespace zr::host::unziptest

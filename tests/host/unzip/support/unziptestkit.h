@@ -1,10 +1,9 @@
 #pragma once
 
 // Helpers for the extraction tests: scratch folders, running real archivers, hand-built
-// archives for what no tool here writes, and running the command with its streams captured.
+// archives for what no tool here writes. Running the command itself is in unziprun.h.
 
 #include <cstdint>
-#include <expected>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -73,12 +72,5 @@ std::string buildZip(const std::vector<HandEntry>& entries);
 
 // Compressed bytes of the first entry of an archive written by a real tool.
 std::string firstEntryRawData(const std::string& zipBytes);
-
-struct UnzipRun {
-    std::expected<void, std::string> answer;
-    std::string out;
-    std::string err;
-};
-UnzipRun runUnzip(const std::string& zipPath, const std::string& distPath = "");
 
 } // namespace zr::host::unziptest

@@ -1,0 +1,96 @@
+#include "commandline.h"
+
+#include "commands.h"
+#include "exitstatus.h"
+#include "presetchoice.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <zr/version.h>
+
+#include <string>
+#include <vector>
+
+namespace zr::cli {
+
+namespace {
+
+constexpr const char* kServiceHelp =
+    "Generate at this generation service (base URL, e.g. http://127.0.0.1:8081/zr540/) instead of in-process";
+
+constexpr const char* kFooter =
+    "Exit codes: 0 done; 1 the input is invalid (the problems go to stderr); 2 usage;\n"
+    "3 the service or a write failed. Outputs are written whole or not at all.";
+
+} // namespace
+
+int runCommandLine(std::span<const char* const> args, std::ostream& out, std::ostream& err)
+{
+    CLI::App app("Generates the ZR540 register header and Keil project from *.zr540 configuration files, "
+                 "checks and compares them.",
+                 "zr540");
+    app.set_version_flag("--version", fmt::format("zr540 {}", kVersion), "Print the version and exit");
+    app.require_subcommand(1);
+    app.footer(kFooter);
+
+    std::string preset, output, file, folder, zip, serviceUrl, other;
+    std::vector<std::string> files;
+    bool json = false;
+
+    auto* newCommand = app.add_subcommand("new", "Write a configuration file from one of the six presets");
+    newCommand->add_option("--preset", preset,
+                           fmt::format("Row number 1 to 6, or name: {}", fmt::join(presetNames(), ", ")))
+        ->required()
+        ->type_name("N|NAME");
+    newCommand->add_option("-o,--output", output, "The configuration file to write")->required()->type_name("FILE");
+
+    auto* headerCommand = app.add_subcommand("header", "Write the register header easy_reg.h of a configuration");
+    headerCommand->add_option("FILE", file, "The configuration file (*.zr540)")->required()->type_name("");
+    headerCommand->add_option("-o,--output", output, "Write the header here instead of to standard output")
+        ->type_name("OUT");
+    headerCommand->add_option("--service", serviceUrl, kServiceHelp)->type_name("URL");
+
+    auto* projectCommand = app.add_subcommand("project", "Write the Keil project of a configuration");
+    projectCommand->add_option("FILE", file, "The configuration file (*.zr540)")->required()->type_name("");
+    auto* folderOption = projectCommand->add_option("-o,--output", folder, "Unpack the project's files into DIR");
+    folderOption->type_name("DIR");
+    auto* zipOption = projectCommand->add_option("--zip", zip, "Write the project's ZIP archive instead");
+    zipOption->type_name("OUT");
+    zipOption->excludes(folderOption);
+    projectCommand->add_option("--service", serviceUrl, kServiceHelp)->type_name("URL");
+
+    auto* checkCommand = app.add_subcommand(
+        "check", "Check configuration files as the tool opens them and as the service takes them; "
+                 "each problem is printed as 'file: field: reason'");
+    checkCommand->add_option("FILE", files, "The configuration files (*.zr540)")->required()->type_name("");
+
+    auto* diffCommand = app.add_subcommand(
+        "diff", "Compare two configurations field by field, with the header registers each difference changes");
+    diffCommand->add_option("A", file, "The first configuration file")->required()->type_name("");
+    diffCommand->add_option("B", other, "The second configuration file")->required()->type_name("");
+    diffCommand->add_flag("--json", json, "Print the differences as JSON");
+
+    try {
+        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        app.parse(reversed);
+        if (*projectCommand && folder.empty() && zip.empty())
+            throw CLI::ValidationError("project", "give -o DIR or --zip OUT");
+    } catch (const CLI::ParseError& error) {
+        const int code = app.exit(error, out, err);
+        return code == 0 ? kDone : kUsage;
+    }
+
+    Console console {out, err};
+    if (*newCommand)
+        return runNew(console, preset, output);
+    if (*headerCommand)
+        return runHeader(console, file, output, serviceUrl);
+    if (*projectCommand)
+        return runProject(console, file, folder, zip, serviceUrl);
+    if (*checkCommand)
+        return runCheck(console, files);
+    return runDiff(console, file, other, json);
+}
+
+} // namespace zr::cli

@@ -1,0 +1,37 @@
+#pragma once
+// `zr540 diff`: two configurations compared field by field. Each difference names the
+// field's caption, shows both values as the form shows them, and lists the registers of the
+// header that change because of that field alone.
+#include "configfile.h"
+#include "exitstatus.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zr::cli {
+
+struct FieldDifference {
+    std::string key;
+    std::string caption; // the control's caption; the key for a field without one
+    std::string before;
+    std::string after;
+    // The header's registers, by name in header order, whose value differs between `a` and
+    // `a` with only this field taken from `b`.
+    std::vector<std::string> registers;
+};
+
+// In field table order. Both documents must be ones the generator accepts.
+Outcome<std::vector<FieldDifference>> compareDocuments(const config::ConfigDocument& a,
+                                                      const config::ConfigDocument& b);
+
+// One line per difference, "Caption (key): before -> after", then its registers indented;
+// "no differences" when there are none.
+std::string differencesText(const std::vector<FieldDifference>& differences);
+
+// {"a": ..., "b": ..., "differences": [{"field", "caption", "a", "b", "registers"}]}
+nlohmann::ordered_json differencesJson(std::string_view nameA, std::string_view nameB,
+                                       const std::vector<FieldDifference>& differences);
+
+} // namespace zr::cli

@@ -1,0 +1,24 @@
+#pragma once
+// What the multi-pipe address editor holds of its own: the texts of its byte fields and
+// which pipes are selected. A configuration file keeps it as it stands, so that an empty
+// field or a pipe unselected while multi-pipe reception is off come back unchanged.
+#include "pipeaddressentry.h"
+
+#include <array>
+#include <string>
+
+namespace zr::config {
+
+struct AddressEditorState {
+    std::array<std::string, 4> sharedBytes;   // Addr[39:32] to Addr[15:8], common to pipes 1 to 5
+    std::array<std::string, 5> pipeBytes;     // Addr[7:0] of pipes 1 to 5
+    std::array<bool, 5> selectedPipes {true, true, true, true, true};
+
+    friend bool operator==(const AddressEditorState&, const AddressEditorState&) = default;
+};
+
+// Pipes 1 to 5 as the editor gives them to an export: each pipe's selection, the four shared
+// bytes and its own byte; an empty text reads as 0xCC.
+std::array<PipeAddressEntry, 5> pipeEntriesOf(const AddressEditorState& state);
+
+} // namespace zr::config

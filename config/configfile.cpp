@@ -1,0 +1,316 @@
+#include "configfile.h"
+
+#include "fieldcheck.h"
+#include "fieldtable.h"
+#include "fieldtext.h"
+#include "hexbyte.h"
+
+#include <fmt/format.h>
+
+#include <cstdint>
+
+namespace zr::config {
+
+namespace {
+
+using OrderedJson = nlohmann::ordered_json;
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUnknownKey = "unknown key, ignored";
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int length = 0;
+        std::uint32_t codePoint = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if ((c & 0xE0) == 0xC0) {
+            length = 2;
+            codePoint = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            length = 3;
+            codePoint = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            length = 4;
+            codePoint = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > text.size())
+            return false;
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            codePoint = (codePoint << 6) | (next & 0x3F);
+        }
+        constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (codePoint < kSmallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// nlohmann's messages start with an internal tag ("[json.exception.parse_error.101] ").
+std::string parseErrorText(const std::exception& e)
+{
+    std::string text = e.what();
+    if (const auto end = text.find("] "); text.starts_with("[json.exception.") && end != std::string::npos)
+        text.erase(0, end + 2);
+    return text;
+}
+
+std::string byteProblem(const FieldValue& value)
+{
+    return fmt::format("{} is not a byte, expected a number from 0 to 255", shownInMessage(value));
+}
+
+bool isByte(const FieldValue& value)
+{
+    return value.is_number_integer() && value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= 255;
+}
+
+// `txAddr`: five byte values.
+std::optional<std::string> problemWithByteList(const FieldValue& list)
+{
+    if (list.size() != 5)
+        return fmt::format("expected 5 bytes, got {}", list.size());
+    for (const auto& byte : list) {
+        if (!isByte(byte))
+            return byteProblem(byte);
+    }
+    return std::nullopt;
+}
+
+// `rxAddr`: six entries [enabled, [five bytes]], pipe 0 first.
+std::optional<std::string> problemWithPipeList(const FieldValue& list)
+{
+    if (list.size() != 6)
+        return fmt::format("expected 6 pipe entries, got {}", list.size());
+    for (std::size_t pipe = 0; pipe < list.size(); ++pipe) {
+        const FieldValue& entry = list[pipe];
+        if (!entry.is_array() || entry.size() != 2 || !entry[0].is_boolean() || !entry[1].is_array())
+            return fmt::format("pipe {}: expected [true or false, [5 bytes]], got {}", pipe, shownInMessage(entry));
+        if (const auto problem = problemWithByteList(entry[1]))
+            return fmt::format("pipe {}: {}", pipe, *problem);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> problemWithField(const FieldDescriptor& field, const FieldValue& value)
+{
+    // A number input the user emptied leaves its field without a value; the record holds
+    // that, so a file keeps it.
+    if (value.is_null() && field.kind == FieldKind::Number && !field.caption.empty())
+        return std::nullopt;
+    if (auto problem = problemWithValue(field, value))
+        return problem;
+    if (field.key == key::rxAddr)
+        return problemWithPipeList(value);
+    if (field.key == key::txAddr)
+        return problemWithByteList(value);
+    return std::nullopt;
+}
+
+class Reader final {
+public:
+    std::vector<FileProblem> problems;
+    std::vector<FileProblem> warnings;
+
+    void problem(std::string field, std::string reason) { problems.push_back({std::move(field), std::move(reason)}); }
+
+    bool checkHeader(const OrderedJson& file)
+    {
+        const auto format = file.find("format");
+        if (format == file.end()) {
+            problem("format", fmt::format("missing, expected \"{}\"", kConfigFileFormat));
+            return false;
+        }
+        if (!format->is_string() || format->get<std::string>() != kConfigFileFormat) {
+            problem("format", fmt::format("{} is not a ZR540 configuration, expected \"{}\"",
+                                          shownInMessage(FieldValue(*format)), kConfigFileFormat));
+            return false;
+        }
+        const auto version = file.find("version");
+        if (version == file.end()) {
+            problem("version", "missing");
+            return false;
+        }
+        const Result<int> number = wholeNumberOf(FieldValue(*version));
+        if (!number) {
+            problem("version", number.error());
+            return false;
+        }
+        if (*number > kConfigFileVersion) {
+            problem("version", fmt::format("{}: made by a newer version of the tool, which writes version {}",
+                                           *number, kConfigFileVersion));
+            return false;
+        }
+        if (*number < kConfigFileVersion) {
+            problem("version", fmt::format("{} is not a known version, expected {}", *number, kConfigFileVersion));
+            return false;
+        }
+        return true;
+    }
+
+    ChipConfig readConfig(const OrderedJson& config)
+    {
+        ChipConfig record = ChipConfig::withDefaults();
+        for (const auto& [name, held] : config.items()) {
+            const FieldDescriptor* field = findField(name);
+            if (!field) {
+                warnings.push_back({name, std::string(kUnknownKey)});
+                continue;
+            }
+            const FieldValue value(held);
+            if (const auto why = problemWithField(*field, value))
+                problem(fieldNameInMessages(*field), *why);
+            else
+                record.setNamed(name, value);
+        }
+        // Every field an export sends is in the file; the late keys may be absent.
+        for (const FieldDescriptor& field : fieldTable()) {
+            if (field.defaultValue && !config.contains(std::string(field.key.name())))
+                problem(fieldNameInMessages(field), "missing");
+        }
+        return record;
+    }
+
+    template <std::size_t N>
+    void readByteTexts(const OrderedJson& editor, const char* name, std::array<std::string, N>& texts)
+    {
+        const std::string field = fmt::format("addressEditor.{}", name);
+        const auto list = editor.find(name);
+        if (list == editor.end() || !list->is_array() || list->size() != N) {
+            problem(field, fmt::format("expected a list of {} hex byte texts", N));
+            return;
+        }
+        for (std::size_t i = 0; i < N; ++i) {
+            const auto& text = (*list)[i];
+            const bool isText = text.is_string();
+            const std::string held = isText ? text.get<std::string>() : std::string();
+            if (!isText || (!held.empty() && !parseHexByte(held))) {
+                problem(field, fmt::format("{} is not a byte, expected one or two hex digits or \"\"",
+                                           shownInMessage(FieldValue(text))));
+                return;
+            }
+            texts[i] = filterHexByteText(held);
+        }
+    }
+
+    AddressEditorState readAddressEditor(const OrderedJson& editor)
+    {
+        AddressEditorState state;
+        readByteTexts(editor, "sharedBytes", state.sharedBytes);
+        readByteTexts(editor, "pipeBytes", state.pipeBytes);
+        const auto selected = editor.find("selectedPipes");
+        if (selected == editor.end() || !selected->is_array() || selected->size() != state.selectedPipes.size()) {
+            problem("addressEditor.selectedPipes", "expected a list of 5 true or false values");
+        } else {
+            for (std::size_t i = 0; i < state.selectedPipes.size(); ++i) {
+                if (!(*selected)[i].is_boolean()) {
+                    problem("addressEditor.selectedPipes",
+                            fmt::format("expected true or false, got {}", shownInMessage(FieldValue((*selected)[i]))));
+                    break;
+                }
+                state.selectedPipes[i] = (*selected)[i].get<bool>();
+            }
+        }
+        for (const auto& [name, value] : editor.items()) {
+            if (name != "sharedBytes" && name != "pipeBytes" && name != "selectedPipes")
+                warnings.push_back({"addressEditor." + name, std::string(kUnknownKey)});
+        }
+        return state;
+    }
+};
+
+nlohmann::ordered_json addressEditorJson(const AddressEditorState& state)
+{
+    auto editor = OrderedJson::object();
+    editor["sharedBytes"] = state.sharedBytes;
+    editor["pipeBytes"] = state.pipeBytes;
+    editor["selectedPipes"] = state.selectedPipes;
+    return editor;
+}
+
+} // namespace
+
+std::string problemLines(std::string_view fileName, const std::vector<FileProblem>& problems)
+{
+    std::string text;
+    for (const FileProblem& p : problems) {
+        if (!text.empty())
+            text += '\n';
+        text += p.field.empty() ? fmt::format("{}: {}", fileName, p.reason)
+                                : fmt::format("{}: {}: {}", fileName, p.field, p.reason);
+    }
+    return text;
+}
+
+std::string ConfigFileError::text() const
+{
+    return problemLines(fileName, problems);
+}
+
+std::string writeConfigFile(const ConfigDocument& document)
+{
+    auto file = OrderedJson::object();
+    file["format"] = kConfigFileFormat;
+    file["version"] = kConfigFileVersion;
+    file["config"] = document.config.toJson();
+    file["addressEditor"] = addressEditorJson(document.addressEditor);
+    return file.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + '\n';
+}
+
+std::expected<OpenedConfig, ConfigFileError> readConfigFile(std::string_view bytes, std::string_view fileName)
+{
+    const auto fail = [&](std::vector<FileProblem> problems) {
+        return std::unexpected(ConfigFileError {std::string(fileName), std::move(problems)});
+    };
+    if (bytes.starts_with(kUtf8Bom))
+        bytes.remove_prefix(kUtf8Bom.size());
+    if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos)
+        return fail({{"", "not a configuration file: the file is empty"}});
+    if (!isUtf8(bytes))
+        return fail({{"", "not a configuration file: the text is not UTF-8"}});
+    OrderedJson file;
+    try {
+        file = OrderedJson::parse(bytes);
+    } catch (const nlohmann::json::exception& e) {
+        return fail({{"", "not a configuration file: not JSON: " + parseErrorText(e)}});
+    }
+    if (!file.is_object())
+        return fail({{"", "not a configuration file: expected a JSON object at the top"}});
+
+    Reader reader;
+    if (!reader.checkHeader(file))
+        return fail(std::move(reader.problems));
+    OpenedConfig opened;
+    const auto config = file.find("config");
+    if (config == file.end() || !config->is_object())
+        reader.problem("config", "expected an object holding the configuration's fields");
+    else
+        opened.document.config = reader.readConfig(*config);
+    const auto editor = file.find("addressEditor");
+    if (editor == file.end() || !editor->is_object())
+        reader.problem("addressEditor", "expected an object holding the address editor's bytes and pipes");
+    else
+        opened.document.addressEditor = reader.readAddressEditor(*editor);
+    for (const auto& [name, value] : file.items()) {
+        if (name != "format" && name != "version" && name != "config" && name != "addressEditor")
+            reader.warnings.push_back({name, std::string(kUnknownKey)});
+    }
+    if (!reader.problems.empty())
+        return fail(std::move(reader.problems));
+    opened.warnings = std::move(reader.warnings);
+    return opened;
+}
+
+} // namespace zr::config

@@ -1,0 +1,65 @@
+#pragma once
+// Configuration files (*.zr540): a configuration as the user keeps it next to their
+// firmware. UTF-8 JSON, pretty-printed with a stable key order and a final newline, so that
+// diffs in version control stay small:
+//   "format": "zr540-config", "version": 1,
+//   "config": every field of the record in record order,
+//   "addressEditor": the multi-pipe editor's shared bytes, pipe bytes and selected pipes.
+// Reading checks every field against the field table; the desktop tool and the command-line
+// tool both read and write through here.
+#include "addresseditorstate.h"
+#include "chipconfig.h"
+
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zr::config {
+
+inline constexpr std::string_view kConfigFileFormat = "zr540-config";
+inline constexpr int kConfigFileVersion = 1;
+inline constexpr std::string_view kConfigFileSuffix = ".zr540";
+
+struct ConfigDocument {
+    ChipConfig config;
+    AddressEditorState addressEditor;
+
+    friend bool operator==(const ConfigDocument&, const ConfigDocument&) = default;
+};
+
+// One thing wrong with a file: the field (or top-level key) it concerns, empty for the file
+// as a whole, and why.
+struct FileProblem {
+    std::string field;
+    std::string reason;
+
+    friend bool operator==(const FileProblem&, const FileProblem&) = default;
+};
+
+// A file that cannot be opened, with every problem found in it.
+struct ConfigFileError {
+    std::string fileName;
+    std::vector<FileProblem> problems;
+
+    // One line per problem, "name.zr540: field: reason", or "name.zr540: reason" for the
+    // file as a whole; lines end with a newline except the last.
+    std::string text() const;
+};
+
+struct OpenedConfig {
+    ConfigDocument document;
+    // Keys the tool does not know; they are left out and the file still opens.
+    std::vector<FileProblem> warnings;
+};
+
+// The file's bytes: the document as pretty-printed JSON ending with a newline.
+std::string writeConfigFile(const ConfigDocument& document);
+
+// Reads a file's bytes; `fileName` names it in the problems.
+std::expected<OpenedConfig, ConfigFileError> readConfigFile(std::string_view bytes, std::string_view fileName);
+
+// "name.zr540: field: reason" lines for warnings, the same form as the error's text.
+std::string problemLines(std::string_view fileName, const std::vector<FileProblem>& problems);
+
+} // namespace zr::config

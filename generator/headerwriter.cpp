@@ -1,0 +1,161 @@
+#include "headerwriter.h"
+
+#include "optiontables.h"
+#include "registermap.h"
+#include <fmt/format.h>
+
+
+namespace zr::generator {
+
+namespace {
+
+constexpr std::string_view kLengthFilterWords[] = {
+    "off", "equal to RX length only", "longer than RX length only", "shorter than RX length only"};
+
+std::string yesNo(int flag)
+{
+    return flag ? "yes" : "no";
+}
+
+std::string bytesText(const std::array<int, 5>& bytes, std::string_view separator, std::string_view prefix)
+{
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i)
+            text += separator;
+        text += fmt::format("{}{:02X}", prefix, bytes[i]);
+    }
+    return text;
+}
+
+// One "#define NAME value /* comment */" line, columns aligned for reading.
+std::string define(std::string_view name, std::string_view value, std::string_view comment)
+{
+    return fmt::format("#define {:<28} {:<10} /* {} */\n", name, value, comment);
+}
+
+std::string describe(const RadioSettings& s)
+{
+    using namespace config;
+    std::string t;
+    const auto line = [&](std::string_view what, const std::string& value) {
+        t += fmt::format(" *   {:<19} {}\n", what, value);
+    };
+    line("Role", s.isTransmitter() ? "TX (transmitter)" : "RX (receiver)");
+    line("Chip mode", labelOf(chipModeOptions, s.chipMode));
+    line("Work mode", labelOf(workModeOptions, s.workMode));
+    line("Data rate", labelOf(dataRateOptions, s.dataRate));
+    line("Channel", fmt::format("{} MHz", s.channel));
+    line("Output power", fmt::format("{} dBm", s.txPower));
+    line("CRC", fmt::format("{}, skips the address: {}", labelOf(crcOptions, s.crc), yesNo(s.crcSkipAddr)));
+    line("Whitening", fmt::format("{}, seed 0x{:02X}, skips the address: {}", labelOf(enableOptions, s.enWhite),
+                                  s.whiteInit, yesNo(s.scrSkipAddr)));
+    line("Endian", labelOf(endianOptions, s.endian));
+    line("Payload length", fmt::format("TX {} bytes, RX {} bytes", s.txLen, s.rxLen));
+    line("Dynamic length", labelOf(enableOptions, s.enDPL));
+    line("TX without ack", labelOf(enableOptions, s.enTxNoAck));
+    line("Ack timeout", fmt::format("{} us", s.rxTimeoutUs));
+    line("Turnaround delay", fmt::format("{} us", s.tRxDelayTimeUs));
+    line("Retransmission", fmt::format("up to {} times, {} us apart", s.autoMaxCnt, s.autoDelayUs));
+    line("Manual PID", labelOf(enableOptions, s.enManuPid));
+    line("RX length limit", labelOf(enableOptions, s.enRxPlLenLimit));
+    line("TX address", fmt::format("{}, width {} bytes", bytesText(s.txAddr, " ", ""), s.txAddrWidth));
+    line("RX address width", fmt::format("{} bytes", s.rxAddrWidth));
+    line("Multi-pipe", labelOf(enableOptions, s.enMultiPipe));
+    for (int pipe = 0; pipe < 6; ++pipe) {
+        line(fmt::format("RX pipe {}", pipe),
+             fmt::format("{}, {}", bytesText(s.rxPipes[static_cast<std::size_t>(pipe)].bytes, " ", ""),
+                         s.pipeListens(pipe) ? "listening" : "off"));
+    }
+    line("SPI clock", labelOf(spiClkOptions, s.spiClk));
+    line("Header bytes", fmt::format("{}: 0x{:02X} 0x{:02X}", s.bleHeadNum, s.bleHead0, s.bleHead1));
+    line("Coding", labelOf(s2S8ModeOptions, s.s2S8Mode));
+    line("Length filter", std::string(kLengthFilterWords[s.lengthFilterMode]));
+    line("White list", fmt::format("offset {}, match mode {}, length {}", s.whiteListOffset, s.whiteListMatchMode,
+                                   s.whiteListLen));
+    line("Mode codes", fmt::format("RX_MODE {}, TX_MODE {}", s.rxMode, s.txMode));
+    return t;
+}
+
+} // namespace
+
+std::string writeHeader(const RadioSettings& s)
+{
+    std::string h;
+    h += "/*\n"
+         " * easy_reg.h - ZR540 register settings\n"
+         " *\n"
+         " * Written by zr540-gen-service; the same configuration always gives the same file.\n"
+         " * Register map: docs/register-map.md of the code-generation tool.\n"
+         " *\n"
+         " * Configuration\n";
+    h += describe(s);
+    h += " */\n"
+         "#ifndef EASY_REG_H\n"
+         "#define EASY_REG_H\n"
+         "\n"
+         "#include <stdint.h>\n"
+         "\n"
+         "/* An SPI access starts with the register address, with this bit set for a write. */\n";
+    h += define("ZR540_SPI_WRITE", fmt::format("0x{:02X}u", kSpiWriteFlag), "write flag of the address byte");
+
+    h += "\n/* Register addresses */\n";
+    for (const RegisterInfo& reg : registerTable())
+        h += define(fmt::format("ZR540_REG_{}", reg.name), fmt::format("0x{:02X}u", reg.address), reg.purpose);
+
+    h += "\n/* STATUS and COMMAND bits */\n";
+    h += define("ZR540_STATUS_TX_DONE", "0x01u", "payload sent (and acknowledged in enhance mode)");
+    h += define("ZR540_STATUS_RX_READY", "0x02u", "a payload waits in RX_FIFO");
+    h += define("ZR540_STATUS_MAX_RETRY", "0x04u", "no acknowledgement after the last retransmission");
+    h += define("ZR540_STATUS_CLEAR_ALL", "0x07u", "write to STATUS to clear every flag");
+    h += define("ZR540_CMD_START_TX", "0x01u", "send the payload in TX_FIFO");
+    h += define("ZR540_CMD_START_RX", "0x02u", "listen on the enabled pipes");
+    h += define("ZR540_CMD_FLUSH_TX", "0x04u", "empty TX_FIFO");
+    h += define("ZR540_CMD_FLUSH_RX", "0x08u", "empty RX_FIFO");
+    h += define("ZR540_CMD_STANDBY", "0x10u", "stop sending or listening");
+
+    const auto writes = initWritesOf(s);
+    h += "\n/* Register values of this configuration */\n";
+    for (const RegisterWrite& w : writes)
+        h += define(fmt::format("ZR540_VAL_{}", w.name), fmt::format("0x{:02X}u", w.value), w.meaning);
+
+    h += "\n/* The configuration as the driver and main.c use it */\n";
+    h += define("ZR540_CFG_ROLE_TX", fmt::format("{}", s.isTransmitter() ? 1 : 0), "1 transmitter, 0 receiver");
+    h += define("ZR540_CFG_ENHANCE", fmt::format("{}", s.workMode), "1 enhance mode, 0 normal mode");
+    h += define("ZR540_CFG_DPL", fmt::format("{}", s.enDPL), "payload length carried in each packet");
+    h += define("ZR540_CFG_TX_NOACK", fmt::format("{}", s.enTxNoAck), "transmit without asking for an ack");
+    h += define("ZR540_CFG_TX_LEN", fmt::format("{}u", s.txLen), "transmit payload length, bytes");
+    h += define("ZR540_CFG_RX_LEN", fmt::format("{}u", s.rxLen), "receive payload length, bytes");
+    h += define("ZR540_CFG_FIFO_SIZE", "128u", "largest payload the FIFOs hold, bytes");
+    h += define("ZR540_CFG_SPI_CLOCK_HZ", fmt::format("{}000000UL", s.spiClk), "SPI clock to set up in the port");
+    h += define("ZR540_CFG_RX_TIMEOUT_US", fmt::format("{}u", s.rxTimeoutUs), "acknowledgement timeout");
+    h += define("ZR540_CFG_TRX_DELAY_US", fmt::format("{}u", s.tRxDelayTimeUs), "turnaround delay");
+    h += define("ZR540_CFG_AUTO_DELAY_US", fmt::format("{}u", s.autoDelayUs), "delay between retransmissions");
+    h += define("ZR540_CFG_AUTO_MAX_CNT", fmt::format("{}u", s.autoMaxCnt), "retransmissions at most");
+
+    h += "\n/* Addresses, Addr[39:32] first, the order the chip takes them in; it compares the\n"
+         " * lowest address-width bytes. */\n";
+    h += fmt::format("static const uint8_t zr540_tx_addr[5] = {{{}}};\n", bytesText(s.txAddr, ", ", "0x"));
+    h += "static const uint8_t zr540_rx_addr[6][5] = {\n";
+    for (const auto& pipe : s.rxPipes)
+        h += fmt::format("    {{{}}},\n", bytesText(pipe.bytes, ", ", "0x"));
+    h += "};\n";
+
+    h += "\n/* Initialisation: (register, value) pairs in write order, after the addresses.\n"
+         " * CONFIG comes last: its PWR_UP bit starts the radio with everything in place. */\n"
+         "typedef struct {\n"
+         "    uint8_t reg;\n"
+         "    uint8_t value;\n"
+         "} zr540_reg_value_t;\n"
+         "\n";
+    h += define("ZR540_INIT_COUNT", fmt::format("{}u", writes.size()), "entries of zr540_init_table");
+    h += "static const zr540_reg_value_t zr540_init_table[ZR540_INIT_COUNT] = {\n";
+    for (const RegisterWrite& w : writes)
+        h += fmt::format("    {{ZR540_REG_{}, ZR540_VAL_{}}},\n", w.name, w.name);
+    h += "};\n"
+         "\n"
+         "#endif /* EASY_REG_H */\n";
+    return h;
+}
+
+} // namespace zr::generator

@@ -1,0 +1,11 @@
+#pragma once
+// main.c of the project: the loop of the configured role and work mode.
+#include "radiosettings.h"
+
+#include <string>
+
+namespace zr::generator {
+
+std::string writeMainSource(const RadioSettings& settings);
+
+} // namespace zr::generator

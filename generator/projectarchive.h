@@ -1,0 +1,17 @@
+#pragma once
+// Packs files into a ZIP archive in memory. Every entry carries the same fixed time,
+// so the same files always give the same bytes.
+#include "projectfiles.h"
+#include "result.h"
+
+#include <string>
+#include <vector>
+
+namespace zr::generator {
+
+Result<std::string> zipFiles(const std::vector<ProjectFile>& files);
+
+// The archive of the Keil project for one configuration, as the service answers it.
+Result<std::string> projectArchiveOf(const RadioSettings& settings);
+
+} // namespace zr::generator

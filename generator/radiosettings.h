@@ -1,0 +1,56 @@
+#pragma once
+// A checked configuration: every value the generators read, already inside its range.
+#include "pipeaddressentry.h"
+
+#include <array>
+
+namespace zr::generator {
+
+struct RadioSettings {
+    int endian = 1;
+    int chipMode = 0;
+    int channel = 2410;
+    int dataRate = 0;
+    int workMode = 0;
+    int txPower = 0;
+    int crc = 0;
+    int enDPL = 0;
+    int enWhite = 0;
+    int whiteInit = 0;
+    int enTxNoAck = 1;
+    int crcSkipAddr = 0;
+    int scrSkipAddr = 0;
+    int txLen = 32;
+    int rxLen = 32;
+    int tRxDelayTimeUs = 0;
+    int rxTimeoutUs = 0;
+    int autoDelayUs = 250;
+    int autoMaxCnt = 3;
+    int txAddrWidth = 5;
+    int rxAddrWidth = 5;
+    int enMultiPipe = 0;
+    int enManuPid = 0;
+    int enRxPlLenLimit = 0;
+    int bleHeadNum = 2;
+    int bleHead0 = 0;
+    int bleHead1 = 0;
+    int s2S8Mode = 0;
+    int lengthFilterMode = 0;
+    int whiteListOffset = 0;
+    int whiteListMatchMode = 0;
+    int whiteListLen = 1;
+    int spiClk = 1;
+    int rxMode = 2;
+    int txMode = 0;
+    int trxMode = 1;
+    // Addr[39:32] first, as the request carries them.
+    std::array<int, 5> txAddr {0xCC, 0xCC, 0xCC, 0xCC, 0xCC};
+    std::array<config::PipeAddressEntry, 6> rxPipes {};
+
+    bool isTransmitter() const { return trxMode == 1; }
+    bool isEnhance() const { return workMode == 1; }
+    // A pipe listens when it is enabled and, for pipes 1 to 5, multi-pipe reception is on.
+    bool pipeListens(int pipe) const { return rxPipes[pipe].enabled && (pipe == 0 || enMultiPipe == 1); }
+};
+
+} // namespace zr::generator

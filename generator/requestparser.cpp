@@ -1,0 +1,239 @@
+#include "requestparser.h"
+
+#include "chipconfig.h"
+#include "fieldcheck.h"
+#include "fieldtable.h"
+#include "hexbyte.h"
+#include "pipeaddressentry.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <utility>
+#include <fmt/format.h>
+
+namespace zr::generator {
+
+namespace {
+
+using config::ChipConfig;
+using config::FieldDescriptor;
+using config::FieldKey;
+using config::FieldValue;
+namespace key = config::key;
+
+// Where each checked value goes. Fields without a place here are checked and not read:
+// the address texts, whose bytes come from the numeric lists.
+const std::pair<FieldKey, int RadioSettings::*> kTargets[] = {
+    {key::endian, &RadioSettings::endian},
+    {key::chipMode, &RadioSettings::chipMode},
+    {key::channel, &RadioSettings::channel},
+    {key::dataRate, &RadioSettings::dataRate},
+    {key::workMode, &RadioSettings::workMode},
+    {key::txPower, &RadioSettings::txPower},
+    {key::crc, &RadioSettings::crc},
+    {key::enDPL, &RadioSettings::enDPL},
+    {key::enWhite, &RadioSettings::enWhite},
+    {key::whiteInit, &RadioSettings::whiteInit},
+    {key::enTxNoAck, &RadioSettings::enTxNoAck},
+    {key::crcSkipAddr, &RadioSettings::crcSkipAddr},
+    {key::scrSkipAddr, &RadioSettings::scrSkipAddr},
+    {key::txLen, &RadioSettings::txLen},
+    {key::rxLen, &RadioSettings::rxLen},
+    {key::tRxDelayTimeUs, &RadioSettings::tRxDelayTimeUs},
+    {key::rxTimeoutUs, &RadioSettings::rxTimeoutUs},
+    {key::autoDelayUs, &RadioSettings::autoDelayUs},
+    {key::autoMaxCnt, &RadioSettings::autoMaxCnt},
+    {key::txAddrWidth, &RadioSettings::txAddrWidth},
+    {key::rxAddrWidth, &RadioSettings::rxAddrWidth},
+    {key::enMultiPipe, &RadioSettings::enMultiPipe},
+    {key::enManuPid, &RadioSettings::enManuPid},
+    {key::enRxPlLenLimit, &RadioSettings::enRxPlLenLimit},
+    {key::bleHeadNum, &RadioSettings::bleHeadNum},
+    {key::bleHead0, &RadioSettings::bleHead0},
+    {key::bleHead1, &RadioSettings::bleHead1},
+    {key::s2S8Mode, &RadioSettings::s2S8Mode},
+    {key::lengthFilterMode, &RadioSettings::lengthFilterMode},
+    {key::whilteListOffset, &RadioSettings::whiteListOffset},
+    {key::whilteListMatchMode, &RadioSettings::whiteListMatchMode},
+    {key::whilteListLen, &RadioSettings::whiteListLen},
+    {key::spiClk, &RadioSettings::spiClk},
+    {key::rxMode, &RadioSettings::rxMode},
+    {key::txMode, &RadioSettings::txMode},
+    {key::trxMode, &RadioSettings::trxMode},
+};
+
+int RadioSettings::* targetOf(FieldKey field)
+{
+    for (const auto& [key, member] : kTargets) {
+        if (key == field)
+            return member;
+    }
+    return nullptr;
+}
+
+// The field as the request carries it: `whiteInit` is held as a hex text but sent as its
+// byte value, within the field's bounds.
+FieldDescriptor asSent(const FieldDescriptor& field)
+{
+    FieldDescriptor sent = field;
+    if (field.key == key::whiteInit) {
+        sent.kind = config::FieldKind::Number;
+        sent.canBeEmpty = false;
+    }
+    return sent;
+}
+
+class Reader {
+public:
+    explicit Reader(const ChipConfig& config) : m_config(config) {}
+
+    // One field of the table, checked against its kind, options, bounds and steps; the
+    // bounds are the widest the form ever admits (those of normal mode), since a length
+    // typed in normal mode stays when the user switches to enhance and is sent as it stands.
+    void field(const FieldDescriptor& field, int* out)
+    {
+        const FieldValue* value = present(field.key);
+        if (!value)
+            return;
+        if (const auto what = config::problemWithValue(field, *value)) {
+            problem(field.key.name(), *what);
+            return;
+        }
+        if (!out)
+            return;
+        // An empty hex text stands for the default byte 0xCC.
+        *out = field.kind == config::FieldKind::HexText ? config::addressByteOf(value->get<std::string>())
+                                                         : *config::wholeNumberOf(*value);
+    }
+
+    void byteList(FieldKey key, std::array<int, 5>& out)
+    {
+        const FieldValue* value = present(key);
+        if (!value)
+            return;
+        if (!value->is_array() || value->size() != out.size()) {
+            problem(key.name(), fmt::format("expected a list of 5 bytes, got {}", config::shownInMessage(*value)));
+            return;
+        }
+        readBytes(key.str(), *value, out);
+    }
+
+    void pipeList(FieldKey key, std::array<config::PipeAddressEntry, 6>& out)
+    {
+        const FieldValue* value = present(key);
+        if (!value)
+            return;
+        const FieldValue& list = *value;
+        if (!list.is_array() || list.size() != out.size()) {
+            problem(key.name(), fmt::format("expected a list of 6 pipe entries, got {}", config::shownInMessage(list)));
+            return;
+        }
+        for (std::size_t pipe = 0; pipe < out.size(); ++pipe) {
+            const std::string name = fmt::format("{}[{}]", key.name(), pipe);
+            const FieldValue& entry = list[pipe];
+            if (!entry.is_array() || entry.size() != 2 || !entry[0].is_boolean() || !entry[1].is_array()
+                || entry[1].size() != 5) {
+                problem(name, fmt::format("expected [enabled, [5 bytes]], got {}", config::shownInMessage(entry)));
+                continue;
+            }
+            const config::PipeAddressBytes read = config::pipeAddressBytesOf(entry);
+            out[pipe].enabled = read.enabled;
+            readBytes(name, entry[1], out[pipe].bytes);
+        }
+    }
+
+    const std::string& problems() const { return m_problems; }
+
+private:
+    const FieldValue* present(FieldKey key)
+    {
+        if (!m_config.has(key)) {
+            problem(key.name(), "missing");
+            return nullptr;
+        }
+        return &m_config.value(key);
+    }
+
+    void readBytes(const std::string& name, const FieldValue& bytes, std::array<int, 5>& out)
+    {
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const std::string element = fmt::format("{}[{}]", name, i);
+            const Result<int> value = config::wholeNumberOf(bytes[i]);
+            if (!value) {
+                problem(element, value.error());
+                continue;
+            }
+            if (*value < 0 || *value > 255) {
+                problem(element, fmt::format("{} is not a byte, expected 0 to 255", *value));
+                continue;
+            }
+            out[i] = *value;
+        }
+    }
+
+    void problem(std::string_view key, const std::string& what)
+    {
+        if (!m_problems.empty())
+            m_problems += '\n';
+        m_problems += fmt::format("{}: {}", key, what);
+    }
+
+    const ChipConfig& m_config;
+    std::string m_problems;
+};
+
+} // namespace
+
+Result<RadioSettings> parseGenerationRequest(std::string_view body)
+{
+    // The depth is bounded while parsing, before anything walks the document: printing and
+    // comparing values recurse once per level, so a deep enough body would end the service.
+    // The last top-level key names the field a number too large for a double sits in.
+    struct TooDeep {};
+    std::string field;
+    const auto watch = [&field](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if ((event == Event::object_start || event == Event::array_start) && depth >= kMaxRequestDepth)
+            throw TooDeep {};
+        if (event == Event::key && depth == 1)
+            field = parsed.get<std::string>();
+        return true;
+    };
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(body, watch);
+    } catch (const nlohmann::json::parse_error& error) {
+        return Error(fmt::format("request body: not valid JSON (syntax error at byte {})", error.byte));
+    } catch (const nlohmann::json::out_of_range&) {
+        return Error(fmt::format("{}: a number too large to read", field.empty() ? "request body" : field));
+    } catch (const TooDeep&) {
+        return Error(fmt::format("request body: nested deeper than {} levels", kMaxRequestDepth));
+    }
+    if (!document.is_object())
+        return Error(fmt::format("request body: expected a JSON object, got {}", config::kindOfValue(document)));
+
+    ChipConfig config;
+    for (auto& [key, value] : document.items())
+        config.setNamed(key, std::move(value));
+
+    RadioSettings s;
+    Reader read(config);
+    for (const FieldDescriptor& field : config::fieldTable()) {
+        using config::FieldKind;
+        // Lists are read below; booleans and texts (`is_def`, the display texts) are carried
+        // along by the tool and not read here.
+        if (field.kind == FieldKind::List || field.kind == FieldKind::Boolean || field.kind == FieldKind::Text)
+            continue;
+        int RadioSettings::* target = targetOf(field.key);
+        read.field(asSent(field), target ? &(s.*target) : nullptr);
+    }
+    read.byteList(key::txAddr, s.txAddr);
+    read.pipeList(key::rxAddr, s.rxPipes);
+
+    if (!read.problems().empty())
+        return Error(read.problems());
+    return s;
+}
+
+} // namespace zr::generator

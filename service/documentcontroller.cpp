@@ -1,0 +1,222 @@
+#include "documentcontroller.h"
+
+#include "atomicfile.h"
+#include "configfile.h"
+#include "editormodel.h"
+#include "keyvaluestore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+
+namespace zr::service {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDocument, "zr540.document")
+
+QString fileNameOf(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+Result<QByteArray> readWhole(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Error(QStringLiteral("%1: cannot read: %2").arg(path, file.errorString()).toStdString());
+    return file.readAll();
+}
+
+} // namespace
+
+DocumentController::DocumentController(config::EditorModel& model, host::KeyValueStore& store,
+                                       const QString& profileFolder, QObject* parent)
+    : QObject(parent), m_model(model), m_store(store), m_profileFolder(profileFolder)
+{
+    m_autosave.setSingleShot(true);
+    m_autosave.setInterval(kAutosaveDelayMs);
+    connect(&m_autosave, &QTimer::timeout, this, &DocumentController::writeAutosave);
+}
+
+void DocumentController::startTracking()
+{
+    if (!m_observer.active())
+        m_observer = m_model.formData().observe({}, [this](const auto&) { markModified(); });
+}
+
+void DocumentController::noteEdited()
+{
+    if (m_observer.active())
+        markModified();
+}
+
+void DocumentController::markModified()
+{
+    if (m_applying)
+        return;
+    // The first change starts the timer and later ones ride along: one write a second at most.
+    if (!m_autosave.isActive())
+        m_autosave.start();
+    if (!m_modified) {
+        m_modified = true;
+        emit stateChanged();
+    }
+}
+
+QString DocumentController::fileName() const
+{
+    return hasDocument() ? fileNameOf(m_path) : QString();
+}
+
+QString DocumentController::autosavePath() const
+{
+    return QDir(m_profileFolder).filePath(QString::fromLatin1(kAutosaveFileName));
+}
+
+Result<QStringList> DocumentController::open(const QString& path)
+{
+    if (!QFileInfo(path).isFile()) {
+        if (recentFiles().contains(path)) {
+            QStringList files = recentFiles();
+            files.removeAll(path);
+            storeRecent(files);
+            return Error(QStringLiteral("%1: no such file; it was removed from the recent files").arg(path).toStdString());
+        }
+        return Error(QStringLiteral("%1: no such file").arg(path).toStdString());
+    }
+    const Result<QByteArray> bytes = readWhole(path);
+    if (!bytes)
+        return Error(bytes.error());
+    const QString name = fileNameOf(path);
+    m_applying = true;
+    const auto opened = m_model.openFile(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
+                                         name.toStdString());
+    m_applying = false;
+    if (!opened)
+        return Error(opened.error().text());
+    m_autosave.stop();
+    setDocument(path, false);
+    rememberRecent(path);
+    discardRecovery();
+    QStringList warnings;
+    if (!opened->empty()) {
+        const std::string lines = config::problemLines(name.toStdString(), *opened);
+        warnings = QString::fromStdString(lines).split(u'\n');
+        qCWarning(lcDocument).noquote() << "ignored" << warnings.join(QStringLiteral("; "));
+    }
+    return warnings;
+}
+
+Result<void> DocumentController::writeTo(const QString& path)
+{
+    const std::string text = config::writeConfigFile(m_model.document());
+    return host::writeFileAtomically(path, QByteArray::fromStdString(text));
+}
+
+Result<void> DocumentController::saveAs(const QString& path)
+{
+    if (auto written = writeTo(path); !written) {
+        qCWarning(lcDocument).noquote() << "save failed" << QString::fromStdString(written.error());
+        return written;
+    }
+    m_autosave.stop();
+    setDocument(path, false);
+    rememberRecent(path);
+    discardRecovery();
+    return {};
+}
+
+Result<void> DocumentController::save()
+{
+    if (!hasDocument())
+        return Error("no file to save to");
+    return saveAs(m_path);
+}
+
+void DocumentController::setDocument(const QString& path, bool modified)
+{
+    if (m_path == path && m_modified == modified)
+        return;
+    m_path = path;
+    m_modified = modified;
+    emit stateChanged();
+}
+
+QStringList DocumentController::recentFiles() const
+{
+    const auto stored = m_store.get(QString::fromLatin1(kRecentFilesKey));
+    if (!stored)
+        return {};
+    QStringList files;
+    for (const QJsonValue& v : QJsonDocument::fromJson(stored->toUtf8()).array()) {
+        if (v.isString() && !v.toString().isEmpty())
+            files << v.toString();
+    }
+    return files.mid(0, kRecentLimit);
+}
+
+void DocumentController::rememberRecent(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QStringList files = recentFiles();
+    files.removeAll(absolute);
+    files.prepend(absolute);
+    storeRecent(files.mid(0, kRecentLimit));
+}
+
+void DocumentController::storeRecent(const QStringList& files)
+{
+    const QByteArray list = QJsonDocument(QJsonArray::fromStringList(files)).toJson(QJsonDocument::Compact);
+    if (!m_store.set(QString::fromLatin1(kRecentFilesKey), QString::fromUtf8(list)))
+        qCWarning(lcDocument) << "the recent files could not be stored";
+    emit recentFilesChanged();
+}
+
+void DocumentController::writeAutosave()
+{
+    if (auto written = writeTo(autosavePath()); !written) {
+        qCWarning(lcDocument).noquote() << "autosave failed" << QString::fromStdString(written.error());
+        emit autosaveFailed(QString::fromStdString(written.error()));
+        return;
+    }
+    m_store.set(QString::fromLatin1(kAutosaveDocumentKey), m_path);
+}
+
+bool DocumentController::hasRecovery() const
+{
+    return QFileInfo(autosavePath()).isFile();
+}
+
+Result<void> DocumentController::restoreRecovery()
+{
+    const Result<QByteArray> bytes = readWhole(autosavePath());
+    if (!bytes)
+        return Error(bytes.error());
+    m_applying = true;
+    const auto opened = m_model.openFile(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
+                                         kAutosaveFileName);
+    m_applying = false;
+    if (!opened)
+        return Error(opened.error().text());
+    setDocument(m_store.get(QString::fromLatin1(kAutosaveDocumentKey)).value_or(QString()), true);
+    return {};
+}
+
+void DocumentController::discardRecovery()
+{
+    if (QFileInfo::exists(autosavePath()) && !QFile::remove(autosavePath()))
+        qCWarning(lcDocument).noquote() << "cannot remove" << autosavePath();
+    m_store.set(QString::fromLatin1(kAutosaveDocumentKey), QString());
+}
+
+void DocumentController::closeCleanly()
+{
+    m_autosave.stop();
+    discardRecovery();
+}
+
+} // namespace zr::service

@@ -1,0 +1,96 @@
+#pragma once
+// The open configuration file behind the page: its path, whether it has unsaved changes,
+// the recent files (kept in the views' persistent store) and the autosave that lets the next
+// start restore what a killed or crashed run was editing. Files are written whole and then
+// renamed, so a failed save leaves the old file as it was.
+#include "result.h"
+#include "subscription.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+namespace zr::config {
+class EditorModel;
+}
+namespace zr::host {
+class KeyValueStore;
+}
+
+namespace zr::service {
+
+inline constexpr char kRecentFilesKey[] = "recentFiles";
+inline constexpr char kAutosaveDocumentKey[] = "autosaveDocument";
+inline constexpr char kAutosaveFileName[] = "autosave.zr540";
+
+class DocumentController final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kAutosaveDelayMs = 1000;
+    static constexpr int kRecentLimit = 5;
+
+    DocumentController(config::EditorModel& model, host::KeyValueStore& store, const QString& profileFolder,
+                       QObject* parent = nullptr);
+
+    // From now on every change of the configuration marks the document modified and is
+    // autosaved; called once the page has applied its first row.
+    void startTracking();
+    // A change that the record does not see: the address editor's bytes and pipes.
+    void noteEdited();
+
+    bool hasDocument() const { return !m_path.isEmpty(); }
+    QString path() const { return m_path; }
+    // "name.zr540", or empty without a document.
+    QString fileName() const;
+    bool isModified() const { return m_modified; }
+
+    // Opens a file: its values go to the page and it becomes the document. On success the
+    // answer lists the file's unknown keys, which were ignored; on failure the page is left
+    // as it was and the error names the file and each problem. A file that no longer exists
+    // leaves the recent files.
+    Result<QStringList> open(const QString& path);
+    // Writes the configuration to `path`, which becomes the document.
+    Result<void> saveAs(const QString& path);
+    // Writes the configuration to the document's own file.
+    Result<void> save();
+
+    // The last files opened or saved, newest first.
+    QStringList recentFiles() const;
+
+    // An autosave left by a run that did not end cleanly.
+    bool hasRecovery() const;
+    // Puts the autosaved configuration back, with its document and marked modified.
+    Result<void> restoreRecovery();
+    void discardRecovery();
+    // The window closes normally: nothing is left to recover.
+    void closeCleanly();
+
+    QString autosavePath() const;
+
+signals:
+    // The document, or whether it has unsaved changes, changed.
+    void stateChanged();
+    void recentFilesChanged();
+    // Writing the autosave failed; the text says why.
+    void autosaveFailed(const QString& error);
+
+private:
+    void markModified();
+    void setDocument(const QString& path, bool modified);
+    void rememberRecent(const QString& path);
+    void storeRecent(const QStringList& files);
+    void writeAutosave();
+    Result<void> writeTo(const QString& path);
+
+    config::EditorModel& m_model;
+    host::KeyValueStore& m_store;
+    QString m_profileFolder;
+    QString m_path;
+    bool m_modified = false;
+    config::Subscription m_observer; // to every field of the record; empty before tracking
+    bool m_applying = false; // a file's values are being put on the page
+    QTimer m_autosave;
+};
+
+} // namespace zr::service

@@ -1,0 +1,53 @@
+#include "ccompiler.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace zr::generator::test {
+
+namespace {
+
+// Runs a shell command; its output and exit status.
+std::pair<int, std::string> run(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return {-1, "cannot run " + command};
+    char buffer[4096];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
+    return {pclose(pipe), output};
+}
+
+} // namespace
+
+bool compilerInstalled(const std::string& compiler)
+{
+    return run("command -v " + compiler).first == 0;
+}
+
+std::string compileProject(const std::string& compiler, const std::string& extraFlags,
+                           const std::vector<ProjectFile>& files, const std::filesystem::path& dir)
+{
+    std::string includes;
+    for (const ProjectFile& file : files) {
+        const auto path = dir / file.path;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << file.content;
+        if (path.extension() == ".h")
+            includes += " -I'" + path.parent_path().string() + "'";
+    }
+    std::string messages;
+    for (const ProjectFile& file : files) {
+        if (!file.path.ends_with(".c"))
+            continue;
+        const auto [status, output] = run(compiler + " -std=c99 -Wall -Wextra -Werror -fsyntax-only " + extraFlags
+                                          + includes + " '" + (dir / file.path).string() + "'");
+        if (status != 0)
+            messages += file.path + ":\n" + output;
+    }
+    return messages;
+}
+
+} // namespace zr::generator::test

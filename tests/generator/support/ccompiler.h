@@ -1,0 +1,20 @@
+#pragma once
+// Runs a C compiler over generated sources, the way a user's build would see them.
+#include "projectfiles.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zr::generator::test {
+
+// Whether `compiler` can be started from PATH.
+bool compilerInstalled(const std::string& compiler);
+
+// Writes the files under `dir` and checks every .c file with
+// `compiler -std=c99 -Wall -Wextra -Werror -fsyntax-only` (plus `extraFlags`).
+// The compiler's messages, empty when every file passed.
+std::string compileProject(const std::string& compiler, const std::string& extraFlags,
+                           const std::vector<ProjectFile>& files, const std::filesystem::path& dir);
+
+} // namespace zr::generator::test

@@ -1,0 +1,112 @@
+// Clients that do not behave: bodies sent in chunks past the limit, heads with endless
+// headers, and connections that send a byte now and then. None of them may stop the service
+// from answering a valid request at once.
+#include "genserver.h"
+#include "requests.h"
+#include "testserver.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace zr::genservice::test {
+namespace {
+
+using namespace std::chrono_literals;
+using generator::test::presetRequest;
+
+std::string headOf(const std::string& extraHeaders)
+{
+    return "POST /zr540/queryHeaderFile HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
+           extraHeaders;
+}
+
+std::string chunked(const std::string& body, std::size_t piece)
+{
+    std::string framed;
+    for (std::size_t at = 0; at < body.size(); at += piece) {
+        const std::string part = body.substr(at, piece);
+        char size[32];
+        std::snprintf(size, sizeof size, "%zx\r\n", part.size());
+        framed += size + part + "\r\n";
+    }
+    return framed + "0\r\n\r\n";
+}
+
+TEST(ConnectionLimits, AChunkedBodyIsHeldToTheSameLimitAsADeclaredOne)
+{
+    TestServer server;
+    // A valid request, padded past the limit with white space.
+    const std::string big = presetRequest(0) + std::string(kMaxRequestBytes + 64 * 1024, ' ');
+    const std::string small = presetRequest(0) + std::string(1000, ' ');
+
+    RawConnection over(server.port());
+    over.send(headOf("Transfer-Encoding: chunked\r\n\r\n") + chunked(big, 64 * 1024));
+    const std::string refused = over.receive(10s);
+    EXPECT_TRUE(refused.starts_with("HTTP/1.1 413")) << refused.substr(0, 200);
+    EXPECT_NE(refused.find("larger than 1048576 bytes"), std::string::npos) << refused;
+
+    RawConnection under(server.port());
+    under.send(headOf("Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n") + chunked(small, 1000));
+    const std::string accepted = under.receive(10s);
+    EXPECT_TRUE(accepted.starts_with("HTTP/1.1 200")) << accepted.substr(0, 200);
+    EXPECT_EQ(server.post("queryHeaderFile", presetRequest(0)).status, 200);
+}
+
+TEST(ConnectionLimits, AHeadWithTooManyHeadersIsRefused)
+{
+    TestServer server;
+    std::string padding;
+    for (int i = 0; i < 1000; ++i)
+        padding += "X-Padding-" + std::to_string(i) + ": 1\r\n";
+    const std::string body = presetRequest(0);
+
+    RawConnection connection(server.port());
+    connection.send(headOf(padding + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n") + body);
+    const std::string answer = connection.receive(10s);
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 400")) << answer.substr(0, 200);
+    EXPECT_EQ(server.post("queryHeaderFile", presetRequest(0)).status, 200);
+}
+
+TEST(ConnectionLimits, AValidRequestIsAnsweredAtOnceWhileSlowSendersAreConnected)
+{
+    TestServer server;
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 200; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(server.port()));
+        ASSERT_TRUE(slow.back()->isOpen());
+        slow.back()->send("P");
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (auto& connection : slow)
+            connection->send("O");
+        // The client gives up after 3 s; the service's own time-outs are longer than that.
+        httplib::Client client("127.0.0.1", server.port());
+        client.set_read_timeout(3, 0);
+        const auto answer = client.Post("/zr540/queryHeaderFile", presetRequest(0), "application/json");
+        ASSERT_TRUE(answer) << "no answer in round " << round;
+        EXPECT_EQ(answer->status, 200);
+    }
+}
+
+TEST(ConnectionLimits, ARequestThatIsNotWholeByTheDeadlineEndsItsConnection)
+{
+    ConnectionLimits limits;
+    limits.requestDeadline = 1s;
+    TestServer server(limits);
+    RawConnection connection(server.port());
+    const std::string head = headOf("Content-Length: 10\r\n\r\n");
+    const auto start = std::chrono::steady_clock::now();
+    bool closed = false;
+    // One byte every 100 ms keeps every single read well inside any per-read time-out.
+    for (std::size_t i = 0; i < head.size() + 10 && !closed; ++i) {
+        connection.send(std::string(1, i < head.size() ? head[i] : ' '));
+        closed = connection.closedByService(100ms);
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+}
+
+} // namespace
+} // namespace zr::genservice::test

@@ -1,0 +1,186 @@
+// Where an entry lands: each name goes through the name check, the output tree and the
+// output file as the unzip command takes it, into a folder inside a scratch folder, so that
+// anything written beside the folder shows. Windows splits, trims and reads names in ways of
+// its own, so some rows land elsewhere there or are refused.
+
+#include "entrynamecheck.h"
+#include "outputfile.h"
+#include "outputtree.h"
+#include "unziptestkit.h"
+#include "utf8path.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <optional>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace zr::host::unzip {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace unziptest;
+using namespace ::testing;
+
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
+const std::string kData = "data";
+
+// The command's steps for one entry whose name passed the check.
+std::expected<void, std::string> writeEntry(const fs::path& folder, const std::string& name)
+{
+    const bool isDirectory = name.back() == '/' || name.back() == '\\';
+    OutputTree tree(folder);
+    if (auto prepared = tree.prepare(name, isDirectory); !prepared)
+        return prepared;
+    if (isDirectory)
+        return {};
+    auto file = OutputFile::create(folder / pathFromUtf8(name));
+    if (!file)
+        return std::unexpected(file.error());
+    if (auto written = file->write({reinterpret_cast<const std::uint8_t*>(kData.data()), kData.size()}); !written)
+        return written;
+    return file->close();
+}
+
+struct LandingCase {
+    std::string name;
+    std::string landsAt;                  // the file or folder written under the folder; "" when refused
+    std::optional<std::string> onWindows; // where it lands on Windows, when that differs
+};
+
+void PrintTo(const LandingCase& row, std::ostream* os) { *os << row.name; }
+
+const LandingCase kLandingCases[] = {
+    {"user/app.c", "user/app.c"},
+    {"a/../b.txt", "b.txt"},
+    {"./x/./y.txt", "x/y.txt"},
+    {"dir/", "dir/"},
+    {"a\\b.txt", "a\\b.txt", "a/b.txt"}, // one name on POSIX, a folder and a file on Windows
+    {"d\\", "d\\", "d/"},
+    {"../evil.txt", ""},
+    {"a\\..\\..\\b", ""},
+    {"a/..\\..\\b", ""},
+    {"x\\y/../../esc.txt", ""},
+    {"C:x", ""},
+    {"C:\\x", ""},
+    {"\\\\?\\C:\\x", ""},
+    {"\\\\server\\share\\x", ""},
+    {"a:stream", ""}, // also a drive-relative path on Windows
+    // Devices, found by Windows in any folder and whatever the extension.
+    {"CON", "CON", ""},
+    {"aux.txt", "aux.txt", ""},
+    {"sub/Nul.h", "sub/Nul.h", ""},
+    {"com1/x.c", "com1/x.c", ""},
+    // Streams of another file.
+    {"ab:stream", "ab:stream", ""},
+    {"sub/f.c::$DATA", "sub/f.c::$DATA", ""},
+    // Trailing dots and spaces, which Windows drops.
+    {"a.", "a.", ""},
+    {"a ", "a ", ""},
+    {"dir./x.txt", "dir./x.txt", ""},
+    {"dir /x.txt", "dir /x.txt", ""},
+    {".../x.txt", ".../x.txt", ""},
+    {".. /x.txt", ".. /x.txt", ""},
+    {"a/.../../../x.txt", "x.txt", ""},
+    // Characters Windows keeps out of names.
+    {"what?.txt", "what?.txt", ""},
+    {"a<b>.txt", "a<b>.txt", ""},
+};
+
+class EntryLanding : public TestWithParam<LandingCase> {};
+
+TEST_P(EntryLanding, LandsInsideTheFolderOrIsRefused)
+{
+    const LandingCase& row = GetParam();
+    const std::string landsAt = kWindows && row.onWindows ? *row.onWindows : row.landsAt;
+
+    ASSERT_EQ(isSafeEntryName(row.name), !landsAt.empty());
+    if (landsAt.empty())
+        return; // the command skips the entry before it writes anything
+    ScratchFolder scratch;
+    const fs::path folder = scratch / "out";
+    fs::create_directories(folder);
+
+    const auto written = writeEntry(folder, row.name);
+
+    ASSERT_TRUE(written) << written.error();
+    const fs::path landed = folder / pathFromUtf8(landsAt);
+    if (landsAt.back() == '/' || landsAt.back() == '\\')
+        EXPECT_TRUE(fs::is_directory(landed));
+    else
+        EXPECT_EQ(readFile(landed), kData);
+    for (const auto& [path, content] : treeOf(scratch.path()))
+        EXPECT_THAT(path, StartsWith("out/"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, EntryLanding, ValuesIn(kLandingCases), [](const auto& info) {
+    std::string name = std::to_string(info.index) + "_";
+    for (const char c : info.param.name)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+});
+
+// A link in the folder, made by the user, is never written through: preparing a path
+// across it fails, and so does creating a file where one stands.
+bool makeLink(const fs::path& target, const fs::path& link, bool isFolder)
+{
+#ifdef _WIN32
+    const DWORD flags = (isFolder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
+    // Wine answers success and makes nothing, so look whether a link is there.
+    CreateSymbolicLinkW(link.c_str(), target.c_str(), flags);
+    const DWORD attributes = GetFileAttributesW(link.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+#else
+    std::error_code error;
+    isFolder ? fs::create_directory_symlink(target, link, error) : fs::create_symlink(target, link, error);
+    return !error;
+#endif
+}
+
+TEST(OutputTree, NeverWritesThroughALinkInTheFolder)
+{
+    ScratchFolder scratch;
+    const fs::path outside = scratch / "outside";
+    writeFile(outside / "f.txt", "untouched");
+    const fs::path folder = scratch / "out";
+    fs::create_directories(folder);
+    if (!makeLink(outside, folder / "linkdir", true) || !makeLink(outside / "f.txt", folder / "f.txt", false))
+        GTEST_SKIP() << "this system makes no symbolic links for an unprivileged user";
+
+    for (const std::string name : {"linkdir/x.txt", "linkdir/", "linkdir/../y.txt", "f.txt"}) {
+        SCOPED_TRACE(name);
+        const auto written = writeEntry(folder, name);
+        ASSERT_FALSE(written);
+        EXPECT_THAT(written.error(), HasSubstr("symbolic link; refusing to write through it"));
+    }
+    EXPECT_EQ(treeOf(outside), (std::map<std::string, std::string>{{"f.txt", "untouched"}}));
+}
+
+#ifdef _WIN32
+// Wine cannot make links, but shows the Unix links it finds as Windows ones: on the Unix root
+// (Z:), /bin is a link to /usr/bin on a system with a merged /usr.
+TEST(OutputTree, NeverWritesThroughAUnixLinkUnderWine)
+{
+    std::error_code error;
+    if (!fs::exists("Z:\\usr\\bin", error) || !fs::equivalent("Z:\\bin", "Z:\\usr\\bin", error))
+        GTEST_SKIP() << "not under Wine on a system whose /bin is a link to /usr/bin";
+
+    OutputTree tree("Z:\\");
+    const auto prepared = tree.prepare("bin/", true); // it exists, so nothing is written anyway
+
+    ASSERT_FALSE(prepared);
+    EXPECT_THAT(prepared.error(), HasSubstr("symbolic link; refusing to write through it"));
+}
+#endif
+
+} // namespace
+} // namespace zr::host::unzip

@@ -1,0 +1,70 @@
+#pragma once
+// The page's way into configuration files: the open, save and save-as buttons at the right
+// of the list title, their shortcuts (Ctrl+O, Ctrl+S, Ctrl+Shift+S), the list's context menu
+// with the recent files, files dropped onto the window, the unsaved-changes guard before
+// another file opens or the window closes, and the offer to restore an autosave at start.
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QToolButton;
+class QWidget;
+
+namespace zr::host {
+class MainWindow;
+}
+namespace zr::service {
+class DocumentController;
+}
+
+namespace zr::ui {
+
+class DocumentPrompts;
+class HomePage;
+
+class DocumentActions final : public QObject {
+    Q_OBJECT
+public:
+    DocumentActions(HomePage& page, service::DocumentController& documents, host::MainWindow& window,
+                    DocumentPrompts& prompts);
+
+    // Asks for a file and opens it, after the guard.
+    void openFromDialog();
+    // Opens `path` after the guard; false when nothing was opened.
+    bool openPath(const QString& path);
+    // Saves to the document's file, or asks where when there is none; false when not saved.
+    bool save();
+    bool saveAs();
+    // The guard: true when the configuration on the page may be replaced, after the user
+    // saved or dropped the unsaved changes of the open document.
+    bool mayReplaceConfiguration();
+    // At start: offers to restore the autosave of a run that did not end cleanly.
+    void offerRecovery();
+
+    // The list's context menu as it stands: open, save, save as, then the recent files.
+    QMenu* contextMenu(QWidget* parent);
+
+    QAction* openAction() const { return m_open; }
+    QAction* saveAction() const { return m_save; }
+    QAction* saveAsAction() const { return m_saveAs; }
+    QToolButton* button(QAction* action) const;
+
+private:
+    bool pageCovered() const;
+    void addButtons();
+    void afterOpen();
+    void showTitle();
+    void onFilesDropped(const QStringList& paths);
+    QString startFolder() const;
+
+    HomePage& m_page;
+    service::DocumentController& m_documents;
+    host::MainWindow& m_window;
+    DocumentPrompts& m_prompts;
+    QAction* m_open;
+    QAction* m_save;
+    QAction* m_saveAs;
+};
+
+} // namespace zr::ui

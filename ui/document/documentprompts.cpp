@@ -1,0 +1,65 @@
+#include "documentprompts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace zr::ui {
+
+namespace {
+
+const QString kFilter = QStringLiteral("ZR540配置文件 (*.zr540)");
+
+QString title(QWidget* parent)
+{
+    return parent ? parent->window()->windowTitle() : QString();
+}
+
+} // namespace
+
+std::optional<QString> NativeDocumentPrompts::openPath(const QString& folder)
+{
+    const QString path = QFileDialog::getOpenFileName(m_parent, QStringLiteral("打开配置文件"), folder, kFilter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> NativeDocumentPrompts::savePath(const QString& proposal)
+{
+    const QString path = QFileDialog::getSaveFileName(m_parent, QStringLiteral("保存配置文件"), proposal, kFilter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+UnsavedChoice NativeDocumentPrompts::askUnsaved(const QString& fileName)
+{
+    QMessageBox box(QMessageBox::Warning, title(m_parent),
+                    QStringLiteral("配置文件 %1 有未保存的修改，是否保存?").arg(fileName), QMessageBox::NoButton, m_parent);
+    QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return UnsavedChoice::Save;
+    if (box.clickedButton() == discard)
+        return UnsavedChoice::Discard;
+    return UnsavedChoice::Cancel;
+}
+
+bool NativeDocumentPrompts::askRestore()
+{
+    QMessageBox box(QMessageBox::Question, title(m_parent),
+                    QStringLiteral("上次运行没有正常关闭，是否恢复自动保存的配置?"), QMessageBox::NoButton, m_parent);
+    QPushButton* restore = box.addButton(QStringLiteral("恢复"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("不恢复"), QMessageBox::RejectRole);
+    box.setDefaultButton(restore);
+    box.setEscapeButton(discard);
+    box.exec();
+    return box.clickedButton() == restore;
+}
+
+} // namespace zr::ui

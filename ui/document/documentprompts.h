@@ -1,0 +1,40 @@
+#pragma once
+// The questions the document actions ask the user, behind one small interface so that
+// tests can answer them.
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace zr::ui {
+
+enum class UnsavedChoice { Save, Discard, Cancel };
+
+class DocumentPrompts {
+public:
+    virtual ~DocumentPrompts() = default;
+    // The file to open, or nothing when the user cancels.
+    virtual std::optional<QString> openPath(const QString& folder) = 0;
+    // Where to save, starting from `proposal`; nothing when the user cancels.
+    virtual std::optional<QString> savePath(const QString& proposal) = 0;
+    // The document `fileName` has unsaved changes: save them, drop them, or stay?
+    virtual UnsavedChoice askUnsaved(const QString& fileName) = 0;
+    // The last run ended without closing: restore its autosave?
+    virtual bool askRestore() = 0;
+};
+
+// The desktop's file dialogs and message boxes, over `parent`.
+class NativeDocumentPrompts final : public DocumentPrompts {
+public:
+    explicit NativeDocumentPrompts(QWidget* parent) : m_parent(parent) {}
+
+    std::optional<QString> openPath(const QString& folder) override;
+    std::optional<QString> savePath(const QString& proposal) override;
+    UnsavedChoice askUnsaved(const QString& fileName) override;
+    bool askRestore() override;
+
+private:
+    QWidget* m_parent;
+};
+
+} // namespace zr::ui
