@@ -1,4 +1,5 @@
 #include "connectoroverlay.h"
+#include "theme.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -7,7 +8,7 @@ namespace zr::ui {
 
 namespace {
 
-const QColor kLineColor(QStringLiteral("#909399"));
+const QColor kLineColor(kMutedColour);
 
 } // namespace
 

@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kTagColumnWidth = 140;
 constexpr int kPipeColumnHeight = 185;
+constexpr int kTagGap = 4;
 const QStringList kSharedCaptions {QStringLiteral("Addr[39:32]"), QStringLiteral("Addr[31:24]"),
                                    QStringLiteral("Addr[23:16]"), QStringLiteral("Addr[15:8]")};
 
@@ -43,16 +44,16 @@ MultiPipeAddressEditor::MultiPipeAddressEditor(QWidget* parent)
 
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("addrBox"));
-    box->setStyleSheet(QStringLiteral("#addrBox { border: 1px dashed #999; }"));
+    box->setStyleSheet(QStringLiteral("#addrBox { border: 1px dashed %1; }").arg(QLatin1String(kBorderColour)));
     auto* columns = new QHBoxLayout(box);
-    columns->setContentsMargins(5, 5, 5, 5); // the padding; the style sheet's border lies outside it
+    columns->setContentsMargins(kItemGap, kItemGap, kItemGap, kItemGap); // the padding; the style sheet's border lies outside it
     columns->setSpacing(0);
     columns->addWidget(buildTagColumn());
     columns->addWidget(buildSharedBlock(), 1, Qt::AlignVCenter);
     columns->addWidget(buildPipeColumn(), 1, Qt::AlignVCenter);
 
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 10, 0, 0);
+    outer->setContentsMargins(0, kSectionGap, 0, 0);
     outer->addWidget(box);
 
     m_overlay = new ConnectorOverlay(this);
@@ -67,7 +68,7 @@ QWidget* MultiPipeAddressEditor::buildTagColumn()
     column->setFixedWidth(kTagColumnWidth);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
+    layout->setSpacing(kTagGap);
     layout->addStretch();
     for (int pipe = 1; pipe <= kPipeCount; ++pipe) {
         auto* tag = new QPushButton(pipeName(pipe), column);
@@ -100,7 +101,7 @@ QWidget* MultiPipeAddressEditor::buildSharedBlock()
     m_sharedBlock->setObjectName(QStringLiteral("sharedBytes"));
     auto* layout = new QHBoxLayout(m_sharedBlock);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(5);
+    layout->setSpacing(kItemGap);
     for (int i = 0; i < 4; ++i) {
         const QString& caption = kSharedCaptions[i];
         auto* field = new HexByteField(caption, HexByteField::Caption::Below, QStringLiteral("MultiPipeAddr ") + caption,

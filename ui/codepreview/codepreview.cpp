@@ -26,6 +26,9 @@ namespace {
 
 
 constexpr int kHeaderHeight = 60;
+constexpr int kHeaderPaddingX = 16;
+constexpr int kBackTitleGap = 8;
+constexpr int kButtonIconSize = 20;
 
 QFont codeFont(const QFont& surrounding)
 {
@@ -44,7 +47,7 @@ QIcon backIcon()
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x30, 0x31, 0x33), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(QColor(kTitleTextColour), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawLine(QPointF(8, 20), QPointF(32, 20));
     painter.drawPolyline(QPolygonF({QPointF(18, 10), QPointF(8, 20), QPointF(18, 30)}));
     return QIcon(pixmap);
@@ -57,10 +60,10 @@ QIcon copyIcon()
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xad, 0xba, 0xc7), 2.5));
+    painter.setPen(QPen(QColor(kCodeTextColour), 2.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(6, 6, 20, 22), 3, 3);
-    painter.setBrush(QColor(0x22, 0x27, 0x2e));
+    painter.setBrush(QColor(kCodeBackgroundColour));
     painter.drawRoundedRect(QRectF(14, 13, 20, 22), 3, 3);
     return QIcon(pixmap);
 }
@@ -82,13 +85,13 @@ CodePreview::CodePreview(host::CommandChannel& channel, QWidget* parent)
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("previewHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("#previewHeader { background: white; border-bottom: 1px solid #e4e7ed; }"));
+    header->setStyleSheet(QStringLiteral("#previewHeader { background: white; border-bottom: 1px solid %1; }").arg(QLatin1String(kLineColour)));
     header->setFixedHeight(kHeaderHeight);
     auto* back = new QToolButton(header);
     back->setObjectName(QStringLiteral("back"));
     back->setAccessibleName(QStringLiteral("back"));
     back->setIcon(backIcon());
-    back->setIconSize(QSize(20, 20));
+    back->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
     back->setAutoRaise(true);
     back->setCursor(Qt::PointingHandCursor);
     auto* title = new QLabel(QStringLiteral("代码预览"), header);
@@ -108,11 +111,13 @@ CodePreview::CodePreview(host::CommandChannel& channel, QWidget* parent)
         "QPushButton { background: %1; color: white; border: 1px solid %1; border-radius: 4px;"
         " padding: 6px 15px; }"
         "QPushButton:hover { background: %2; border-color: %2; }"
-        "QPushButton:pressed { background: #337ecc; border-color: #337ecc; }").arg(QLatin1String(kPrimaryColour)).arg(QLatin1String(kPrimaryHoverColour)));
+        "QPushButton:pressed { background: %3; border-color: %3; }")
+                            .arg(QLatin1String(kPrimaryColour), QLatin1String(kPrimaryHoverColour),
+                                 QLatin1String(kPrimaryPressedColour)));
     auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(16, 0, 16, 0);
+    headerRow->setContentsMargins(kHeaderPaddingX, 0, kHeaderPaddingX, 0);
     headerRow->addWidget(back);
-    headerRow->addSpacing(8);
+    headerRow->addSpacing(kBackTitleGap);
     headerRow->addWidget(title);
     headerRow->addStretch(1);
     headerRow->addWidget(m_save);
@@ -127,8 +132,10 @@ CodePreview::CodePreview(host::CommandChannel& channel, QWidget* parent)
     // Selectable with the mouse only: keyboard selection would show a text caret in a block
     // that cannot be edited.
     m_code->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_code->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #22272e; color: #adbac7; border: none;"
-                                         " selection-background-color: #3c4654; }"));
+    m_code->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: none;"
+                                         " selection-background-color: %3; }")
+                              .arg(QLatin1String(kCodeBackgroundColour), QLatin1String(kCodeTextColour),
+                                   QLatin1String(kCodeSelectionColour)));
     // One em of inner spacing on every side.
     m_code->document()->setDocumentMargin(QFontInfo(m_code->font()).pixelSize());
 
@@ -141,11 +148,12 @@ CodePreview::CodePreview(host::CommandChannel& channel, QWidget* parent)
     m_copy->setObjectName(QStringLiteral("copy"));
     m_copy->setAccessibleName(QStringLiteral("copy"));
     m_copy->setIcon(copyIcon());
-    m_copy->setIconSize(QSize(20, 20));
+    m_copy->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
     m_copy->setAutoRaise(true);
     m_copy->setCursor(Qt::PointingHandCursor);
     m_copy->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; border-radius: 4px; padding: 4px; }"
-                                         "QToolButton:hover { background: #2d333b; }"));
+                                         "QToolButton:hover { background: %1; }")
+                              .arg(QLatin1String(kCodeButtonHoverColour)));
     m_copy->adjustSize();
     m_copy->raise();
 

@@ -1,4 +1,5 @@
 #include "cpphighlighter.h"
+#include "theme.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -109,7 +110,7 @@ CppHighlighter::CppHighlighter(QTextDocument* document) : QSyntaxHighlighter(doc
 QColor CppHighlighter::colourOf(TextClass textClass)
 {
     switch (textClass) {
-    case TextClass::Plain: return QColor(0xad, 0xba, 0xc7);
+    case TextClass::Plain: return QColor(kCodeTextColour);
     case TextClass::Keyword: return QColor(0xf4, 0x70, 0x67);
     case TextClass::Title: return QColor(0xdc, 0xbd, 0xfb);
     case TextClass::Literal: return QColor(0x6c, 0xb6, 0xff);
@@ -117,7 +118,7 @@ QColor CppHighlighter::colourOf(TextClass textClass)
     case TextClass::BuiltIn: return QColor(0xf6, 0x9d, 0x50);
     case TextClass::Comment: return QColor(0x76, 0x83, 0x90);
     }
-    return QColor(0xad, 0xba, 0xc7);
+    return QColor(kCodeTextColour);
 }
 
 void CppHighlighter::paint(int start, int length, TextClass textClass)

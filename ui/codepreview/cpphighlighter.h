@@ -1,10 +1,12 @@
 #pragma once
-// Colours C and C++ text for the code preview, on the block background "#22272e". Seven
+// Colours C and C++ text for the code preview, on the code block's dark background. Seven
 // text classes: plain text, keywords and types (with the directive word of a preprocessor
 // line), names of defined functions and classes, numbers and literals and preprocessor
 // lines, strings (with the file name of an include line), standard-library names, and
 // comments. A block comment left open at a line's end is carried to the next line through
 // the block state.
+#include "colours.h"
+
 #include <QColor>
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
@@ -19,7 +21,7 @@ public:
     explicit CppHighlighter(QTextDocument* document);
 
     static QColor colourOf(TextClass textClass);
-    static QColor background() { return QColor(0x22, 0x27, 0x2e); }
+    static QColor background() { return QColor(kCodeBackgroundColour); }
 
 protected:
     void highlightBlock(const QString& text) override;

@@ -1,4 +1,5 @@
 #include "configlistmodel.h"
+#include "theme.h"
 
 #include "editormodel.h"
 #include "fieldtable.h"
@@ -122,8 +123,8 @@ QVariant ConfigListModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     case Qt::ForegroundRole:
         if (trxModeColumn)
-            return QBrush(QColor(receiver ? QStringLiteral("#F56C6C") : QStringLiteral("#67C23A")));
-        return QBrush(QColor(QStringLiteral("#343434")));
+            return QBrush(QColor(receiver ? kDangerColour : kSuccessColour));
+        return QBrush(QColor(kTextColour));
     case Qt::FontRole:
         if (trxModeColumn) {
             QFont bold;
@@ -134,10 +135,10 @@ QVariant ConfigListModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         // The hovered row wins, also over the selected one.
         if (index.row() == m_hoveredRow)
-            return QBrush(QColor(QStringLiteral("#e3e3e3")));
+            return QBrush(QColor(kHoveredRowColour));
         if (index.row() == m_model.selectedRow())
-            return QBrush(QColor(QStringLiteral("#9bdbdd")));
-        return QBrush(QColor(QStringLiteral("#fff")));
+            return QBrush(QColor(kSelectedRowColour));
+        return QBrush(Qt::white);
     default:
         return {};
     }

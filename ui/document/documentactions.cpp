@@ -1,4 +1,5 @@
 #include "documentactions.h"
+#include "theme.h"
 
 #include "addresstab.h"
 #include "codepreview.h"
@@ -25,6 +26,9 @@
 namespace zr::ui {
 
 namespace {
+
+constexpr int kButtonGap = 2;
+constexpr QSize kButtonSize(22, 20);
 
 const QString kOpenFailed = QStringLiteral("打开配置文件失败:");
 const QString kSaveFailed = QStringLiteral("保存配置文件失败:");
@@ -94,8 +98,8 @@ void DocumentActions::addButtons()
     // rest of the page keeps its layout.
     QLabel* title = m_page.listTitle();
     auto* row = new QHBoxLayout(title);
-    row->setContentsMargins(0, 0, 2, 0);
-    row->setSpacing(2);
+    row->setContentsMargins(0, 0, kButtonGap, 0);
+    row->setSpacing(kButtonGap);
     row->addStretch();
     for (QAction* action : {m_open, m_save, m_saveAs}) {
         auto* button = new QToolButton(title);
@@ -103,8 +107,8 @@ void DocumentActions::addButtons()
         button->setObjectName(action->toolTip());
         button->setAccessibleName(action->toolTip());
         button->setAutoRaise(true);
-        button->setIconSize(QSize(16, 16));
-        button->setFixedSize(22, 20);
+        button->setIconSize(QSize(kSmallIconSize, kSmallIconSize));
+        button->setFixedSize(kButtonSize);
         button->setFocusPolicy(Qt::NoFocus);
         button->setCursor(Qt::PointingHandCursor);
         row->addWidget(button, 0, Qt::AlignVCenter);

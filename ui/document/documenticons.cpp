@@ -1,4 +1,5 @@
 #include "documenticons.h"
+#include "theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -62,7 +63,7 @@ QIcon documentIcon(DocumentIcon which)
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(QStringLiteral("#606266")), 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(QColor(kIconColour), 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     switch (which) {
     case DocumentIcon::Open:

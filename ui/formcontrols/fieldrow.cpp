@@ -1,4 +1,5 @@
 #include "fieldrow.h"
+#include "theme.h"
 
 #include "formlabel.h"
 
@@ -6,6 +7,12 @@
 #include <QLabel>
 
 namespace zr::ui {
+
+namespace {
+
+constexpr int kCaptionMinWidth = 90;
+
+} // namespace
 
 FieldRow::FieldRow(const QString& caption, QWidget* control, const QString& unit, QWidget* parent)
     : QWidget(parent)
@@ -16,7 +23,7 @@ FieldRow::FieldRow(const QString& caption, QWidget* control, const QString& unit
     , m_unitLayout(new QHBoxLayout(m_unitArea))
 {
     setObjectName(caption + QStringLiteral("Cell"));
-    m_caption->setMinWidth(90);
+    m_caption->setMinWidth(kCaptionMinWidth);
     m_caption->setBold(true);
     m_caption->setFontSize(12);
 
@@ -25,19 +32,19 @@ FieldRow::FieldRow(const QString& caption, QWidget* control, const QString& unit
     control->setAccessibleName(caption);
     control->setMinimumWidth(0);
     control->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    control->setFixedHeight(30);
+    control->setFixedHeight(kControlHeight);
 
     m_unitArea->setObjectName(caption + QStringLiteral("Unit"));
-    m_unitArea->setFixedSize(kUnitWidth, 32);
-    m_unitLayout->setContentsMargins(5, 0, 0, 0);
+    m_unitArea->setFixedSize(kUnitWidth, kUnitHeight);
+    m_unitLayout->setContentsMargins(kItemGap, 0, 0, 0);
     m_unitLayout->setSpacing(0);
     m_unitText->setObjectName(QStringLiteral("unitText"));
     m_unitText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_unitText->setStyleSheet(QStringLiteral("QLabel { color: #343434; font-size: 14px; }"));
+    m_unitText->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 14px; }").arg(QLatin1String(kTextColour)));
     m_unitLayout->addWidget(m_unitText);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 5); // the cell keeps 5 px free below
+    row->setContentsMargins(0, 0, 0, kItemGap); // the cell keeps room free below
     row->setSpacing(0);
     row->addWidget(m_caption);
     row->addWidget(control, 1);

@@ -1,13 +1,20 @@
 #include "formlabel.h"
+#include "theme.h"
 
 namespace zr::ui {
+
+namespace {
+
+constexpr int kMinWidth = 10;
+
+} // namespace
 
 FormLabel::FormLabel(const QString& label, QWidget* parent) : QLabel(label, parent)
 {
     setAlignment(Qt::AlignCenter);
     setWordWrap(false);
-    setFixedHeight(30);
-    setMinWidth(10);
+    setFixedHeight(kControlHeight);
+    setMinWidth(kMinWidth);
     setAccessibleName(label);
     restyle();
 }

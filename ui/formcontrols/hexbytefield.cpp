@@ -1,4 +1,5 @@
 #include "hexbytefield.h"
+#include "theme.h"
 
 #include "formlabel.h"
 #include "hexbyte.h"
@@ -11,7 +12,10 @@ namespace zr::ui {
 
 namespace {
 
-constexpr auto kCaptionColor = "#108ee9";
+// A byte with its caption at the right: a narrow input and a caption column.
+constexpr int kRightCaptionMinWidth = 100;
+constexpr int kRightInputWidth = 56;
+constexpr int kInputTop = 3;
 
 } // namespace
 
@@ -27,7 +31,7 @@ HexByteField::HexByteField(const QString& caption, Caption placement, const QStr
     m_input->setAlignment(placement == Caption::Below ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     m_input->setStyleSheet(QStringLiteral("QLineEdit { font-weight: bold; font-size: 14px; }"));
 
-    m_caption->setColor(QString::fromLatin1(kCaptionColor));
+    m_caption->setColor(QString::fromLatin1(kByteCaptionColour));
     m_caption->setFontSize(12);
     m_caption->setBold(false);
 
@@ -39,10 +43,10 @@ HexByteField::HexByteField(const QString& caption, Caption placement, const QStr
     } else {
         layout = new QHBoxLayout(this);
         m_caption->setPosition(FormLabel::Position::Right);
-        m_caption->setMinWidth(100);
-        m_input->setFixedWidth(56);
+        m_caption->setMinWidth(kRightCaptionMinWidth);
+        m_input->setFixedWidth(kRightInputWidth);
     }
-    layout->setContentsMargins(0, 3, 0, 0); // 3 px above the input
+    layout->setContentsMargins(0, kInputTop, 0, 0); // room above the input
     layout->setSpacing(0);
     layout->addWidget(m_input);
     layout->addWidget(m_caption);

@@ -1,4 +1,5 @@
 #include "richtooltip.h"
+#include "theme.h"
 
 #include <algorithm>
 
@@ -10,8 +11,9 @@ RichTooltip::RichTooltip(const QString& richText, QWidget* window) : QLabel(wind
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setTextFormat(Qt::RichText);
     setText(richText);
-    setStyleSheet(QStringLiteral("QLabel#richTooltip { background: #13C2C2; color: #343434; border: 2px solid #e9e9e9;"
-                                 " border-radius: 4px; padding: 8px 10px; font-size: 12px; }"));
+    setStyleSheet(QStringLiteral("QLabel#richTooltip { background: %1; color: %2; border: 2px solid %3;"
+                                 " border-radius: 4px; padding: 8px 10px; font-size: 12px; }")
+                      .arg(QLatin1String(kTooltipColour), QLatin1String(kTextColour), QLatin1String(kTooltipBorderColour)));
     setMaximumWidth(kMaxWidth);
     adjustSize();
     if (width() >= kMaxWidth) { // wider lines wrap at the limit

@@ -1,4 +1,5 @@
 #include "addresstab.h"
+#include "theme.h"
 
 #include "fieldcell.h"
 #include "fieldrow.h"
@@ -24,8 +25,8 @@ AddressTab::AddressTab(config::ObservedConfig& formData, QWidget* parent)
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("addressContent"));
     auto* grid = new QGridLayout(content);
-    grid->setContentsMargins(5, 10, 5, 10);
-    grid->setHorizontalSpacing(12);
+    grid->setContentsMargins(kPaneMarginX, kPaneMarginY, kPaneMarginX, kPaneMarginY);
+    grid->setHorizontalSpacing(kColumnGap);
     grid->setVerticalSpacing(0);
     for (int column = 0; column < 4; ++column)
         grid->setColumnStretch(column, 1);
@@ -47,8 +48,8 @@ QWidget* AddressTab::buildAddressFrame(const QString& title, const std::array<co
     auto* frame = new GroupBox(title, this);
     auto* line = new QWidget(frame);
     auto* layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 5, 0, 0);
-    layout->setSpacing(5);
+    layout->setContentsMargins(0, kItemGap, 0, 0);
+    layout->setSpacing(kItemGap);
     for (int i = 0; i < 5; ++i) {
         const config::FieldKey key = keys[i];
         const std::string_view caption = config::descriptorOf(key).caption;
@@ -74,7 +75,7 @@ QWidget* AddressTab::buildMultiPipeFrame()
     // The whole tab fits the start size: the editor's own 10 px above it stand in for the
     // frame's top padding, and the hint follows the editor directly.
     frame->setPaddingTop(0);
-    frame->setPaddingBottom(5);
+    frame->setPaddingBottom(kItemGap);
     auto* content = new QWidget(frame);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);

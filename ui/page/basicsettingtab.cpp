@@ -1,4 +1,5 @@
 #include "basicsettingtab.h"
+#include "theme.h"
 
 #include "boundnumberinput.h"
 #include "boundselect.h"
@@ -37,6 +38,10 @@ const CellEntry kCells[] = {
 };
 
 constexpr int kCellsPerLine = 4;
+constexpr int kFramePaddingTop = 20;
+constexpr int kFramePaddingBottom = 60;
+constexpr int kExportColumnWidth = 100;
+constexpr int kExportColumnMargin = 20;
 
 } // namespace
 
@@ -50,10 +55,10 @@ BasicSettingTab::BasicSettingTab(config::EditorModel& model, QWidget* parent)
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("basicSettingContent"));
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(5, 10, 5, 10);
+    column->setContentsMargins(kPaneMarginX, kPaneMarginY, kPaneMarginX, kPaneMarginY);
     column->setSpacing(0);
     column->addWidget(buildGrid());
-    column->addSpacing(5); // the empty full-width cell that starts a new line
+    column->addSpacing(kItemGap); // the empty full-width cell that starts a new line
     column->addWidget(buildFrameAndExports());
     column->addStretch(1);
 
@@ -66,7 +71,7 @@ QWidget* BasicSettingTab::buildGrid()
     grid->setObjectName(QStringLiteral("basicSettingGrid"));
     auto* layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setHorizontalSpacing(12);
+    layout->setHorizontalSpacing(kColumnGap);
     layout->setVerticalSpacing(0);
     for (int c = 0; c < kCellsPerLine; ++c)
         layout->setColumnStretch(c, 1); // a quarter of the width each
@@ -111,7 +116,7 @@ QWidget* BasicSettingTab::buildGrid()
     m_spiClkHelp->setAccessibleName(QStringLiteral("SPI CLK help"));
     m_spiClkHelp->setContentsMargins(0, 0, 0, 0);
     spiClkCell->setUnitWidget(m_spiClkHelp);
-    spiClkCell->unitArea()->layout()->setContentsMargins(5 + 2, 0, 0, 0); // 2 px more room on its left
+    spiClkCell->unitArea()->layout()->setContentsMargins(kItemGap + 2, 0, 0, 0); // 2 px more room on its left
     return grid;
 }
 
@@ -124,21 +129,21 @@ QWidget* BasicSettingTab::buildFrameAndExports()
     row->setSpacing(0);
 
     auto* frame = new GroupBox(QStringLiteral("FrameFormat"));
-    frame->setPaddingTop(20);
-    frame->setPaddingBottom(60);
+    frame->setPaddingTop(kFramePaddingTop);
+    frame->setPaddingBottom(kFramePaddingBottom);
     frame->setContent(m_frameDiagram);
     row->addWidget(frame, 1);
 
-    // A 100 px column with 20 px margins at either side; the buttons are centred in it and
-    // may reach into the margins when their captions need more room.
+    // A column with margins at either side; the buttons are centred in it and may reach into
+    // the margins when their captions need more room.
     auto* buttons = new QWidget;
     buttons->setObjectName(QStringLiteral("exportButtons"));
-    buttons->setFixedWidth(20 + 100 + 20);
+    buttons->setFixedWidth(kExportColumnMargin + kExportColumnWidth + kExportColumnMargin);
     auto* stack = new QVBoxLayout(buttons);
-    stack->setContentsMargins(0, 10, 0, 0);
-    stack->setSpacing(10);
-    m_headerButton = new ExportButton(QStringLiteral("导出配置文件"), QColor(QStringLiteral("#67c23a")));
-    m_projectButton = new ExportButton(QStringLiteral("导出工程代码"), QColor(QStringLiteral("#f56c6c")));
+    stack->setContentsMargins(0, kSectionGap, 0, 0);
+    stack->setSpacing(kSectionGap);
+    m_headerButton = new ExportButton(QStringLiteral("导出配置文件"), QColor(kSuccessColour));
+    m_projectButton = new ExportButton(QStringLiteral("导出工程代码"), QColor(kDangerColour));
     stack->addWidget(m_headerButton, 0, Qt::AlignHCenter);
     stack->addWidget(m_projectButton, 0, Qt::AlignHCenter);
     stack->addStretch(1);

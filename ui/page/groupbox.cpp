@@ -1,4 +1,5 @@
 #include "groupbox.h"
+#include "theme.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -25,17 +26,17 @@ GroupBox::GroupBox(const QString& title, QWidget* parent)
 {
     setObjectName(title);
     setAccessibleName(title);
-    m_title->setStyleSheet(QStringLiteral("QLabel { background: #f5f5f5; padding: 2px 5px; }"));
+    m_title->setStyleSheet(QStringLiteral("QLabel { background: %1; padding: 2px 5px; }").arg(QLatin1String(kWindowColour)));
     m_title->adjustSize();
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(10, titleOverhang(*m_title), 10, 1);
+    outer->setContentsMargins(kGroupPaddingX, titleOverhang(*m_title), kGroupPaddingX, 1);
     outer->setSpacing(0);
     outer->addSpacing(kFrameMarginTop);
     outer->addWidget(m_frame);
 
     m_frame->setObjectName(QStringLiteral("groupBoxFrame"));
-    m_frame->setStyleSheet(QStringLiteral("#groupBoxFrame { border: 1px solid #999; border-radius: 4px; }"));
-    m_frameLayout->setContentsMargins(10, m_paddingTop, 10, m_paddingBottom);
+    m_frame->setStyleSheet(QStringLiteral("#groupBoxFrame { border: 1px solid %1; border-radius: 4px; }").arg(QLatin1String(kBorderColour)));
+    m_frameLayout->setContentsMargins(kGroupPaddingX, m_paddingTop, kGroupPaddingX, m_paddingBottom);
     m_frameLayout->setAlignment(Qt::AlignCenter);
 
     m_title->raise();
@@ -53,13 +54,13 @@ void GroupBox::setContent(QWidget* content)
 void GroupBox::setPaddingTop(int px)
 {
     m_paddingTop = px;
-    m_frameLayout->setContentsMargins(10, m_paddingTop, 10, m_paddingBottom);
+    m_frameLayout->setContentsMargins(kGroupPaddingX, m_paddingTop, kGroupPaddingX, m_paddingBottom);
 }
 
 void GroupBox::setPaddingBottom(int px)
 {
     m_paddingBottom = px;
-    m_frameLayout->setContentsMargins(10, m_paddingTop, 10, m_paddingBottom);
+    m_frameLayout->setContentsMargins(kGroupPaddingX, m_paddingTop, kGroupPaddingX, m_paddingBottom);
 }
 
 void GroupBox::resizeEvent(QResizeEvent* event)

@@ -23,7 +23,8 @@ QLabel* blockTitle(const QString& text, QWidget* parent)
     auto* title = new QLabel(text, parent);
     title->setObjectName(QStringLiteral("blockTitle"));
     title->setStyleSheet(QStringLiteral(
-        "QLabel { font-weight: bold; border: 1px solid #e3e3e3; padding-left: 5px; margin-top: 10px; margin-bottom: 6px; }"));
+        "QLabel { font-weight: bold; border: 1px solid %1; padding-left: 5px; margin-top: 10px; margin-bottom: 6px; }")
+                             .arg(QLatin1String(kHoveredRowColour)));
     return title;
 }
 
@@ -43,11 +44,11 @@ HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString
     // correction lands before a clicked row is applied, not after.
     setFocusPolicy(Qt::ClickFocus);
     auto* content = new QVBoxLayout(this); // my-content
-    content->setContentsMargins(10, 0, 10, 0);
+    content->setContentsMargins(kPageMarginX, 0, kPageMarginX, 0);
     content->setSpacing(0);
     m_listTitle = blockTitle(QStringLiteral("Configration List"), this);
     content->addWidget(m_listTitle);
-    m_configList->setFixedHeight(150);
+    m_configList->setFixedHeight(kConfigListHeight);
     content->addWidget(m_configList);
     content->addWidget(blockTitle(QStringLiteral("Chip Parameters "), this));
     m_tabs->setObjectName(QStringLiteral("Chip Parameters"));
@@ -55,13 +56,15 @@ HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString
     m_tabs->setDocumentMode(false);
     // Card tabs: bordered tabs on a line, the active one open towards its pane.
     m_tabs->setStyleSheet(QStringLiteral(
-        "QTabWidget::pane { border: none; border-top: 1px solid #e4e7ed; top: -1px; }"
-        "QTabBar::tab { background: #f5f5f5; color: #303133; border: 1px solid #e4e7ed; border-bottom: none;"
+        "QTabWidget::pane { border: none; border-top: 1px solid %2; top: -1px; }"
+        "QTabBar::tab { background: %3; color: %4; border: 1px solid %2; border-bottom: none;"
         " padding: 0 20px; height: 38px; font-size: 14px; margin-right: -1px; }"
         "QTabBar::tab:first { border-top-left-radius: 4px; }"
         "QTabBar::tab:last { border-top-right-radius: 4px; }"
-        "QTabBar::tab:selected { background: #fff; color: %1; border-bottom: 1px solid #fff; }"
-        "QTabBar::tab:hover:!selected { color: %1; }").arg(QLatin1String(kPrimaryColour)));
+        "QTabBar::tab:selected { background: white; color: %1; border-bottom: 1px solid white; }"
+        "QTabBar::tab:hover:!selected { color: %1; }")
+                          .arg(QLatin1String(kPrimaryColour), QLatin1String(kLineColour), QLatin1String(kWindowColour),
+                               QLatin1String(kTitleTextColour)));
     m_tabs->addTab(m_basicTab, QStringLiteral("BasicSetting"));
     m_tabs->addTab(m_addressTab, QStringLiteral("Address"));
     content->addWidget(m_tabs, 1);

@@ -1,4 +1,5 @@
 #include "messagenotice.h"
+#include "theme.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -19,8 +20,8 @@ struct Palette {
 Palette paletteOf(MessageKind kind)
 {
     if (kind == MessageKind::Success)
-        return {QColor(0xf0, 0xf9, 0xeb), QColor(0xe1, 0xf3, 0xd8), QColor(0x67, 0xc2, 0x3a)};
-    return {QColor(0xfe, 0xf0, 0xf0), QColor(0xfd, 0xe2, 0xe2), QColor(0xf5, 0x6c, 0x6c)};
+        return {QColor(kSuccessNoticeColour), QColor(kSuccessNoticeBorderColour), QColor(kSuccessColour)};
+    return {QColor(kErrorNoticeColour), QColor(kErrorNoticeBorderColour), QColor(kDangerColour)};
 }
 
 constexpr int kIconSize = 16;

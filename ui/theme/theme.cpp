@@ -13,20 +13,20 @@ void applyTheme(QApplication& app)
 
     // Light, whatever the system's theme.
     QPalette light;
-    light.setColor(QPalette::Window, QColor(0xf5, 0xf5, 0xf5));
-    light.setColor(QPalette::WindowText, QColor(0x34, 0x34, 0x34));
+    light.setColor(QPalette::Window, QColor(kWindowColour));
+    light.setColor(QPalette::WindowText, QColor(kTextColour));
     light.setColor(QPalette::Base, Qt::white);
-    light.setColor(QPalette::AlternateBase, QColor(0xfa, 0xfa, 0xfa));
-    light.setColor(QPalette::Text, QColor(0x34, 0x34, 0x34));
+    light.setColor(QPalette::AlternateBase, QColor(kAlternateBaseColour));
+    light.setColor(QPalette::Text, QColor(kTextColour));
     light.setColor(QPalette::Button, Qt::white);
-    light.setColor(QPalette::ButtonText, QColor(0x34, 0x34, 0x34));
-    light.setColor(QPalette::Highlight, QColor(0x40, 0x9e, 0xff));
+    light.setColor(QPalette::ButtonText, QColor(kTextColour));
+    light.setColor(QPalette::Highlight, QColor(kPrimaryColour));
     light.setColor(QPalette::HighlightedText, Qt::white);
     light.setColor(QPalette::ToolTipBase, Qt::white);
-    light.setColor(QPalette::ToolTipText, QColor(0x34, 0x34, 0x34));
-    light.setColor(QPalette::Disabled, QPalette::Text, QColor(0xa8, 0xab, 0xb2));
-    light.setColor(QPalette::Disabled, QPalette::Base, QColor(0xf5, 0xf7, 0xfa));
-    light.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0xa8, 0xab, 0xb2));
+    light.setColor(QPalette::ToolTipText, QColor(kTextColour));
+    light.setColor(QPalette::Disabled, QPalette::Text, QColor(kDisabledTextColour));
+    light.setColor(QPalette::Disabled, QPalette::Base, QColor(kDisabledColour));
+    light.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(kDisabledTextColour));
     app.setPalette(light);
 
     // "Microsoft YaHei" first; a CJK font where it is missing.
@@ -36,14 +36,16 @@ void applyTheme(QApplication& app)
     font.setPixelSize(14);
     app.setFont(font);
 
-    // The kit's tokens: border "#999", radius 2 px.
+    // The kit's tokens: a border, radius 2 px.
     app.setStyleSheet(QStringLiteral(
-        "QComboBox, QLineEdit, QSpinBox { border: 1px solid #999; border-radius: 2px; min-height: 28px; padding: 0 6px;"
-        " background: white; color: #343434; }"
-        "QComboBox:focus, QLineEdit:focus, QSpinBox:focus { border-color: %1; }"
+        "QComboBox, QLineEdit, QSpinBox { border: 1px solid %1; border-radius: 2px; min-height: 28px; padding: 0 6px;"
+        " background: white; color: %2; }"
+        "QComboBox:focus, QLineEdit:focus, QSpinBox:focus { border-color: %3; }"
         "QComboBox::drop-down { border: none; width: 22px; }"
         "QComboBox::down-arrow { image: url(:/ui/select-arrow.svg); width: 12px; height: 12px; }"
-        "QComboBox:disabled, QLineEdit:disabled, QSpinBox:disabled { background: #f5f7fa; color: #a8abb2; border-color: #c9cbd0; }").arg(QLatin1String(kPrimaryColour)));
+        "QComboBox:disabled, QLineEdit:disabled, QSpinBox:disabled { background: %4; color: %5; border-color: %6; }")
+                          .arg(QLatin1String(kBorderColour), QLatin1String(kTextColour), QLatin1String(kPrimaryColour), QLatin1String(kDisabledColour),
+                               QLatin1String(kDisabledTextColour), QLatin1String(kDisabledBorderColour)));
 }
 
 } // namespace zr::ui
