@@ -2,14 +2,15 @@
 // A generation service reached over HTTP, as the desktop tool reaches it: the compact JSON
 // request is POSTed to the base URL followed directly by the endpoint's name.
 #include "exitstatus.h"
+#include "wireprotocol.h"
 
 #include <string>
 #include <string_view>
 
 namespace zr::cli {
 
-inline constexpr std::string_view kQueryHeaderFile = "queryHeaderFile";
-inline constexpr std::string_view kDownloadKeilProject = "downloadKeilProject";
+using zr::kDownloadKeilProject;
+using zr::kQueryHeaderFile;
 
 // The answer's body under status 200. A 400 answer means the service refused the
 // configuration (the input is invalid); no answer or another status is a service failure.

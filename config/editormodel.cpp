@@ -29,13 +29,13 @@ PipeEntries untouchedPipes()
 
 EditorModel::EditorModel()
 {
-    m_formData.observe(keysOf(kModeRuleInputs), [this](const ObservedConfig::ChangedKeys&) {
+    m_modeRule = m_formData.observe(keysOf(kModeRuleInputs), [this](const ObservedConfig::ChangedKeys&) {
         if (frameModeChanged)
             frameModeChanged(record().numberOr(key::chipMode, 0), record().numberOr(key::workMode, 0));
         applyModeRule(m_formData);
     });
-    m_formData.observe(keysOf(kTimingRuleInputs),
-                       [this](const ObservedConfig::ChangedKeys&) { applyTimingRule(m_formData); });
+    m_timingRule = m_formData.observe(keysOf(kTimingRuleInputs),
+                                      [this](const ObservedConfig::ChangedKeys&) { applyTimingRule(m_formData); });
 }
 
 void EditorModel::start()

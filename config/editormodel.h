@@ -68,6 +68,8 @@ public:
 
 private:
     ObservedConfig m_formData;
+    Subscription m_modeRule;
+    Subscription m_timingRule;
     std::vector<ChipConfig> m_configList;
     int m_selectedRow = 0;
     AddressEditorPort* m_addressEditor = nullptr;

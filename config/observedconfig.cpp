@@ -1,6 +1,8 @@
 #include "observedconfig.h"
 
 #include <algorithm>
+#include <exception>
+#include <iostream>
 
 namespace zr::config {
 
@@ -9,6 +11,19 @@ namespace {
 // Observers that keep changing each other's fields would never settle; a rule set
 // that settles needs two or three rounds.
 constexpr int kMaxObserverRounds = 16;
+
+// The observers run when a batch ends, inside a destructor: an exception must stop there,
+// and the other observers still see the change.
+void notify(const ObserverRegistration& registration, const ChangedKeys& changed)
+{
+    try {
+        registration.observer(changed);
+    } catch (const std::exception& e) {
+        std::cerr << "zr540: an observer of the configuration failed: " << e.what() << std::endl;
+    } catch (...) {
+        std::cerr << "zr540: an observer of the configuration failed" << std::endl;
+    }
+}
 
 } // namespace
 
@@ -36,16 +51,11 @@ void ObservedConfig::eraseNamed(std::string_view name)
     m_record.eraseNamed(name);
 }
 
-int ObservedConfig::observe(std::vector<FieldKey> keys, Observer observer)
+Subscription ObservedConfig::observe(std::vector<FieldKey> keys, Observer observer)
 {
-    const int id = m_nextId++;
-    m_observers.push_back({id, std::move(keys), std::move(observer)});
-    return id;
-}
-
-void ObservedConfig::unobserve(int id)
-{
-    std::erase_if(m_observers, [id](const Registration& r) { return r.id == id; });
+    auto registration = std::make_shared<ObserverRegistration>(ObserverRegistration {std::move(keys), std::move(observer)});
+    m_observers->push_back(registration);
+    return Subscription(m_observers, registration);
 }
 
 void ObservedConfig::beginAction()
@@ -72,13 +82,15 @@ void ObservedConfig::runObservers()
         m_valuesBeforeAction.clear();
         if (changed.empty())
             return;
-        const auto observers = m_observers; // an observer may add or remove observers
+        // An observer may add or cancel observers: those added wait for the next round,
+        // those cancelled are not called any more.
+        const ObserverList observers = *m_observers;
         for (const auto& registration : observers) {
-            const bool concerned = registration.keys.empty()
-                || std::any_of(registration.keys.begin(), registration.keys.end(),
+            const bool concerned = registration->keys.empty()
+                || std::any_of(registration->keys.begin(), registration->keys.end(),
                                [&](FieldKey k) { return changed.contains(k.name()); });
-            if (concerned)
-                registration.observer(changed);
+            if (concerned && registration->active)
+                notify(*registration, changed);
         }
     }
 }

@@ -3,10 +3,10 @@
 // once after the action that changed at least one of them has finished, and sees the
 // final values; writing the value a field already holds is no change.
 #include "chipconfig.h"
+#include "subscription.h"
 
-#include <functional>
 #include <map>
-#include <set>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +15,8 @@ namespace zr::config {
 
 class ObservedConfig final {
 public:
-    using ChangedKeys = std::set<std::string, std::less<>>;
-    using Observer = std::function<void(const ChangedKeys& changed)>;
+    using ChangedKeys = config::ChangedKeys;
+    using Observer = config::Observer;
 
     explicit ObservedConfig(ChipConfig initial = ChipConfig::withDefaults());
     ObservedConfig(const ObservedConfig&) = delete;
@@ -32,10 +32,10 @@ public:
     // Removes a field by name, as an action of its own or of the batch around it.
     void eraseNamed(std::string_view name);
 
-    // Runs `observer` after each action that changed one of `keys`; an empty key list
-    // observes every field. Observers run in the order they were added.
-    int observe(std::vector<FieldKey> keys, Observer observer);
-    void unobserve(int id);
+    // Runs `observer` after each action that changed one of `keys`, for as long as the
+    // subscription lasts; an empty key list observes every field. Observers run in the order
+    // they were added. An observer that throws is logged and the round goes on.
+    Subscription observe(std::vector<FieldKey> keys, Observer observer);
 
 private:
     friend class ChangeBatch;
@@ -43,17 +43,10 @@ private:
     void endAction();
     void runObservers();
 
-    struct Registration {
-        int id;
-        std::vector<FieldKey> keys;
-        Observer observer;
-    };
-
     ChipConfig m_record;
-    std::vector<Registration> m_observers;
+    std::shared_ptr<ObserverList> m_observers = std::make_shared<ObserverList>();
     std::map<std::string, FieldValue, std::less<>> m_valuesBeforeAction; // key -> value it held
     int m_actionDepth = 0;
-    int m_nextId = 1;
 };
 
 // Groups writes into one action: observers run once, when the outermost batch ends.

@@ -4,6 +4,7 @@
 #include "headerwriter.h"
 #include "projectarchive.h"
 #include "requestparser.h"
+#include "wireprotocol.h"
 
 #include <chrono>
 #include <ctime>
@@ -39,6 +40,12 @@ void guarded(httplib::Response& response, Work&& work)
     } catch (...) {
         reject(response, 500, "zr540-gen-service: internal error", "unknown failure");
     }
+}
+
+// An endpoint's path: the service's prefix followed directly by its name.
+std::string pathOf(std::string_view endpoint)
+{
+    return fmt::format("{}{}", kServicePathPrefix, endpoint);
 }
 
 std::string tooLargeText()
@@ -84,7 +91,7 @@ GenServer::GenServer(LogSink log, ConnectionLimits limits) : m_server(limits), m
     // delayed acknowledgement of the headers before the body follows.
     m_server.set_tcp_nodelay(true);
 
-    m_server.Post("/zr540/queryHeaderFile", [](const httplib::Request& request, httplib::Response& response,
+    m_server.Post(pathOf(kQueryHeaderFile), [](const httplib::Request& request, httplib::Response& response,
                                                 const httplib::ContentReader& reader) {
         guarded(response, [&] {
             const auto body = readBody(request, response, reader);
@@ -97,7 +104,7 @@ GenServer::GenServer(LogSink log, ConnectionLimits limits) : m_server(limits), m
         });
     });
 
-    m_server.Post("/zr540/downloadKeilProject", [](const httplib::Request& request, httplib::Response& response,
+    m_server.Post(pathOf(kDownloadKeilProject), [](const httplib::Request& request, httplib::Response& response,
                                                    const httplib::ContentReader& reader) {
         guarded(response, [&] {
             const auto body = readBody(request, response, reader);
@@ -113,7 +120,7 @@ GenServer::GenServer(LogSink log, ConnectionLimits limits) : m_server(limits), m
         });
     });
 
-    m_server.Get("/zr540/hello", [](const httplib::Request&, httplib::Response& response) {
+    m_server.Get(pathOf("hello"), [](const httplib::Request&, httplib::Response& response) {
         response.set_content("hello\n", kTextType);
     });
 
@@ -126,9 +133,8 @@ GenServer::GenServer(LogSink log, ConnectionLimits limits) : m_server(limits), m
         std::string problem;
         switch (response.status) {
         case 404:
-            problem = fmt::format("no endpoint {} {}; use POST /zr540/queryHeaderFile or "
-                                  "POST /zr540/downloadKeilProject",
-                                  request.method, request.path);
+            problem = fmt::format("no endpoint {} {}; use POST {} or POST {}", request.method, request.path,
+                                  pathOf(kQueryHeaderFile), pathOf(kDownloadKeilProject));
             break;
         case 413:
             problem = tooLargeText();

@@ -1,6 +1,7 @@
 // zr540-gen-service: the tool's generation service, on this machine.
 #include "genserver.h"
 #include "serveroptions.h"
+#include "wireprotocol.h"
 
 #include <csignal>
 #include <iostream>
@@ -41,7 +42,8 @@ int main(int argc, char** argv)
     g_server = &server;
     std::signal(SIGINT, stopOnSignal);
     std::signal(SIGTERM, stopOnSignal);
-    std::cerr << "zr540-gen-service: listening on http://" << options->address << ":" << port << "/zr540/\n";
+    std::cerr << "zr540-gen-service: listening on http://" << options->address << ":" << port
+              << zr::kServicePathPrefix << "\n";
     const bool served = server.serve();
     g_server = nullptr;
     return served ? 0 : 1;

@@ -1,5 +1,7 @@
 #include "commandchannel.h"
 
+#include "hostlog.h"
+
 #include <QMetaObject>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -140,6 +142,7 @@ void CommandChannel::invoke(const QString& name, const QJsonObject& args, QObjec
     try {
         it->body(args, answer);
     } catch (const std::exception& e) {
+        qCDebug(lcHost).noquote() << name << e.what();
         answer(Error(e.what()));
     }
 }

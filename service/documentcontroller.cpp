@@ -42,21 +42,15 @@ DocumentController::DocumentController(config::EditorModel& model, host::KeyValu
     connect(&m_autosave, &QTimer::timeout, this, &DocumentController::writeAutosave);
 }
 
-DocumentController::~DocumentController()
-{
-    if (m_observer)
-        m_model.formData().unobserve(m_observer);
-}
-
 void DocumentController::startTracking()
 {
-    if (!m_observer)
+    if (!m_observer.active())
         m_observer = m_model.formData().observe({}, [this](const auto&) { markModified(); });
 }
 
 void DocumentController::noteEdited()
 {
-    if (m_observer)
+    if (m_observer.active())
         markModified();
 }
 

@@ -4,6 +4,7 @@
 // start restore what a killed or crashed run was editing. Files are written whole and then
 // renamed, so a failed save leaves the old file as it was.
 #include "result.h"
+#include "subscription.h"
 
 #include <QObject>
 #include <QString>
@@ -31,7 +32,6 @@ public:
 
     DocumentController(config::EditorModel& model, host::KeyValueStore& store, const QString& profileFolder,
                        QObject* parent = nullptr);
-    ~DocumentController() override;
 
     // From now on every change of the configuration marks the document modified and is
     // autosaved; called once the page has applied its first row.
@@ -88,7 +88,7 @@ private:
     QString m_profileFolder;
     QString m_path;
     bool m_modified = false;
-    int m_observer = 0; // the subscription to every field of the record; 0 before tracking
+    config::Subscription m_observer; // to every field of the record; empty before tracking
     bool m_applying = false; // a file's values are being put on the page
     QTimer m_autosave;
 };

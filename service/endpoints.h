@@ -1,14 +1,15 @@
 #pragma once
 // Where the generation service is: a base URL fixed when the program is built, followed
 // directly by the endpoint's name.
+#include "wireprotocol.h"
+
 #include <QString>
 
 namespace zr::service {
 
-inline constexpr char kQueryHeaderFile[] = "queryHeaderFile";
-inline constexpr char kDownloadKeilProject[] = "downloadKeilProject";
+using zr::kDownloadKeilProject;
+using zr::kQueryHeaderFile;
 
 QString serviceBaseUrl();
-QString endpointUrl(const char* endpoint);
 
 } // namespace zr::service

@@ -1,7 +1,7 @@
 #include "exportflow.h"
 
 #include "editormodel.h"
-#include "exportlog.h"
+#include "servicelog.h"
 
 namespace zr::service {
 
@@ -31,7 +31,7 @@ void ExportFlow::start()
 
 void ExportFlow::fail(const QString& error, const QString& logTag)
 {
-    qCWarning(lcExport).noquote() << (logTag.isEmpty() ? m_wording.failureLogTag : logTag) << error;
+    qCWarning(lcService).noquote() << (logTag.isEmpty() ? m_wording.failureLogTag : logTag) << error;
     emit message(NoticeKind::Error, m_wording.failurePrefix + error);
 }
 

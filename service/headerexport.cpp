@@ -1,7 +1,7 @@
 #include "headerexport.h"
 
 #include "endpoints.h"
-#include "exportlog.h"
+#include "servicelog.h"
 #include "generationclient.h"
 
 namespace zr::service {
@@ -14,7 +14,7 @@ HeaderExport::HeaderExport(host::CommandChannel& channel, config::EditorModel& m
 
 void HeaderExport::send(quint64 run, const QByteArray& request)
 {
-    qCInfo(lcExport).noquote() << "postUrl" << client().urlOf(kQueryHeaderFile);
+    qCInfo(lcService).noquote() << "postUrl" << client().urlOf(kQueryHeaderFile);
     client().queryHeaderFile(request, this, [this, run](const zr::Result<QString>& answer) {
         if (!isCurrent(run))
             return;

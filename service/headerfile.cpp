@@ -1,6 +1,6 @@
 #include "headerfile.h"
 
-#include "exportlog.h"
+#include "servicelog.h"
 #include "headerexport.h"
 
 namespace zr::service {
@@ -25,7 +25,7 @@ void HeaderFile::read()
                            return;
                        if (!stored) {
                            const QString error = QString::fromStdString(stored.error());
-                           qCWarning(lcExport).noquote() << "show code" << error;
+                           qCWarning(lcService).noquote() << "show code" << error;
                            emit message(NoticeKind::Error, kReadFailed + error);
                            emit textRead({});
                            return;
@@ -38,7 +38,7 @@ void HeaderFile::save(const QString& text)
 {
     const QByteArray contents = text.toUtf8();
     const auto failed = [this](const std::string& error) {
-        qCWarning(lcExport).noquote() << "save" << QString::fromStdString(error);
+        qCWarning(lcService).noquote() << "save" << QString::fromStdString(error);
         emit message(NoticeKind::Error, kSaveFailed + QString::fromStdString(error));
     };
     m_host.chooseSaveFile(QString::fromLatin1(kSavedHeaderName), this,

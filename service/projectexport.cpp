@@ -1,6 +1,6 @@
 #include "projectexport.h"
 
-#include "exportlog.h"
+#include "servicelog.h"
 #include "generationclient.h"
 #include "zipcontainer.h"
 
@@ -70,14 +70,14 @@ void ProjectExport::chooseFolder(quint64 run, const QByteArray& archive)
 
 void ProjectExport::write(const QByteArray& archive, const QString& folder)
 {
-    qCInfo(lcExport).noquote() << "filePath" << folder;
+    qCInfo(lcService).noquote() << "filePath" << folder;
     const QString archivePath = archivePathIn(folder);
     host().writeFile(archivePath, archive, this, [this, archivePath, folder](const zr::Result<void>& written) {
         if (!written) {
             fail(errorText(written.error()), QStringLiteral("导出失败"));
             return;
         }
-        qCInfo(lcExport).noquote() << "导出成功" << archivePath;
+        qCInfo(lcService).noquote() << "导出成功" << archivePath;
         unpack(archivePath, folder);
     });
     // Writing and unpacking go on without the busy indicator.
@@ -86,10 +86,10 @@ void ProjectExport::write(const QByteArray& archive, const QString& folder)
 
 void ProjectExport::unpack(const QString& archivePath, const QString& folder)
 {
-    qCInfo(lcExport).noquote() << "extractZip" << folder;
+    qCInfo(lcService).noquote() << "extractZip" << folder;
     host().unzip(archivePath, folder, this, [this, archivePath](const zr::Result<void>& unpacked) {
         if (unpacked) {
-            qCInfo(lcExport).noquote() << "ZIP 文件解压成功";
+            qCInfo(lcService).noquote() << "ZIP 文件解压成功";
             emit message(NoticeKind::Success, QStringLiteral("导出成功！"));
             return;
         }
@@ -97,7 +97,7 @@ void ProjectExport::unpack(const QString& archivePath, const QString& folder)
         // The archive this export wrote goes; entries already unpacked stay where they are.
         host().removeFile(archivePath, this, [this, error](const zr::Result<void>& removed) {
             if (!removed)
-                qCWarning(lcExport).noquote() << "remove" << errorText(removed.error());
+                qCWarning(lcService).noquote() << "remove" << errorText(removed.error());
             fail(error + QStringLiteral("（所选文件夹中可能留有部分工程文件）"), QStringLiteral("ZIP 文件解压失败:"));
         });
     });

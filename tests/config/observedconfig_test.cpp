@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 using namespace zr::config;
 
 TEST(ObservedConfig, ObserverRunsOncePerActionAndSeesFinalValues)
@@ -9,7 +14,7 @@ TEST(ObservedConfig, ObserverRunsOncePerActionAndSeesFinalValues)
     ObservedConfig config;
     int runs = 0;
     std::pair<int, int> seen;
-    config.observe({key::chipMode, key::workMode}, [&](const auto&) {
+    const Subscription modes = config.observe({key::chipMode, key::workMode}, [&](const auto&) {
         ++runs;
         seen = {config.record().numberOr(key::chipMode, -1), config.record().numberOr(key::workMode, -1)};
     });
@@ -30,7 +35,7 @@ TEST(ObservedConfig, UnchangedWritesAndUnrelatedFieldsRunNothing)
 {
     ObservedConfig config;
     int runs = 0;
-    config.observe({key::channel}, [&](const auto&) { ++runs; });
+    const Subscription channel = config.observe({key::channel}, [&](const auto&) { ++runs; });
     config.set(key::channel, 2410); // the value it already holds
     config.set(key::txPower, 5);
     {
@@ -44,9 +49,11 @@ TEST(ObservedConfig, UnchangedWritesAndUnrelatedFieldsRunNothing)
 TEST(ObservedConfig, WritesOfObserversWinAndRunTheirOwnObservers)
 {
     ObservedConfig config;
-    config.observe({key::workMode}, [&](const auto&) { config.set(key::rxMode, 0); });
+    const Subscription rule = config.observe({key::workMode}, [&](const auto&) { config.set(key::rxMode, 0); });
     std::vector<int> rxModesSeen;
-    config.observe({key::rxMode}, [&](const auto&) { rxModesSeen.push_back(config.record().numberOr(key::rxMode, -1)); });
+    const Subscription seen = config.observe({key::rxMode}, [&](const auto&) {
+        rxModesSeen.push_back(config.record().numberOr(key::rxMode, -1));
+    });
     {
         ChangeBatch action(config);
         config.set(key::workMode, 1);
@@ -60,8 +67,65 @@ TEST(ObservedConfig, AddingALateKeyIsAChangeAndObserveAllSeesIt)
 {
     ObservedConfig config;
     ObservedConfig::ChangedKeys changed;
-    config.observe({}, [&](const auto& keys) { changed = keys; });
+    const Subscription all = config.observe({}, [&](const auto& keys) { changed = keys; });
     config.set(key::trxMode, 1);
     EXPECT_TRUE(changed.contains("trxMode"));
     EXPECT_EQ(config.record().number(key::trxMode), 1);
+}
+
+TEST(ObservedConfig, ASubscriptionEndsItsObserver)
+{
+    ObservedConfig config;
+    int runs = 0;
+    {
+        const Subscription channel = config.observe({key::channel}, [&](const auto&) { ++runs; });
+        config.set(key::channel, 2402);
+    }
+    config.set(key::channel, 2480);
+    EXPECT_EQ(runs, 1);
+
+    // A subscription may outlive the record it watches.
+    auto gone = std::make_unique<ObservedConfig>();
+    Subscription late = gone->observe({}, [&](const auto&) { ++runs; });
+    gone.reset();
+    late.cancel();
+}
+
+// An observer cancelled by another observer of the same round was still called.
+TEST(ObservedConfig, AnObserverCancelledDuringARoundIsNotCalled)
+{
+    ObservedConfig config;
+    std::vector<std::string> calls;
+    Subscription second;
+    const Subscription first = config.observe({key::channel}, [&](const auto&) {
+        calls.push_back("first");
+        second.cancel();
+    });
+    second = config.observe({key::channel}, [&](const auto&) { calls.push_back("second"); });
+    config.set(key::channel, 2402);
+    EXPECT_EQ(calls, std::vector<std::string> {"first"});
+}
+
+// An observer that threw ended the program from the batch's destructor.
+TEST(ObservedConfig, AThrowingObserverIsLoggedAndTheRoundGoesOn)
+{
+    ObservedConfig config;
+    const Subscription failing = config.observe({key::workMode}, [&](const auto&) {
+        throw std::runtime_error("the diagram is gone");
+    });
+    const Subscription rule = config.observe({key::workMode}, [&](const auto&) { config.set(key::rxMode, 0); });
+    std::vector<int> rxModesSeen;
+    const Subscription seen = config.observe({key::rxMode}, [&](const auto&) {
+        rxModesSeen.push_back(config.record().numberOr(key::rxMode, -1));
+    });
+
+    ::testing::internal::CaptureStderr();
+    {
+        ChangeBatch action(config);
+        config.set(key::workMode, 1);
+    }
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("an observer of the configuration failed: the diagram is gone"), std::string::npos) << log;
+    EXPECT_EQ(config.record().number(key::rxMode), 0) << "the observer after the failing one ran";
+    EXPECT_EQ(rxModesSeen, std::vector<int> {0}) << "and so did the next round";
 }

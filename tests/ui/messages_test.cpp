@@ -33,7 +33,7 @@ TEST(Messages, NoticesStackAtTheTopCentreAndCloseUpWhenOneGoes)
     EXPECT_EQ(second->text(), QStringLiteral("导出成功！"));
     EXPECT_TRUE(first->isVisible() && second->isVisible());
     EXPECT_EQ(first->y(), MessageNotice::kTopOffset);
-    EXPECT_EQ(second->y(), first->geometry().bottom() + 1 + MessageNotice::kGap);
+    EXPECT_EQ(second->y(), first->geometry().bottom() + 1 + MessageNotice::kStackGap);
     EXPECT_NEAR(second->geometry().center().x(), 600, 1);
 
     window.resize(800, 600); // stays centred when the window changes size

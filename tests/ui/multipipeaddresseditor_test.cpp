@@ -36,7 +36,7 @@ const QString kSharedNames[4] = {QStringLiteral("MultiPipeAddr Addr[39:32]"), QS
 
 class MultiPipeAddressEditorTest : public ::testing::Test {
 protected:
-    MultiPipeAddressEditorTest() : editor(formData)
+    MultiPipeAddressEditorTest()
     {
         editor.resize(900, 240);
     }
@@ -103,7 +103,7 @@ TEST_F(MultiPipeAddressEditorTest, StartsWithEveryPipeSelectedEmptyFieldsAndDisa
 
 TEST_F(MultiPipeAddressEditorTest, PipeAddrsCombineTheSharedBytesWithEachPipeByte)
 {
-    editor.setDisabled(false);
+    editor.setBytesLocked(false);
     const QString shared[4] = {QStringLiteral("12"), QStringLiteral("34"), QStringLiteral("56"), QStringLiteral("78")};
     for (int i = 0; i < 4; ++i)
         type(kSharedNames[i], shared[i]);
@@ -120,7 +120,7 @@ TEST_F(MultiPipeAddressEditorTest, PipeAddrsCombineTheSharedBytesWithEachPipeByt
 
 TEST_F(MultiPipeAddressEditorTest, EmptyFieldsReadAsCC)
 {
-    editor.setDisabled(false);
+    editor.setBytesLocked(false);
     const QString shared[4] = {QStringLiteral("12"), QString(), QStringLiteral("56"), QStringLiteral("78")};
     for (int i = 0; i < 4; ++i)
         type(kSharedNames[i], shared[i]);
@@ -194,7 +194,7 @@ TEST_F(MultiPipeAddressEditorTest, DisabledLocksTheBytesButNotTheTags)
 {
     editor.loadConfig(1, sampleRxAddr());
     const auto enabledResult = editor.getPipeAddrs();
-    editor.setDisabled(true);
+    editor.setBytesLocked(true);
     EXPECT_EQ(editor.getPipeAddrs(), enabledResult);
 
     for (const QString& name : kSharedNames)
@@ -206,7 +206,7 @@ TEST_F(MultiPipeAddressEditorTest, DisabledLocksTheBytesButNotTheTags)
     EXPECT_TRUE(editor.isPipeSelected(2));
     EXPECT_EQ(editor.pendingRedraws(), 1) << "a tag click redraws the lines";
 
-    editor.setDisabled(false);
+    editor.setBytesLocked(false);
     for (int pipe = 1; pipe <= 5; ++pipe)
         EXPECT_TRUE(pipeInput(pipe)->isEnabled());
 }
@@ -307,7 +307,7 @@ TEST(MultiPipeAddressEditorWindow, WindowResizesRedrawAtTheNewPositions)
     // The editor sits in a page that is put into a window only later, as the real page is.
     ObservedConfig formData;
     auto* page = new QWidget;
-    auto* editor = new MultiPipeAddressEditor(formData, page);
+    auto* editor = new MultiPipeAddressEditor(page);
     (new QHBoxLayout(page))->addWidget(editor);
     QWidget window;
     (new QHBoxLayout(&window))->addWidget(page);

@@ -1,0 +1,7 @@
+#include "hostlog.h"
+
+namespace zr::host {
+
+Q_LOGGING_CATEGORY(lcHost, "zr540.host")
+
+} // namespace zr::host

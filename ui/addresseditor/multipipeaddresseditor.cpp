@@ -1,0 +1,286 @@
+#include "multipipeaddresseditor.h"
+
+#include "connectoroverlay.h"
+#include "hexbyte.h"
+#include "hexbytefield.h"
+#include "observedconfig.h"
+#include "theme.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zr::ui {
+
+namespace {
+
+constexpr int kTagColumnWidth = 140;
+constexpr int kPipeColumnHeight = 185;
+constexpr int kTagGap = 4;
+const QStringList kSharedCaptions {QStringLiteral("Addr[39:32]"), QStringLiteral("Addr[31:24]"),
+                                   QStringLiteral("Addr[23:16]"), QStringLiteral("Addr[15:8]")};
+
+QString pipeName(int pipe)
+{
+    return QStringLiteral("Pipe%1").arg(pipe);
+}
+
+QString hexText(std::optional<int> byte)
+{
+    return byte ? QString::fromStdString(config::formatHexByte(*byte)) : QString();
+}
+
+} // namespace
+
+MultiPipeAddressEditor::MultiPipeAddressEditor(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("addr"));
+    setAccessibleName(QStringLiteral("addr"));
+
+    auto* box = new QFrame(this);
+    box->setObjectName(QStringLiteral("addrBox"));
+    box->setStyleSheet(QStringLiteral("#addrBox { border: 1px dashed %1; }").arg(QLatin1String(kBorderColour)));
+    auto* columns = new QHBoxLayout(box);
+    columns->setContentsMargins(kItemGap, kItemGap, kItemGap, kItemGap); // the padding; the style sheet's border lies outside it
+    columns->setSpacing(0);
+    columns->addWidget(buildTagColumn());
+    columns->addWidget(buildSharedBlock(), 1, Qt::AlignVCenter);
+    columns->addWidget(buildPipeColumn(), 1, Qt::AlignVCenter);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, kSectionGap, 0, 0);
+    outer->addWidget(box);
+
+    m_overlay = new ConnectorOverlay(this);
+    setBytesLocked(true); // enMultiPipe starts at 0
+    trackWindow();
+}
+
+QWidget* MultiPipeAddressEditor::buildTagColumn()
+{
+    auto* column = new QWidget(this);
+    column->setObjectName(QStringLiteral("pipeTags"));
+    column->setFixedWidth(kTagColumnWidth);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kTagGap);
+    layout->addStretch();
+    for (int pipe = 1; pipe <= kPipeCount; ++pipe) {
+        auto* tag = new QPushButton(pipeName(pipe), column);
+        tag->setObjectName(pipeName(pipe));
+        tag->setAccessibleName(pipeName(pipe));
+        tag->setCheckable(true);
+        tag->setChecked(true);
+        tag->setCursor(Qt::PointingHandCursor);
+        tag->setFocusPolicy(Qt::TabFocus);
+        tag->setStyleSheet(QStringLiteral(
+            "QPushButton { border: none; border-radius: 4px; padding: 3px 10px; background: transparent; color: %1;"
+            " font-weight: bold; font-size: 14px; }"
+            "QPushButton:hover { color: %2; }"
+            "QPushButton:checked { background: %1; color: white; }").arg(QLatin1String(kPrimaryColour)).arg(QLatin1String(kPrimaryHoverColour)));
+        connect(tag, &QPushButton::clicked, this, [this, pipe](bool checked) {
+            setPipeSelected(pipe, checked);
+            loadLines();
+            emit edited();
+        });
+        m_tags[pipe - 1] = tag;
+        layout->addWidget(tag, 0, Qt::AlignLeft);
+    }
+    layout->addStretch();
+    return column;
+}
+
+QWidget* MultiPipeAddressEditor::buildSharedBlock()
+{
+    m_sharedBlock = new QWidget(this);
+    m_sharedBlock->setObjectName(QStringLiteral("sharedBytes"));
+    auto* layout = new QHBoxLayout(m_sharedBlock);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kItemGap);
+    for (int i = 0; i < 4; ++i) {
+        const QString& caption = kSharedCaptions[i];
+        auto* field = new HexByteField(caption, HexByteField::Caption::Below, QStringLiteral("MultiPipeAddr ") + caption,
+                                       m_sharedBlock);
+        field->input()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter); // every byte of the editor is left-aligned
+        m_sharedFields[i] = field;
+        connect(field, &HexByteField::edited, this, &MultiPipeAddressEditor::edited);
+        layout->addWidget(field);
+    }
+    return m_sharedBlock;
+}
+
+QWidget* MultiPipeAddressEditor::buildPipeColumn()
+{
+    auto* column = new QWidget(this);
+    column->setObjectName(QStringLiteral("pipeBytes"));
+    column->setFixedHeight(kPipeColumnHeight);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (int pipe = 1; pipe <= kPipeCount; ++pipe) {
+        // Each slot keeps its height whether or not its field is shown, so hiding one pipe
+        // leaves the others where they are.
+        auto* slot = new QWidget(column);
+        slot->setObjectName(QStringLiteral("pipeSlot%1").arg(pipe));
+        slot->setFixedHeight(kPipeColumnHeight / kPipeCount);
+        auto* slotLayout = new QHBoxLayout(slot);
+        slotLayout->setContentsMargins(0, 0, 0, 0);
+        slotLayout->addStretch();
+        const QString caption = pipeName(pipe) + QStringLiteral("_Addr[7:0]");
+        auto* field = new HexByteField(caption, HexByteField::Caption::Right, caption, slot);
+        slotLayout->addWidget(field, 0, Qt::AlignVCenter);
+        m_slots[pipe - 1] = slot;
+        m_pipeFields[pipe - 1] = field;
+        connect(field, &HexByteField::edited, this, &MultiPipeAddressEditor::edited);
+        layout->addWidget(slot);
+    }
+    return column;
+}
+
+void MultiPipeAddressEditor::loadConfig(int enMultiPipe, const nlohmann::json& rxAddr)
+{
+    auto entryOf = [&rxAddr](int index) {
+        const bool present = rxAddr.is_array() && static_cast<int>(rxAddr.size()) > index;
+        return config::pipeAddressBytesOf(present ? rxAddr[index] : nlohmann::json());
+    };
+    // The shared bytes come from pipe 1 alone; bytes 0 to 3 of the other pipes are not used.
+    const config::PipeAddressBytes first = entryOf(1);
+    for (int i = 0; i < 4; ++i)
+        m_sharedFields[i]->setText(hexText(first.bytes[i]));
+    for (int pipe = 1; pipe <= kPipeCount; ++pipe) {
+        const config::PipeAddressBytes entry = entryOf(pipe);
+        setPipeSelected(pipe, enMultiPipe != 0 ? entry.enabled : true);
+        m_pipeFields[pipe - 1]->setText(hexText(entry.bytes[4]));
+    }
+    // A hidden tab gets its lines when it is shown again.
+    if (isVisible())
+        loadLines();
+}
+
+std::array<config::PipeAddressEntry, 5> MultiPipeAddressEditor::getPipeAddrs() const
+{
+    return config::pipeEntriesOf(state());
+}
+
+void MultiPipeAddressEditor::scheduleLoadConfig(int enMultiPipe, const nlohmann::json& rxAddr)
+{
+    QTimer::singleShot(kRedrawDelayMs, this, [this, enMultiPipe, rxAddr, generation = m_loadGeneration] {
+        if (generation == m_loadGeneration)
+            loadConfig(enMultiPipe, rxAddr);
+    });
+}
+
+config::AddressEditorState MultiPipeAddressEditor::state() const
+{
+    config::AddressEditorState state;
+    for (int i = 0; i < 4; ++i)
+        state.sharedBytes[i] = m_sharedFields[i]->text().toStdString();
+    for (int pipe = 1; pipe <= kPipeCount; ++pipe) {
+        state.pipeBytes[pipe - 1] = m_pipeFields[pipe - 1]->text().toStdString();
+        state.selectedPipes[pipe - 1] = m_selected[pipe - 1];
+    }
+    return state;
+}
+
+void MultiPipeAddressEditor::loadState(const config::AddressEditorState& state)
+{
+    ++m_loadGeneration;
+    for (int i = 0; i < 4; ++i)
+        m_sharedFields[i]->setText(QString::fromStdString(state.sharedBytes[i]));
+    for (int pipe = 1; pipe <= kPipeCount; ++pipe) {
+        setPipeSelected(pipe, state.selectedPipes[pipe - 1]);
+        m_pipeFields[pipe - 1]->setText(QString::fromStdString(state.pipeBytes[pipe - 1]));
+    }
+}
+
+void MultiPipeAddressEditor::loadLines()
+{
+    clearLines();
+    ++m_pendingRedraws;
+    QTimer::singleShot(kRedrawDelayMs, this, [this] {
+        --m_pendingRedraws;
+        drawLines();
+    });
+}
+
+void MultiPipeAddressEditor::clearLines()
+{
+    m_overlay->clear();
+}
+
+const QList<Connector>& MultiPipeAddressEditor::lines() const
+{
+    return m_overlay->connectors();
+}
+
+void MultiPipeAddressEditor::setBytesLocked(bool locked)
+{
+    m_disabled = locked;
+    for (HexByteField* field : m_sharedFields)
+        field->setEnabled(!locked);
+    for (HexByteField* field : m_pipeFields)
+        field->setEnabled(!locked);
+}
+
+void MultiPipeAddressEditor::setPipeSelected(int pipe, bool selected)
+{
+    m_selected[pipe - 1] = selected;
+    m_tags[pipe - 1]->setChecked(selected);
+    m_pipeFields[pipe - 1]->setVisible(selected);
+}
+
+void MultiPipeAddressEditor::drawLines()
+{
+    QList<Connector> lines;
+    const QRectF block = rectInEditor(m_sharedBlock);
+    for (QPushButton* tag : m_tags)
+        lines.append(connectorBetween(rectInEditor(tag), block));
+    for (int pipe = 1; pipe <= kPipeCount; ++pipe) {
+        if (m_selected[pipe - 1])
+            lines.append(connectorBetween(block, rectInEditor(m_pipeFields[pipe - 1])));
+    }
+    m_overlay->setConnectors(std::move(lines));
+}
+
+QRectF MultiPipeAddressEditor::rectInEditor(const QWidget* widget) const
+{
+    return QRectF(QRect(widget->mapTo(this, QPoint(0, 0)), widget->size()));
+}
+
+bool MultiPipeAddressEditor::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        trackWindow();
+    return QWidget::event(event);
+}
+
+bool MultiPipeAddressEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_trackedWindow) {
+        if (event->type() == QEvent::Resize)
+            loadLines();
+        else if (event->type() == QEvent::ParentChange)
+            trackWindow(); // the page was put into a window of its own
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MultiPipeAddressEditor::trackWindow()
+{
+    QWidget* current = window();
+    if (current == m_trackedWindow)
+        return;
+    if (m_trackedWindow)
+        m_trackedWindow->removeEventFilter(this);
+    m_trackedWindow = current;
+    // The editor itself is no window to follow: its own resizes come with the window's.
+    if (current != this)
+        current->installEventFilter(this);
+}
+
+} // namespace zr::ui

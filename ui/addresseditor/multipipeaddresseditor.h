@@ -1,0 +1,87 @@
+#pragma once
+// addr: the multi-pipe address editor. Pipes 1 to 5 share their upper four bytes and differ
+// in the lowest; connector lines show which pipe takes which bytes. The editor keeps its
+// own selection and bytes and never writes formData.
+#include "addresseditorport.h"
+#include "connectorgeometry.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+
+class QPushButton;
+
+namespace zr::ui {
+
+class ConnectorOverlay;
+class HexByteField;
+
+class MultiPipeAddressEditor final : public QWidget, public config::AddressEditorPort {
+    Q_OBJECT
+public:
+    static constexpr int kPipeCount = 5;
+    static constexpr int kRedrawDelayMs = 200;
+
+    explicit MultiPipeAddressEditor(QWidget* parent = nullptr);
+
+    // Loads the selection and bytes of pipes 1 to 5 from `rxAddr` (six entries, pipe 0 first).
+    // With multi-pipe reception off every pipe becomes selected. While the editor is shown the
+    // lines are redrawn, so that a pipe the load selects gets its line as well.
+    void loadConfig(int enMultiPipe, const nlohmann::json& rxAddr);
+    std::array<config::PipeAddressEntry, 5> getPipeAddrs() const override;
+    void scheduleLoadConfig(int enMultiPipe, const nlohmann::json& rxAddr) override;
+    config::AddressEditorState state() const override;
+    void loadState(const config::AddressEditorState& state) override;
+
+    // Removes the lines now and draws them anew 200 ms later; every call has its own timer.
+    void loadLines();
+    // Removes the lines now.
+    void clearLines();
+
+    // Greys out the nine byte fields; the pipe tags stay clickable.
+    void setBytesLocked(bool locked);
+    bool isDisabled() const { return m_disabled; }
+
+    bool isPipeSelected(int pipe) const { return m_selected.at(pipe - 1); }
+    // The lines on screen, in the editor's coordinates.
+    const QList<Connector>& lines() const;
+    // Redraw timers started by loadLines that have not fired yet.
+    int pendingRedraws() const { return m_pendingRedraws; }
+
+    QPushButton* pipeTag(int pipe) const { return m_tags.at(pipe - 1); }
+    QWidget* sharedBlock() const { return m_sharedBlock; }
+    QWidget* pipeSlot(int pipe) const { return m_slots.at(pipe - 1); }
+    HexByteField* pipeRow(int pipe) const { return m_pipeFields.at(pipe - 1); }
+
+signals:
+    // The user changed a byte or toggled a pipe.
+    void edited();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildTagColumn();
+    QWidget* buildSharedBlock();
+    QWidget* buildPipeColumn();
+    void setPipeSelected(int pipe, bool selected);
+    void drawLines();
+    QRectF rectInEditor(const QWidget* widget) const;
+    void trackWindow();
+
+    std::array<bool, kPipeCount> m_selected {true, true, true, true, true};
+    std::array<QPushButton*, kPipeCount> m_tags {};
+    std::array<HexByteField*, 4> m_sharedFields {};
+    std::array<HexByteField*, kPipeCount> m_pipeFields {};
+    std::array<QWidget*, kPipeCount> m_slots {};
+    QWidget* m_sharedBlock = nullptr;
+    ConnectorOverlay* m_overlay = nullptr;
+    QPointer<QWidget> m_trackedWindow;
+    bool m_disabled = true;
+    int m_pendingRedraws = 0;
+    quint64 m_loadGeneration = 0; // a load scheduled before the last `loadState` is dropped
+};
+
+} // namespace zr::ui

@@ -1,0 +1,223 @@
+#include "codepreview.h"
+
+#include "cpphighlighter.h"
+#include "uilog.h"
+#include "headerfile.h"
+#include "messages.h"
+#include "theme.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zr::ui {
+
+namespace {
+
+
+constexpr int kHeaderHeight = 60;
+constexpr int kHeaderPaddingX = 16;
+constexpr int kBackTitleGap = 8;
+constexpr int kButtonIconSize = 20;
+
+QFont codeFont(const QFont& surrounding)
+{
+    QFont font = surrounding;
+    font.setFamilies({QStringLiteral("SFMono-Regular"), QStringLiteral("Consolas"), QStringLiteral("Liberation Mono"),
+                      QStringLiteral("Menlo"), QStringLiteral("Courier"),
+                      QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    return font;
+}
+
+QIcon backIcon()
+{
+    QPixmap pixmap(40, 40);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(kTitleTextColour), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(QPointF(8, 20), QPointF(32, 20));
+    painter.drawPolyline(QPolygonF({QPointF(18, 10), QPointF(8, 20), QPointF(18, 30)}));
+    return QIcon(pixmap);
+}
+
+// Two overlapping sheets.
+QIcon copyIcon()
+{
+    QPixmap pixmap(40, 40);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(kCodeTextColour), 2.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(6, 6, 20, 22), 3, 3);
+    painter.setBrush(QColor(kCodeBackgroundColour));
+    painter.drawRoundedRect(QRectF(14, 13, 20, 22), 3, 3);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+CodePreview::CodePreview(host::CommandChannel& channel, QWidget* parent)
+    : QWidget(parent)
+    , m_file(new service::HeaderFile(channel, this))
+    , m_code(new QPlainTextEdit(this))
+    , m_highlighter(new CppHighlighter(m_code->document()))
+    , m_copy(new QToolButton(this))
+    , m_save(new QPushButton(QStringLiteral("导出头文件"), this))
+{
+    setObjectName(QStringLiteral("cEditor"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#cEditor { background: white; }"));
+
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("previewHeader"));
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QStringLiteral("#previewHeader { background: white; border-bottom: 1px solid %1; }").arg(QLatin1String(kLineColour)));
+    header->setFixedHeight(kHeaderHeight);
+    auto* back = new QToolButton(header);
+    back->setObjectName(QStringLiteral("back"));
+    back->setAccessibleName(QStringLiteral("back"));
+    back->setIcon(backIcon());
+    back->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
+    back->setAutoRaise(true);
+    back->setCursor(Qt::PointingHandCursor);
+    auto* title = new QLabel(QStringLiteral("代码预览"), header);
+    title->setObjectName(QStringLiteral("代码预览"));
+    QFont titleFont = title->font();
+    // The theme sizes fonts in pixels; a point size is unset then.
+    if (titleFont.pixelSize() > 0)
+        titleFont.setPixelSize(qRound(titleFont.pixelSize() * 1.25));
+    else
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    m_save->setObjectName(QStringLiteral("导出头文件"));
+    m_save->setAccessibleName(QStringLiteral("导出头文件"));
+    m_save->setCursor(Qt::PointingHandCursor);
+    m_save->setStyleSheet(QStringLiteral(
+        "QPushButton { background: %1; color: white; border: 1px solid %1; border-radius: 4px;"
+        " padding: 6px 15px; }"
+        "QPushButton:hover { background: %2; border-color: %2; }"
+        "QPushButton:pressed { background: %3; border-color: %3; }")
+                            .arg(QLatin1String(kPrimaryColour), QLatin1String(kPrimaryHoverColour),
+                                 QLatin1String(kPrimaryPressedColour)));
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(kHeaderPaddingX, 0, kHeaderPaddingX, 0);
+    headerRow->addWidget(back);
+    headerRow->addSpacing(kBackTitleGap);
+    headerRow->addWidget(title);
+    headerRow->addStretch(1);
+    headerRow->addWidget(m_save);
+
+    // The code block: unwrapped lines, scrolling sideways; plain text, so "<" and "&" stay
+    // literal.
+    m_code->setObjectName(QStringLiteral("codeBlock"));
+    m_code->setReadOnly(true);
+    m_code->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_code->setFrameShape(QFrame::NoFrame);
+    m_code->setFont(codeFont(font()));
+    // Selectable with the mouse only: keyboard selection would show a text caret in a block
+    // that cannot be edited.
+    m_code->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_code->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: none;"
+                                         " selection-background-color: %3; }")
+                              .arg(QLatin1String(kCodeBackgroundColour), QLatin1String(kCodeTextColour),
+                                   QLatin1String(kCodeSelectionColour)));
+    // One em of inner spacing on every side.
+    m_code->document()->setDocumentMargin(QFontInfo(m_code->font()).pixelSize());
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(header);
+    column->addWidget(m_code, 1);
+
+    m_copy->setObjectName(QStringLiteral("copy"));
+    m_copy->setAccessibleName(QStringLiteral("copy"));
+    m_copy->setIcon(copyIcon());
+    m_copy->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
+    m_copy->setAutoRaise(true);
+    m_copy->setCursor(Qt::PointingHandCursor);
+    m_copy->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; border-radius: 4px; padding: 4px; }"
+                                         "QToolButton:hover { background: %1; }")
+                              .arg(QLatin1String(kCodeButtonHoverColour)));
+    m_copy->adjustSize();
+    m_copy->raise();
+
+    connect(back, &QToolButton::clicked, this, &CodePreview::closed);
+    connect(m_copy, &QToolButton::clicked, this, &CodePreview::copy);
+    connect(m_save, &QPushButton::clicked, this, [this] { m_file->save(lineFeedText()); });
+    connect(m_file, &service::HeaderFile::textRead, this, &CodePreview::setText);
+    connect(m_file, &service::HeaderFile::message, this,
+            [this](service::NoticeKind kind, const QString& text) { showMessage(window(), kind, text); });
+}
+
+void CodePreview::open()
+{
+    qCInfo(lcUi).noquote() << "show code";
+    m_file->read();
+}
+
+QString CodePreview::lineFeedText() const
+{
+    QString text = m_text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+void CodePreview::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A window restored from the task bar is no new opening.
+    if (!event->spontaneous())
+        open();
+    placeCopyButton();
+}
+
+void CodePreview::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeCopyButton();
+}
+
+void CodePreview::setText(const QString& text)
+{
+    m_text = text;
+    m_code->setPlainText(lineFeedText());
+}
+
+void CodePreview::copy()
+{
+    const QString text = lineFeedText();
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->setText(text);
+    // A clipboard that did not take the text earns no message.
+    if (clipboard->text() != text)
+        return;
+    showMessage(window(), MessageKind::Success, QStringLiteral("复制成功"));
+    emit copied();
+}
+
+void CodePreview::placeCopyButton()
+{
+    const QSize size = m_copy->sizeHint();
+    m_copy->setGeometry(width() - kCopyRight - kCopyMargin - size.width(), kCopyTop + kCopyMargin, size.width(),
+                        size.height());
+    m_copy->raise();
+}
+
+} // namespace zr::ui

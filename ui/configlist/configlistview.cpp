@@ -1,0 +1,105 @@
+#include "configlistview.h"
+#include "theme.h"
+
+#include "configlistmodel.h"
+#include "editormodel.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace zr::ui {
+
+namespace {
+
+constexpr int kRowHeight = 26;
+constexpr int kHeaderHeight = 26;
+
+} // namespace
+
+ConfigListView::ConfigListView(config::EditorModel& model, QWidget* parent)
+    : QWidget(parent), m_model(model), m_tableModel(new ConfigListModel(model, this)), m_table(new QTableView(this))
+{
+    setObjectName(QStringLiteral("params_table"));
+    setAccessibleName(QStringLiteral("Configration List"));
+
+    m_table->setObjectName(QStringLiteral("configList"));
+    m_table->setAccessibleName(QStringLiteral("Configration List"));
+    m_table->setModel(m_tableModel);
+    // The model paints the selected and hovered rows; the view's own selection stays out.
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->setMouseTracking(true);
+    m_table->setWordWrap(false);
+    m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(kRowHeight);
+
+    QHeaderView* header = m_table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setStretchLastSection(false);
+    header->setHighlightSections(false);
+    header->setSectionsClickable(false);
+    header->setFixedHeight(kHeaderHeight);
+    header->setDefaultAlignment(Qt::AlignCenter);
+    int total = 0;
+    for (int c = 0; c < m_tableModel->columnCount(); ++c) {
+        m_table->setColumnWidth(c, ConfigListModel::columnWidth(c));
+        total += ConfigListModel::columnWidth(c);
+    }
+    // The columns add up to more than the minimum width, so the table is as wide as they are.
+    Q_ASSERT(total >= kMinTableWidth);
+
+    m_table->viewport()->setCursor(Qt::PointingHandCursor);
+    m_table->viewport()->installEventFilter(this);
+    m_table->setStyleSheet(QStringLiteral(
+        "QTableView { border: 1px solid %1; gridline-color: %1; color: %2; background: white; font-size: 12px; }"
+        "QTableView::item { padding: 2px; }"
+        "QHeaderView::section { background: %3; color: %2; font-weight: bold; font-size: 12px; padding: 2px;"
+        " border: none; border-right: 1px solid %1; border-bottom: 1px solid %1; }")
+                               .arg(QLatin1String(kTableLineColour), QLatin1String(kTextColour),
+                                    QLatin1String(kTableHeaderColour)));
+
+    // Body at most 120 px high, plus the header and the sideways scroll bar.
+    m_table->setMaximumHeight(kHeaderHeight + kMaxBodyHeight + m_table->horizontalScrollBar()->sizeHint().height() + 2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_table, 0, Qt::AlignTop);
+
+    connect(m_table, &QTableView::clicked, this, &ConfigListView::onClicked);
+    connect(m_table, &QTableView::entered, this, [this](const QModelIndex& index) { m_tableModel->setHoveredRow(index.row()); });
+}
+
+void ConfigListView::refresh()
+{
+    m_tableModel->reload();
+}
+
+void ConfigListView::onClicked(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    m_model.selectRow(index.row());
+    m_tableModel->selectionChanged();
+    emit rowApplied(index.row());
+}
+
+bool ConfigListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table->viewport()) {
+        if (event->type() == QEvent::Leave)
+            m_tableModel->setHoveredRow(-1);
+        else if (event->type() == QEvent::MouseMove) // rows that move under a still pointer
+            m_tableModel->setHoveredRow(m_table->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace zr::ui

@@ -1,0 +1,279 @@
+#include "documentactions.h"
+#include "theme.h"
+
+#include "addresstab.h"
+#include "codepreview.h"
+#include "configfile.h"
+#include "configlistview.h"
+#include "documentcontroller.h"
+#include "documenticons.h"
+#include "documentprompts.h"
+#include "homepage.h"
+#include "mainwindow.h"
+#include "messages.h"
+#include "multipipeaddresseditor.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+namespace zr::ui {
+
+namespace {
+
+constexpr int kButtonGap = 2;
+constexpr QSize kButtonSize(22, 20);
+
+const QString kOpenFailed = QStringLiteral("打开配置文件失败:");
+const QString kSaveFailed = QStringLiteral("保存配置文件失败:");
+const QString kSuffix = QString::fromLatin1(config::kConfigFileSuffix.data(), config::kConfigFileSuffix.size());
+
+bool isConfigFile(const QString& path)
+{
+    return path.endsWith(kSuffix, Qt::CaseInsensitive);
+}
+
+QAction* makeAction(const QString& text, const QString& tip, DocumentIcon icon, const QKeySequence& keys, QObject* parent)
+{
+    auto* action = new QAction(documentIcon(icon), text, parent);
+    action->setToolTip(tip);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    return action;
+}
+
+} // namespace
+
+DocumentActions::DocumentActions(HomePage& page, service::DocumentController& documents, host::MainWindow& window,
+                                 DocumentPrompts& prompts)
+    : QObject(&page)
+    , m_page(page)
+    , m_documents(documents)
+    , m_window(window)
+    , m_prompts(prompts)
+    , m_open(makeAction(QStringLiteral("打开配置文件..."), QStringLiteral("打开配置文件 (Ctrl+O)"), DocumentIcon::Open,
+                        QKeySequence(QStringLiteral("Ctrl+O")), this))
+    , m_save(makeAction(QStringLiteral("保存"), QStringLiteral("保存配置文件 (Ctrl+S)"), DocumentIcon::Save,
+                        QKeySequence(QStringLiteral("Ctrl+S")), this))
+    , m_saveAs(makeAction(QStringLiteral("另存为..."), QStringLiteral("另存为 (Ctrl+Shift+S)"), DocumentIcon::SaveAs,
+                          QKeySequence(QStringLiteral("Ctrl+Shift+S")), this))
+{
+    // On the window, so that the keys work wherever the focus is.
+    window.addActions({m_open, m_save, m_saveAs});
+    connect(m_open, &QAction::triggered, this, &DocumentActions::openFromDialog);
+    connect(m_save, &QAction::triggered, this, &DocumentActions::save);
+    connect(m_saveAs, &QAction::triggered, this, &DocumentActions::saveAs);
+    addButtons();
+
+    QTableView* table = page.configList()->table();
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& at) {
+        QMenu* menu = contextMenu(table);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(table->viewport()->mapToGlobal(at));
+    });
+
+    connect(page.addressTab()->editor(), &MultiPipeAddressEditor::edited, &documents,
+            &service::DocumentController::noteEdited);
+    connect(&documents, &service::DocumentController::stateChanged, this, &DocumentActions::showTitle);
+    connect(&window, &host::MainWindow::filesDropped, this, &DocumentActions::onFilesDropped);
+    window.setCloseGuard([this] {
+        if (!mayReplaceConfiguration())
+            return false;
+        m_documents.closeCleanly();
+        return true;
+    });
+    showTitle();
+}
+
+void DocumentActions::addButtons()
+{
+    // Small flat buttons inside the right end of the "Configration List" title bar; the
+    // rest of the page keeps its layout.
+    QLabel* title = m_page.listTitle();
+    auto* row = new QHBoxLayout(title);
+    row->setContentsMargins(0, 0, kButtonGap, 0);
+    row->setSpacing(kButtonGap);
+    row->addStretch();
+    for (QAction* action : {m_open, m_save, m_saveAs}) {
+        auto* button = new QToolButton(title);
+        button->setDefaultAction(action);
+        button->setObjectName(action->toolTip());
+        button->setAccessibleName(action->toolTip());
+        button->setAutoRaise(true);
+        button->setIconSize(QSize(kSmallIconSize, kSmallIconSize));
+        button->setFixedSize(kButtonSize);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setCursor(Qt::PointingHandCursor);
+        row->addWidget(button, 0, Qt::AlignVCenter);
+    }
+}
+
+QToolButton* DocumentActions::button(QAction* action) const
+{
+    return m_page.listTitle()->findChild<QToolButton*>(action->toolTip());
+}
+
+QMenu* DocumentActions::contextMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("documentMenu"));
+    menu->addActions({m_open, m_save, m_saveAs});
+    menu->addSeparator();
+    const QStringList recent = m_documents.recentFiles();
+    if (recent.isEmpty()) {
+        menu->addAction(QStringLiteral("没有最近打开的文件"))->setEnabled(false);
+    }
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        QString shown = QDir::toNativeSeparators(path);
+        shown.replace(u'&', QStringLiteral("&&"));
+        QAction* item = menu->addAction(QStringLiteral("&%1  %2").arg(i + 1).arg(shown));
+        connect(item, &QAction::triggered, this, [this, path] { openPath(path); });
+    }
+    return menu;
+}
+
+bool DocumentActions::pageCovered() const
+{
+    // The header preview covers the page and takes its keys.
+    return m_page.preview()->isVisible();
+}
+
+bool DocumentActions::mayReplaceConfiguration()
+{
+    if (!m_documents.hasDocument() || !m_documents.isModified())
+        return true;
+    switch (m_prompts.askUnsaved(m_documents.fileName())) {
+    case UnsavedChoice::Save:
+        return save();
+    case UnsavedChoice::Discard:
+        return true;
+    case UnsavedChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
+QString DocumentActions::startFolder() const
+{
+    if (m_documents.hasDocument())
+        return QFileInfo(m_documents.path()).absolutePath();
+    const QStringList recent = m_documents.recentFiles();
+    return recent.isEmpty() ? QDir::homePath() : QFileInfo(recent.first()).absolutePath();
+}
+
+void DocumentActions::openFromDialog()
+{
+    if (pageCovered() || !mayReplaceConfiguration())
+        return;
+    if (const auto path = m_prompts.openPath(startFolder())) {
+        const auto opened = m_documents.open(*path);
+        if (!opened) {
+            showMessage(&m_page, MessageKind::Error, kOpenFailed + QString::fromStdString(opened.error()));
+            return;
+        }
+        afterOpen();
+        if (!opened->isEmpty())
+            showMessage(&m_page, MessageKind::Error, QStringLiteral("已忽略未知的键:") + opened->join(u'\n'));
+    }
+}
+
+bool DocumentActions::openPath(const QString& path)
+{
+    if (pageCovered() || !mayReplaceConfiguration())
+        return false;
+    const auto opened = m_documents.open(path);
+    if (!opened) {
+        showMessage(&m_page, MessageKind::Error, kOpenFailed + QString::fromStdString(opened.error()));
+        return false;
+    }
+    afterOpen();
+    if (!opened->isEmpty())
+        showMessage(&m_page, MessageKind::Error, QStringLiteral("已忽略未知的键:") + opened->join(u'\n'));
+    return true;
+}
+
+void DocumentActions::afterOpen()
+{
+    // No row is selected any more; the address editor shows its new pipes at once when
+    // its tab is in view.
+    m_page.configList()->refresh();
+    if (m_page.tabs()->currentIndex() == 1)
+        m_page.addressTab()->editor()->loadLines();
+}
+
+bool DocumentActions::save()
+{
+    if (pageCovered())
+        return false;
+    if (!m_documents.hasDocument())
+        return saveAs();
+    if (const auto saved = m_documents.save(); !saved) {
+        showMessage(&m_page, MessageKind::Error, kSaveFailed + QString::fromStdString(saved.error()));
+        return false;
+    }
+    showMessage(&m_page, MessageKind::Success, QStringLiteral("保存成功！"));
+    return true;
+}
+
+bool DocumentActions::saveAs()
+{
+    if (pageCovered())
+        return false;
+    const QString proposal = m_documents.hasDocument()
+        ? m_documents.path()
+        : QDir(startFolder()).filePath(QStringLiteral("zr540-config") + kSuffix);
+    auto path = m_prompts.savePath(proposal);
+    if (!path)
+        return false;
+    if (!isConfigFile(*path))
+        *path += kSuffix;
+    if (const auto saved = m_documents.saveAs(*path); !saved) {
+        showMessage(&m_page, MessageKind::Error, kSaveFailed + QString::fromStdString(saved.error()));
+        return false;
+    }
+    showMessage(&m_page, MessageKind::Success, QStringLiteral("保存成功！"));
+    return true;
+}
+
+void DocumentActions::offerRecovery()
+{
+    if (!m_documents.hasRecovery())
+        return;
+    if (!m_prompts.askRestore()) {
+        m_documents.discardRecovery();
+        return;
+    }
+    if (const auto restored = m_documents.restoreRecovery(); !restored) {
+        showMessage(&m_page, MessageKind::Error, QStringLiteral("恢复配置失败:") + QString::fromStdString(restored.error()));
+        m_documents.discardRecovery();
+        return;
+    }
+    afterOpen();
+}
+
+void DocumentActions::onFilesDropped(const QStringList& paths)
+{
+    // The first configuration file among the dropped ones opens; other files only join the
+    // file scope, as before.
+    for (const QString& path : paths) {
+        if (isConfigFile(path) && QFileInfo(path).isFile()) {
+            openPath(path);
+            return;
+        }
+    }
+}
+
+void DocumentActions::showTitle()
+{
+    m_window.showDocument(m_documents.fileName(), m_documents.isModified());
+}
+
+} // namespace zr::ui

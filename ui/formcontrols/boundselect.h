@@ -1,0 +1,40 @@
+#pragma once
+// A select bound to one field of the live configuration: it shows the label of the field's
+// value, offers the option table's entries in order and writes the user's choice.
+#include "observedconfig.h"
+#include "optiontables.h"
+
+#include <QComboBox>
+#include <functional>
+#include <string>
+
+namespace zr::ui {
+
+class BoundSelect final : public QComboBox {
+    Q_OBJECT
+public:
+    BoundSelect(config::ObservedConfig& formData, config::FieldKey key, config::OptionTable options,
+                QWidget* parent = nullptr);
+
+    config::FieldKey key() const { return m_key; }
+
+    // Replaces the plain write of the chosen value, for choices that carry their own rule
+    // (the work mode and chip mode choices of the model).
+    void setChoiceHandler(std::function<void(int value)> handler);
+
+signals:
+    // The user chose an entry; emitted after the value has been written.
+    void chosen(int value);
+
+private:
+    void onActivated(int index);
+    void showValue();
+    void showEditable();
+
+    config::ObservedConfig& m_formData;
+    config::FieldKey m_key;
+    std::function<void(int)> m_choiceHandler;
+    config::Subscription m_subscription;
+};
+
+} // namespace zr::ui

@@ -1,0 +1,61 @@
+#include "fieldrow.h"
+#include "theme.h"
+
+#include "formlabel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace zr::ui {
+
+namespace {
+
+constexpr int kCaptionMinWidth = 90;
+
+} // namespace
+
+FieldRow::FieldRow(const QString& caption, QWidget* control, const QString& unit, QWidget* parent)
+    : QWidget(parent)
+    , m_caption(new FormLabel(caption, this))
+    , m_control(control)
+    , m_unitArea(new QWidget(this))
+    , m_unitText(new QLabel(unit, m_unitArea))
+    , m_unitLayout(new QHBoxLayout(m_unitArea))
+{
+    setObjectName(caption + QStringLiteral("Cell"));
+    m_caption->setMinWidth(kCaptionMinWidth);
+    m_caption->setBold(true);
+    m_caption->setFontSize(12);
+
+    control->setParent(this);
+    control->setObjectName(caption);
+    control->setAccessibleName(caption);
+    control->setMinimumWidth(0);
+    control->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    control->setFixedHeight(kControlHeight);
+
+    m_unitArea->setObjectName(caption + QStringLiteral("Unit"));
+    m_unitArea->setFixedSize(kUnitWidth, kUnitHeight);
+    m_unitLayout->setContentsMargins(kItemGap, 0, 0, 0);
+    m_unitLayout->setSpacing(0);
+    m_unitText->setObjectName(QStringLiteral("unitText"));
+    m_unitText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_unitText->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 14px; }").arg(QLatin1String(kTextColour)));
+    m_unitLayout->addWidget(m_unitText);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, kItemGap); // the cell keeps room free below
+    row->setSpacing(0);
+    row->addWidget(m_caption);
+    row->addWidget(control, 1);
+    row->addWidget(m_unitArea);
+}
+
+void FieldRow::setUnitWidget(QWidget* widget)
+{
+    m_unitText->hide();
+    widget->setParent(m_unitArea);
+    m_unitLayout->addWidget(widget, 0, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+} // namespace zr::ui

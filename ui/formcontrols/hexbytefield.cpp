@@ -1,0 +1,69 @@
+#include "hexbytefield.h"
+#include "theme.h"
+
+#include "formlabel.h"
+#include "hexbyte.h"
+#include "hexbytevalidator.h"
+
+#include <QBoxLayout>
+#include <QLineEdit>
+
+namespace zr::ui {
+
+namespace {
+
+// A byte with its caption at the right: a narrow input and a caption column.
+constexpr int kRightCaptionMinWidth = 100;
+constexpr int kRightInputWidth = 56;
+constexpr int kInputTop = 3;
+
+} // namespace
+
+HexByteField::HexByteField(const QString& caption, Caption placement, const QString& name, QWidget* parent)
+    : QWidget(parent), m_input(new QLineEdit(this)), m_caption(new FormLabel(caption, this))
+{
+    setObjectName(QStringLiteral("hexByteField"));
+    m_input->setObjectName(name);
+    m_input->setAccessibleName(name);
+    // No maxLength: the line edit would cut a paste to two raw characters before the
+    // filter could drop the invalid ones.
+    m_input->setValidator(new HexByteValidator(m_input));
+    m_input->setAlignment(placement == Caption::Below ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    m_input->setStyleSheet(QStringLiteral("QLineEdit { font-weight: bold; font-size: 14px; }"));
+
+    m_caption->setColor(QString::fromLatin1(kByteCaptionColour));
+    m_caption->setFontSize(12);
+    m_caption->setBold(false);
+
+    QBoxLayout* layout = nullptr;
+    if (placement == Caption::Below) {
+        layout = new QVBoxLayout(this);
+        m_caption->setPosition(FormLabel::Position::Bottom);
+        m_input->setMinimumWidth(m_caption->sizeHint().width());
+    } else {
+        layout = new QHBoxLayout(this);
+        m_caption->setPosition(FormLabel::Position::Right);
+        m_caption->setMinWidth(kRightCaptionMinWidth);
+        m_input->setFixedWidth(kRightInputWidth);
+    }
+    layout->setContentsMargins(0, kInputTop, 0, 0); // room above the input
+    layout->setSpacing(0);
+    layout->addWidget(m_input);
+    layout->addWidget(m_caption);
+
+    connect(m_input, &QLineEdit::textEdited, this, &HexByteField::edited);
+}
+
+QString HexByteField::text() const
+{
+    return m_input->text();
+}
+
+void HexByteField::setText(const QString& text)
+{
+    const QString filtered = QString::fromStdString(config::filterHexByteText(text.toStdString()));
+    if (filtered != m_input->text())
+        m_input->setText(filtered);
+}
+
+} // namespace zr::ui

@@ -1,0 +1,92 @@
+#include "addresstab.h"
+#include "theme.h"
+
+#include "fieldcell.h"
+#include "fieldrow.h"
+#include "fieldtable.h"
+#include "groupbox.h"
+#include "hexbytefield.h"
+#include "panescroll.h"
+#include "multipipeaddresseditor.h"
+#include "observedconfig.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zr::ui {
+
+AddressTab::AddressTab(config::ObservedConfig& formData, QWidget* parent)
+    : QWidget(parent), m_formData(formData), m_editor(new MultiPipeAddressEditor(this))
+{
+    setObjectName(QStringLiteral("addressTab"));
+    // The pane scrolls as a whole when the window is too low for it, as the other tab does.
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("addressContent"));
+    auto* grid = new QGridLayout(content);
+    grid->setContentsMargins(kPaneMarginX, kPaneMarginY, kPaneMarginX, kPaneMarginY);
+    grid->setHorizontalSpacing(kColumnGap);
+    grid->setVerticalSpacing(0);
+    for (int column = 0; column < 4; ++column)
+        grid->setColumnStretch(column, 1);
+
+    grid->addWidget(makeFieldCell(formData, config::key::txAddrWidth, this), 0, 0);
+    grid->addWidget(makeFieldCell(formData, config::key::rxAddrWidth, this), 0, 1);
+    grid->addWidget(makeFieldCell(formData, config::key::enMultiPipe, this), 0, 2);
+
+    grid->addWidget(buildAddressFrame(QStringLiteral("TxAddress"), config::key::txAddrBytes), 1, 0, 1, 2);
+    grid->addWidget(buildAddressFrame(QStringLiteral("RxAddress"), config::key::rxAddrBytes), 1, 2, 1, 2);
+    grid->addWidget(buildMultiPipeFrame(), 2, 0, 1, 4);
+    grid->setRowStretch(3, 1);
+
+    fillWithScrolledContent(*this, content, QStringLiteral("addressScroll"));
+}
+
+QWidget* AddressTab::buildAddressFrame(const QString& title, const std::array<config::FieldKey, 5>& keys)
+{
+    auto* frame = new GroupBox(title, this);
+    auto* line = new QWidget(frame);
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, kItemGap, 0, 0);
+    layout->setSpacing(kItemGap);
+    for (int i = 0; i < 5; ++i) {
+        const config::FieldKey key = keys[i];
+        const std::string_view caption = config::descriptorOf(key).caption;
+        const QString byteCaption = QString::fromUtf8(caption.data(), qsizetype(caption.size()));
+        auto* field = new HexByteField(byteCaption, HexByteField::Caption::Below,
+                                       title + QLatin1Char(' ') + byteCaption, line);
+        field->setText(QString::fromStdString(m_formData.record().text(key)));
+        connect(field, &HexByteField::edited, this,
+                [this, key](const QString& text) { m_formData.set(key, text.toStdString()); });
+        // The subscriptions end with the tab, before its fields go.
+        m_subscriptions.push_back(m_formData.observe({key}, [this, field, key](const auto&) {
+            field->setText(QString::fromStdString(m_formData.record().text(key)));
+        }));
+        layout->addWidget(field);
+    }
+    frame->setContent(line);
+    return frame;
+}
+
+QWidget* AddressTab::buildMultiPipeFrame()
+{
+    auto* frame = new GroupBox(QStringLiteral("MultiPipeAddr"), this);
+    // The whole tab fits the start size: the editor's own 10 px above it stand in for the
+    // frame's top padding, and the hint follows the editor directly.
+    frame->setPaddingTop(0);
+    frame->setPaddingBottom(kItemGap);
+    auto* content = new QWidget(frame);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_editor, 0, Qt::AlignHCenter);
+    auto* hint = new QLabel(QStringLiteral("左侧点击可选择Pipe"), content);
+    hint->setObjectName(QStringLiteral("multiPipeHint"));
+    hint->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+    layout->addWidget(hint);
+    frame->setContent(content);
+    return frame;
+}
+
+} // namespace zr::ui

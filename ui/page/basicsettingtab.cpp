@@ -1,0 +1,167 @@
+#include "basicsettingtab.h"
+#include "theme.h"
+
+#include "boundnumberinput.h"
+#include "boundselect.h"
+#include "editormodel.h"
+#include "exportbutton.h"
+#include "fieldcell.h"
+#include "fieldrow.h"
+#include "framediagram.h"
+#include "groupbox.h"
+#include "helpicon.h"
+#include "messages.h"
+#include "panescroll.h"
+#include "timinghelp.h"
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+namespace zr::ui {
+
+namespace {
+
+namespace key = config::key;
+
+struct CellEntry {
+    config::FieldKey key;
+    bool displayed = true;
+};
+
+// The grid, in order; captions, controls, bounds and units come from the field table. The two
+// last cells belong to the form but are never displayed; their fields keep their values.
+const CellEntry kCells[] = {
+    {key::trxMode}, {key::chipMode}, {key::workMode}, {key::channel}, {key::dataRate}, {key::txPower},
+    {key::crc}, {key::enDPL}, {key::enWhite}, {key::enTxNoAck}, {key::endian}, {key::crcSkipAddr},
+    {key::txLen}, {key::rxLen}, {key::spiClk}, {key::tRxDelayTimeUs}, {key::rxTimeoutUs},
+    {key::autoDelayUs}, {key::autoMaxCnt}, {key::enManuPid, false}, {key::enRxPlLenLimit, false},
+};
+
+constexpr int kCellsPerLine = 4;
+constexpr int kFramePaddingTop = 20;
+constexpr int kFramePaddingBottom = 60;
+constexpr int kExportColumnWidth = 100;
+constexpr int kExportColumnMargin = 20;
+
+} // namespace
+
+BasicSettingTab::BasicSettingTab(config::EditorModel& model, QWidget* parent)
+    : QWidget(parent), m_model(model), m_frameDiagram(new FrameDiagram)
+{
+    setObjectName(QStringLiteral("BasicSetting"));
+    setAccessibleName(QStringLiteral("BasicSetting"));
+
+    // The pane scrolls as a whole when the window is too low for it.
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("basicSettingContent"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(kPaneMarginX, kPaneMarginY, kPaneMarginX, kPaneMarginY);
+    column->setSpacing(0);
+    column->addWidget(buildGrid());
+    column->addSpacing(kItemGap); // the empty full-width cell that starts a new line
+    column->addWidget(buildFrameAndExports());
+    column->addStretch(1);
+
+    fillWithScrolledContent(*this, content, QStringLiteral("basicSettingScroll"));
+}
+
+QWidget* BasicSettingTab::buildGrid()
+{
+    auto* grid = new QWidget;
+    grid->setObjectName(QStringLiteral("basicSettingGrid"));
+    auto* layout = new QGridLayout(grid);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setHorizontalSpacing(kColumnGap);
+    layout->setVerticalSpacing(0);
+    for (int c = 0; c < kCellsPerLine; ++c)
+        layout->setColumnStretch(c, 1); // a quarter of the width each
+
+    auto& formData = m_model.formData();
+    int position = 0;
+    FieldRow* spiClkCell = nullptr;
+    BoundSelect* workMode = nullptr;
+    BoundSelect* chipMode = nullptr;
+    BoundNumberInput* autoDelay = nullptr;
+    for (const CellEntry& entry : kCells) {
+        auto* cell = makeFieldCell(formData, entry.key, grid);
+        m_cells.append(cell);
+        // The cells whose control carries a rule or a help of its own.
+        if (entry.key == key::workMode)
+            workMode = qobject_cast<BoundSelect*>(cell->control());
+        else if (entry.key == key::chipMode)
+            chipMode = qobject_cast<BoundSelect*>(cell->control());
+        else if (entry.key == key::autoDelayUs)
+            autoDelay = qobject_cast<BoundNumberInput*>(cell->control());
+        else if (entry.key == key::spiClk)
+            spiClkCell = cell;
+        if (!entry.displayed) {
+            cell->hide(); // outside the layout: it takes no room
+            continue;
+        }
+        layout->addWidget(cell, position / kCellsPerLine, position % kCellsPerLine);
+        ++position;
+    }
+
+    // The two selects whose choice carries a rule of its own.
+    workMode->setChoiceHandler([this](int value) { m_model.chooseWorkMode(value); });
+    chipMode->setChoiceHandler([this](int value) { m_model.chooseChipMode(value); });
+
+    connect(autoDelay, &BoundNumberInput::focusLeft, this, [this] {
+        if (const auto message = m_model.checkAutoDelay())
+            showMessage(this, MessageKind::Error, QString::fromStdString(*message));
+    });
+
+    m_spiClkHelp = new HelpIcon(helpRichText(timingHelpLines()));
+    m_spiClkHelp->setObjectName(QStringLiteral("SPI CLK help"));
+    m_spiClkHelp->setAccessibleName(QStringLiteral("SPI CLK help"));
+    m_spiClkHelp->setContentsMargins(0, 0, 0, 0);
+    spiClkCell->setUnitWidget(m_spiClkHelp);
+    spiClkCell->unitArea()->layout()->setContentsMargins(kItemGap + 2, 0, 0, 0); // 2 px more room on its left
+    return grid;
+}
+
+QWidget* BasicSettingTab::buildFrameAndExports()
+{
+    auto* line = new QWidget;
+    line->setObjectName(QStringLiteral("frameAndExports"));
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto* frame = new GroupBox(QStringLiteral("FrameFormat"));
+    frame->setPaddingTop(kFramePaddingTop);
+    frame->setPaddingBottom(kFramePaddingBottom);
+    frame->setContent(m_frameDiagram);
+    row->addWidget(frame, 1);
+
+    // A column with margins at either side; the buttons are centred in it and may reach into
+    // the margins when their captions need more room.
+    auto* buttons = new QWidget;
+    buttons->setObjectName(QStringLiteral("exportButtons"));
+    buttons->setFixedWidth(kExportColumnMargin + kExportColumnWidth + kExportColumnMargin);
+    auto* stack = new QVBoxLayout(buttons);
+    stack->setContentsMargins(0, kSectionGap, 0, 0);
+    stack->setSpacing(kSectionGap);
+    m_headerButton = new ExportButton(QStringLiteral("导出配置文件"), QColor(kSuccessColour));
+    m_projectButton = new ExportButton(QStringLiteral("导出工程代码"), QColor(kDangerColour));
+    stack->addWidget(m_headerButton, 0, Qt::AlignHCenter);
+    stack->addWidget(m_projectButton, 0, Qt::AlignHCenter);
+    stack->addStretch(1);
+    row->addWidget(buttons, 0, Qt::AlignTop);
+
+    connect(m_headerButton, &QPushButton::clicked, this, &BasicSettingTab::headerExportRequested);
+    connect(m_projectButton, &QPushButton::clicked, this, &BasicSettingTab::projectExportRequested);
+    return line;
+}
+
+void BasicSettingTab::setHeaderExportBusy(bool busy)
+{
+    m_headerButton->setBusy(busy);
+}
+
+void BasicSettingTab::setProjectExportBusy(bool busy)
+{
+    m_projectButton->setBusy(busy);
+}
+
+} // namespace zr::ui

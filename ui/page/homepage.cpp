@@ -1,0 +1,144 @@
+#include "homepage.h"
+
+#include "addresstab.h"
+#include "basicsettingtab.h"
+#include "codepreview.h"
+#include "configlistview.h"
+#include "exportcontroller.h"
+#include "framediagram.h"
+#include "multipipeaddresseditor.h"
+#include "theme.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace zr::ui {
+
+namespace {
+
+QLabel* blockTitle(const QString& text, QWidget* parent)
+{
+    auto* title = new QLabel(text, parent);
+    title->setObjectName(QStringLiteral("blockTitle"));
+    title->setStyleSheet(QStringLiteral(
+        "QLabel { font-weight: bold; border: 1px solid %1; padding-left: 5px; margin-top: 10px; margin-bottom: 6px; }")
+                             .arg(QLatin1String(kHoveredRowColour)));
+    return title;
+}
+
+} // namespace
+
+HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString& serviceBaseUrl)
+    : QWidget(parent)
+    , m_configList(new ConfigListView(m_model, this))
+    , m_tabs(new QTabWidget(this))
+    , m_basicTab(new BasicSettingTab(m_model, m_tabs))
+    , m_addressTab(new AddressTab(m_model.formData(), m_tabs))
+    , m_preview(new CodePreview(channel, this))
+    , m_exports(new ExportController(channel, m_model, *m_basicTab, *m_preview, this, serviceBaseUrl))
+{
+    setObjectName(QStringLiteral("home"));
+    // A click anywhere on the page ends the edit of the focused input first, so that its
+    // correction lands before a clicked row is applied, not after.
+    setFocusPolicy(Qt::ClickFocus);
+    auto* content = new QVBoxLayout(this); // my-content
+    content->setContentsMargins(kPageMarginX, 0, kPageMarginX, 0);
+    content->setSpacing(0);
+    m_listTitle = blockTitle(QStringLiteral("Configration List"), this);
+    content->addWidget(m_listTitle);
+    m_configList->setFixedHeight(kConfigListHeight);
+    content->addWidget(m_configList);
+    content->addWidget(blockTitle(QStringLiteral("Chip Parameters "), this));
+    m_tabs->setObjectName(QStringLiteral("Chip Parameters"));
+    m_tabs->setAccessibleName(QStringLiteral("Chip Parameters"));
+    m_tabs->setDocumentMode(false);
+    // Card tabs: bordered tabs on a line, the active one open towards its pane.
+    m_tabs->setStyleSheet(QStringLiteral(
+        "QTabWidget::pane { border: none; border-top: 1px solid %2; top: -1px; }"
+        "QTabBar::tab { background: %3; color: %4; border: 1px solid %2; border-bottom: none;"
+        " padding: 0 20px; height: 38px; font-size: 14px; margin-right: -1px; }"
+        "QTabBar::tab:first { border-top-left-radius: 4px; }"
+        "QTabBar::tab:last { border-top-right-radius: 4px; }"
+        "QTabBar::tab:selected { background: white; color: %1; border-bottom: 1px solid white; }"
+        "QTabBar::tab:hover:!selected { color: %1; }")
+                          .arg(QLatin1String(kPrimaryColour), QLatin1String(kLineColour), QLatin1String(kWindowColour),
+                               QLatin1String(kTitleTextColour)));
+    m_tabs->addTab(m_basicTab, QStringLiteral("BasicSetting"));
+    m_tabs->addTab(m_addressTab, QStringLiteral("Address"));
+    content->addWidget(m_tabs, 1);
+
+    // The multi-pipe editor and the frame diagram hang off the model.
+    MultiPipeAddressEditor* editor = m_addressTab->editor();
+    m_model.setAddressEditor(editor);
+    FrameDiagram* diagram = m_basicTab->frameDiagram();
+    m_model.frameModeChanged = [diagram](int chipMode, int workMode) { diagram->setModes(chipMode, workMode); };
+    auto& formData = m_model.formData();
+    m_lengthsToDiagram = formData.observe({config::key::txAddrWidth, config::key::crc, config::key::txLen}, [this, diagram](const auto&) {
+        const auto& r = m_model.record();
+        diagram->setLengths(r.number(config::key::txAddrWidth), r.number(config::key::crc), r.number(config::key::txLen));
+    });
+    m_multiPipeToEditor = formData.observe({config::key::enMultiPipe}, [this, editor](const auto&) {
+        editor->setBytesLocked(m_model.record().numberOr(config::key::enMultiPipe, 0) == 0);
+    });
+    const auto& r = m_model.record();
+    diagram->setLengths(r.number(config::key::txAddrWidth), r.number(config::key::crc), r.number(config::key::txLen));
+    editor->setBytesLocked(r.numberOr(config::key::enMultiPipe, 0) == 0);
+
+    connect(m_tabs, &QTabWidget::currentChanged, this, &HomePage::onTabChanged);
+    connect(m_basicTab, &BasicSettingTab::headerExportRequested, m_exports, &ExportController::exportHeader);
+    connect(m_basicTab, &BasicSettingTab::projectExportRequested, m_exports, &ExportController::exportProject);
+    connect(m_preview, &CodePreview::closed, this, &HomePage::hidePreview);
+
+    m_preview->hide();
+}
+
+void HomePage::start()
+{
+    m_model.start();
+    m_configList->refresh();
+}
+
+void HomePage::showPreview()
+{
+    m_preview->setGeometry(rect());
+    setEditorEnabled(false);
+    m_preview->show();
+    m_preview->raise();
+    m_preview->codeBlock()->setFocus();
+}
+
+void HomePage::hidePreview()
+{
+    m_preview->hide();
+    setEditorEnabled(true);
+}
+
+// The page under the preview takes neither keys nor clicks while it is covered; controls
+// disabled by their own rules stay disabled when it comes back.
+void HomePage::setEditorEnabled(bool enabled)
+{
+    for (auto* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != m_preview)
+            child->setEnabled(enabled);
+    }
+}
+
+void HomePage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_preview->setGeometry(rect());
+}
+
+void HomePage::onTabChanged(int index)
+{
+    if (index == 1) {
+        m_addressTab->editor()->loadLines();
+    } else {
+        m_addressTab->editor()->clearLines();
+        m_basicTab->frameDiagram()->loadLines();
+    }
+}
+
+} // namespace zr::ui

@@ -1,0 +1,66 @@
+#pragma once
+// home: the only page. From top to bottom the configuration list, then the chip parameters
+// in two tabs ("BasicSetting" and "Address"); the header preview covers it on demand.
+#include "editormodel.h"
+
+#include <QWidget>
+
+class QLabel;
+class QTabWidget;
+
+namespace zr::host {
+class CommandChannel;
+}
+
+namespace zr::ui {
+
+class AddressTab;
+class BasicSettingTab;
+class CodePreview;
+class ConfigListView;
+class ExportController;
+
+class HomePage final : public QWidget {
+    Q_OBJECT
+public:
+    // An empty `serviceBaseUrl` is the generation service the program was built for.
+    explicit HomePage(host::CommandChannel& channel, QWidget* parent = nullptr, const QString& serviceBaseUrl = {});
+
+    // Right after the page is shown: fills the list and applies its first row.
+    void start();
+
+    config::EditorModel& model() { return m_model; }
+    ConfigListView* configList() const { return m_configList; }
+    // The "Configration List" title bar, which carries the document buttons at its right.
+    QLabel* listTitle() const { return m_listTitle; }
+    QTabWidget* tabs() const { return m_tabs; }
+    BasicSettingTab* basicSettingTab() const { return m_basicTab; }
+    AddressTab* addressTab() const { return m_addressTab; }
+    CodePreview* preview() const { return m_preview; }
+    ExportController* exports() const { return m_exports; }
+
+    void showPreview();
+    void hidePreview();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void onTabChanged(int index);
+    void setEditorEnabled(bool enabled);
+
+    // The views subscribe to the model's `formData`; their subscriptions end by themselves
+    // when the views go, also after the model.
+    config::EditorModel m_model;
+    config::Subscription m_lengthsToDiagram;
+    config::Subscription m_multiPipeToEditor;
+    QLabel* m_listTitle = nullptr;
+    ConfigListView* m_configList;
+    QTabWidget* m_tabs;
+    BasicSettingTab* m_basicTab;
+    AddressTab* m_addressTab;
+    CodePreview* m_preview;
+    ExportController* m_exports;
+};
+
+} // namespace zr::ui

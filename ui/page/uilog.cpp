@@ -1,0 +1,7 @@
+#include "uilog.h"
+
+namespace zr::ui {
+
+Q_LOGGING_CATEGORY(lcUi, "zr540.ui")
+
+} // namespace zr::ui

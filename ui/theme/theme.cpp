@@ -1,0 +1,51 @@
+#include "theme.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+#include <QStyleFactory>
+
+namespace zr::ui {
+
+void applyTheme(QApplication& app)
+{
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    // Light, whatever the system's theme.
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(kWindowColour));
+    light.setColor(QPalette::WindowText, QColor(kTextColour));
+    light.setColor(QPalette::Base, Qt::white);
+    light.setColor(QPalette::AlternateBase, QColor(kAlternateBaseColour));
+    light.setColor(QPalette::Text, QColor(kTextColour));
+    light.setColor(QPalette::Button, Qt::white);
+    light.setColor(QPalette::ButtonText, QColor(kTextColour));
+    light.setColor(QPalette::Highlight, QColor(kPrimaryColour));
+    light.setColor(QPalette::HighlightedText, Qt::white);
+    light.setColor(QPalette::ToolTipBase, Qt::white);
+    light.setColor(QPalette::ToolTipText, QColor(kTextColour));
+    light.setColor(QPalette::Disabled, QPalette::Text, QColor(kDisabledTextColour));
+    light.setColor(QPalette::Disabled, QPalette::Base, QColor(kDisabledColour));
+    light.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(kDisabledTextColour));
+    app.setPalette(light);
+
+    // "Microsoft YaHei" first; a CJK font where it is missing.
+    QFont font(QStringLiteral("Microsoft YaHei"));
+    font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK"),
+                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("sans-serif")});
+    font.setPixelSize(14);
+    app.setFont(font);
+
+    // The kit's tokens: a border, radius 2 px.
+    app.setStyleSheet(QStringLiteral(
+        "QComboBox, QLineEdit, QSpinBox { border: 1px solid %1; border-radius: 2px; min-height: 28px; padding: 0 6px;"
+        " background: white; color: %2; }"
+        "QComboBox:focus, QLineEdit:focus, QSpinBox:focus { border-color: %3; }"
+        "QComboBox::drop-down { border: none; width: 22px; }"
+        "QComboBox::down-arrow { image: url(:/ui/select-arrow.svg); width: 12px; height: 12px; }"
+        "QComboBox:disabled, QLineEdit:disabled, QSpinBox:disabled { background: %4; color: %5; border-color: %6; }")
+                          .arg(QLatin1String(kBorderColour), QLatin1String(kTextColour), QLatin1String(kPrimaryColour), QLatin1String(kDisabledColour),
+                               QLatin1String(kDisabledTextColour), QLatin1String(kDisabledBorderColour)));
+}
+
+} // namespace zr::ui
