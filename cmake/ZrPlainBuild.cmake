@@ -35,6 +35,7 @@ include(cmake/ZrTesting.cmake)
 enable_testing()
 
 # Each folder leaves out on its own what needs more than this build has.
+add_subdirectory(base)
 add_subdirectory(config)
 add_subdirectory(host/unzip)
 add_subdirectory(generator)

@@ -4,12 +4,15 @@
 # a small helper library that every test of that folder links. Files listed under
 # FULL_BUILD_ONLY (tests, or support files as "support/x.cpp") need more than the plain
 # build has, such as the codec libraries, HTTP or a tool run by the test; it leaves them out.
+# A test, and the support library, see the internal headers of the layers named in LIBS.
 include(GoogleTest)
 
 function(zr_add_test)
   cmake_parse_arguments(ARG "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  zr_internal_include_dirs(internal ${ARG_LIBS})
+  target_include_directories(${ARG_NAME} PRIVATE ${internal})
   set(env "ZR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
   if(ARG_GUI)
     target_link_libraries(${ARG_NAME} PRIVATE zr_gui_test_main Qt6::Test)
@@ -40,6 +43,9 @@ function(zr_add_test_folder)
     add_library(${support_lib} STATIC ${support})
     target_include_directories(${support_lib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/support)
     target_link_libraries(${support_lib} PUBLIC ${ARG_LIBS} GTest::gtest)
+    # The support headers may include those internal headers, so their users see them too.
+    zr_internal_include_dirs(internal ${ARG_LIBS})
+    target_include_directories(${support_lib} PUBLIC ${internal})
   endif()
   set(gui "")
   if(ARG_GUI)
