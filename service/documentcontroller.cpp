@@ -4,19 +4,17 @@
 #include "configfile.h"
 #include "editormodel.h"
 #include "keyvaluestore.h"
+#include "servicelog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 
 namespace zr::service {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcDocument, "zr540.document")
 
 QString fileNameOf(const QString& path)
 {
@@ -106,7 +104,7 @@ Result<QStringList> DocumentController::open(const QString& path)
     if (!opened->empty()) {
         const std::string lines = config::problemLines(name.toStdString(), *opened);
         warnings = QString::fromStdString(lines).split(u'\n');
-        qCWarning(lcDocument).noquote() << "ignored" << warnings.join(QStringLiteral("; "));
+        qCWarning(lcService).noquote() << "ignored" << warnings.join(QStringLiteral("; "));
     }
     return warnings;
 }
@@ -120,7 +118,7 @@ Result<void> DocumentController::writeTo(const QString& path)
 Result<void> DocumentController::saveAs(const QString& path)
 {
     if (auto written = writeTo(path); !written) {
-        qCWarning(lcDocument).noquote() << "save failed" << QString::fromStdString(written.error());
+        qCWarning(lcService).noquote() << "save failed" << QString::fromStdString(written.error());
         return written;
     }
     m_autosave.stop();
@@ -172,14 +170,14 @@ void DocumentController::storeRecent(const QStringList& files)
 {
     const QByteArray list = QJsonDocument(QJsonArray::fromStringList(files)).toJson(QJsonDocument::Compact);
     if (!m_store.set(QString::fromLatin1(kRecentFilesKey), QString::fromUtf8(list)))
-        qCWarning(lcDocument) << "the recent files could not be stored";
+        qCWarning(lcService) << "the recent files could not be stored";
     emit recentFilesChanged();
 }
 
 void DocumentController::writeAutosave()
 {
     if (auto written = writeTo(autosavePath()); !written) {
-        qCWarning(lcDocument).noquote() << "autosave failed" << QString::fromStdString(written.error());
+        qCWarning(lcService).noquote() << "autosave failed" << QString::fromStdString(written.error());
         emit autosaveFailed(QString::fromStdString(written.error()));
         return;
     }
@@ -209,7 +207,7 @@ Result<void> DocumentController::restoreRecovery()
 void DocumentController::discardRecovery()
 {
     if (QFileInfo::exists(autosavePath()) && !QFile::remove(autosavePath()))
-        qCWarning(lcDocument).noquote() << "cannot remove" << autosavePath();
+        qCWarning(lcService).noquote() << "cannot remove" << autosavePath();
     m_store.set(QString::fromLatin1(kAutosaveDocumentKey), QString());
 }
 
