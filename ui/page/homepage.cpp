@@ -94,6 +94,16 @@ HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString
     m_preview->hide();
 }
 
+HomePage::~HomePage()
+{
+    // The members go before QWidget's destructor deletes the children, and that destructor
+    // first hides the page: a focused input then gets a focus-out and reads the model it
+    // corrects against. So the views go first, while the model is still there; one at a
+    // time, since a child may take a sibling with it.
+    while (!children().isEmpty())
+        delete children().constFirst();
+}
+
 void HomePage::start()
 {
     m_model.start();

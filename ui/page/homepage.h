@@ -25,6 +25,7 @@ class HomePage final : public QWidget {
 public:
     // An empty `serviceBaseUrl` is the generation service the program was built for.
     explicit HomePage(host::CommandChannel& channel, QWidget* parent = nullptr, const QString& serviceBaseUrl = {});
+    ~HomePage() override;
 
     // Right after the page is shown: fills the list and applies its first row.
     void start();
@@ -49,8 +50,8 @@ private:
     void onTabChanged(int index);
     void setEditorEnabled(bool enabled);
 
-    // The views subscribe to the model's `formData`; their subscriptions end by themselves
-    // when the views go, also after the model.
+    // The views read the model; they go before it does (see the destructor). Their
+    // subscriptions end by themselves when they go.
     config::EditorModel m_model;
     config::Subscription m_lengthsToDiagram;
     config::Subscription m_multiPipeToEditor;
