@@ -5,8 +5,6 @@
 #include <QObject>
 #include <QString>
 
-class QWidget;
-
 namespace zr::config {
 class EditorModel;
 }
@@ -22,14 +20,14 @@ class ProjectExport;
 namespace zr::ui {
 
 class BasicSettingTab;
-class CodePreview;
+class HomePage;
 
 class ExportController final : public QObject {
     Q_OBJECT
 public:
     // An empty `serviceBaseUrl` is the generation service the program was built for.
     ExportController(host::CommandChannel& channel, config::EditorModel& model, BasicSettingTab& buttons,
-                     CodePreview& preview, QWidget* page, const QString& serviceBaseUrl = {});
+                     HomePage& page, const QString& serviceBaseUrl = {});
 
     void exportHeader();
     void exportProject();
@@ -41,8 +39,7 @@ private:
     void showPreview();
 
     BasicSettingTab& m_buttons;
-    CodePreview& m_preview;
-    QWidget* m_page;
+    HomePage& m_page;
     service::GenerationClient* m_client;
     service::HeaderExport* m_header;
     service::ProjectExport* m_project;

@@ -36,8 +36,8 @@ HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString
     , m_tabs(new QTabWidget(this))
     , m_basicTab(new BasicSettingTab(m_model, m_tabs))
     , m_addressTab(new AddressTab(m_model.formData(), m_tabs))
-    , m_preview(new CodePreview(channel, this))
-    , m_exports(new ExportController(channel, m_model, *m_basicTab, *m_preview, this, serviceBaseUrl))
+    , m_channel(channel)
+    , m_exports(new ExportController(channel, m_model, *m_basicTab, *this, serviceBaseUrl))
 {
     setObjectName(QStringLiteral("home"));
     // A click anywhere on the page ends the edit of the focused input first, so that its
@@ -89,9 +89,6 @@ HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString
     connect(m_tabs, &QTabWidget::currentChanged, this, &HomePage::onTabChanged);
     connect(m_basicTab, &BasicSettingTab::headerExportRequested, m_exports, &ExportController::exportHeader);
     connect(m_basicTab, &BasicSettingTab::projectExportRequested, m_exports, &ExportController::exportProject);
-    connect(m_preview, &CodePreview::closed, this, &HomePage::hidePreview);
-
-    m_preview->hide();
 }
 
 void HomePage::start()
@@ -100,18 +97,37 @@ void HomePage::start()
     m_configList->refresh();
 }
 
+CodePreview* HomePage::preview()
+{
+    if (!m_preview) {
+        m_preview = new CodePreview(m_channel, this);
+        // Hidden until asked for, also when the page is not shown yet.
+        m_preview->hide();
+        m_preview->setGeometry(rect());
+        connect(m_preview, &CodePreview::closed, this, &HomePage::hidePreview);
+    }
+    return m_preview;
+}
+
+bool HomePage::isPreviewShown() const
+{
+    return m_preview && m_preview->isVisible();
+}
+
 void HomePage::showPreview()
 {
-    m_preview->setGeometry(rect());
+    CodePreview* shown = preview();
+    shown->setGeometry(rect());
     setEditorEnabled(false);
-    m_preview->show();
-    m_preview->raise();
-    m_preview->codeBlock()->setFocus();
+    shown->show();
+    shown->raise();
+    shown->codeBlock()->setFocus();
 }
 
 void HomePage::hidePreview()
 {
-    m_preview->hide();
+    if (m_preview)
+        m_preview->hide();
     setEditorEnabled(true);
 }
 
@@ -128,7 +144,8 @@ void HomePage::setEditorEnabled(bool enabled)
 void HomePage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_preview->setGeometry(rect());
+    if (m_preview)
+        m_preview->setGeometry(rect());
 }
 
 void HomePage::onTabChanged(int index)

@@ -36,7 +36,10 @@ public:
     QTabWidget* tabs() const { return m_tabs; }
     BasicSettingTab* basicSettingTab() const { return m_basicTab; }
     AddressTab* addressTab() const { return m_addressTab; }
-    CodePreview* preview() const { return m_preview; }
+    // The header preview, built on first use: most runs never open it, and its monospace
+    // font and highlighter would only slow the start.
+    CodePreview* preview();
+    bool isPreviewShown() const;
     ExportController* exports() const { return m_exports; }
 
     void showPreview();
@@ -59,7 +62,8 @@ private:
     QTabWidget* m_tabs;
     BasicSettingTab* m_basicTab;
     AddressTab* m_addressTab;
-    CodePreview* m_preview;
+    host::CommandChannel& m_channel;
+    CodePreview* m_preview = nullptr;
     ExportController* m_exports;
 };
 
