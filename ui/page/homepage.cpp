@@ -54,17 +54,6 @@ HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString
     m_tabs->setObjectName(QStringLiteral("Chip Parameters"));
     m_tabs->setAccessibleName(QStringLiteral("Chip Parameters"));
     m_tabs->setDocumentMode(false);
-    // Card tabs: bordered tabs on a line, the active one open towards its pane.
-    m_tabs->setStyleSheet(QStringLiteral(
-        "QTabWidget::pane { border: none; border-top: 1px solid %2; top: -1px; }"
-        "QTabBar::tab { background: %3; color: %4; border: 1px solid %2; border-bottom: none;"
-        " padding: 0 20px; height: 38px; font-size: 14px; margin-right: -1px; }"
-        "QTabBar::tab:first { border-top-left-radius: 4px; }"
-        "QTabBar::tab:last { border-top-right-radius: 4px; }"
-        "QTabBar::tab:selected { background: white; color: %1; border-bottom: 1px solid white; }"
-        "QTabBar::tab:hover:!selected { color: %1; }")
-                          .arg(QLatin1String(kPrimaryColour), QLatin1String(kLineColour), QLatin1String(kWindowColour),
-                               QLatin1String(kTitleTextColour)));
     m_tabs->addTab(m_basicTab, QStringLiteral("BasicSetting"));
     m_tabs->addTab(m_addressTab, QStringLiteral("Address"));
     content->addWidget(m_tabs, 1);
