@@ -37,8 +37,9 @@ void applyTheme(QApplication& app)
     app.setFont(font);
 
     // The kit's tokens: a border, radius 2 px. Tabs are cards: bordered tabs on a line, the
-    // active one open towards its pane. They live here rather than on the tab widget: a
-    // sheet of its own would restyle every widget in its panes once more.
+    // active one open towards its pane. The frames that hold other widgets (the group boxes,
+    // the multi-pipe editor's box) take their borders from here too: a sheet of their own
+    // would restyle everything they hold each time a parent of theirs is put in place.
     app.setStyleSheet(QStringLiteral(
         "QComboBox, QLineEdit, QSpinBox { border: 1px solid %1; border-radius: 2px; min-height: 28px; padding: 0 6px;"
         " background: white; color: %2; }"
@@ -52,7 +53,9 @@ void applyTheme(QApplication& app)
         "QTabBar::tab:first { border-top-left-radius: 4px; }"
         "QTabBar::tab:last { border-top-right-radius: 4px; }"
         "QTabBar::tab:selected { background: white; color: %3; border-bottom: 1px solid white; }"
-        "QTabBar::tab:hover:!selected { color: %3; }")
+        "QTabBar::tab:hover:!selected { color: %3; }"
+        "#groupBoxFrame { border: 1px solid %1; border-radius: 4px; }"
+        "#addrBox { border: 1px dashed %1; }")
                           .arg(QLatin1String(kBorderColour), QLatin1String(kTextColour), QLatin1String(kPrimaryColour), QLatin1String(kDisabledColour),
                                QLatin1String(kDisabledTextColour), QLatin1String(kDisabledBorderColour), QLatin1String(kLineColour),
                                QLatin1String(kWindowColour), QLatin1String(kTitleTextColour)));
