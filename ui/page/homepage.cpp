@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -28,14 +29,23 @@ QLabel* blockTitle(const QString& text, QWidget* parent)
     return title;
 }
 
+// The tab widget's own stack of pages. Panes built inside it stay where they are when they
+// are added as tabs; built elsewhere, they would be moved, and every widget in them styled
+// once more.
+QWidget* pageStackOf(QTabWidget* tabs)
+{
+    auto* stack = tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    return stack ? static_cast<QWidget*>(stack) : tabs;
+}
+
 } // namespace
 
 HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString& serviceBaseUrl)
     : QWidget(parent)
     , m_configList(new ConfigListView(m_model, this))
     , m_tabs(new QTabWidget(this))
-    , m_basicTab(new BasicSettingTab(m_model, m_tabs))
-    , m_addressTab(new AddressTab(m_model.formData(), m_tabs))
+    , m_basicTab(new BasicSettingTab(m_model, pageStackOf(m_tabs)))
+    , m_addressTab(new AddressTab(m_model.formData(), pageStackOf(m_tabs)))
     , m_channel(channel)
     , m_exports(new ExportController(channel, m_model, *m_basicTab, *this, serviceBaseUrl))
 {
