@@ -41,6 +41,14 @@ void GenerationClient::downloadKeilProject(const QByteArray& requestJson, QObjec
     });
 }
 
+void GenerationClient::connectAhead()
+{
+    withClient([this](const zr::Result<int>& client) {
+        if (client)
+            m_host.connectHttp(*client, m_baseUrl, this, [](const zr::Result<void>&) {});
+    });
+}
+
 void GenerationClient::post(const char* endpoint, const QByteArray& requestJson, bool wantsText,
                             const QJsonObject& headers, QObject* context, Sent sent)
 {

@@ -43,6 +43,11 @@ void ExportController::exportHeader()
         QMetaObject::invokeMethod(this, [this] { m_page.preview(); }, Qt::QueuedConnection);
 }
 
+void ExportController::connectAhead()
+{
+    m_client->connectAhead();
+}
+
 void ExportController::exportProject()
 {
     if (!m_project->isBusy())

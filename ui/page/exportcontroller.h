@@ -31,6 +31,8 @@ public:
 
     void exportHeader();
     void exportProject();
+    // Readies the connection to the generation service for the first export.
+    void connectAhead();
 
     service::HeaderExport& headerExport() const { return *m_header; }
     service::ProjectExport& projectExport() const { return *m_project; }

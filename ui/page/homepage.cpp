@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zr::ui {
@@ -145,6 +146,17 @@ void HomePage::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (m_preview)
         m_preview->setGeometry(rect());
+}
+
+void HomePage::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // The connection to the generation service is readied once the page is on the screen,
+    // so that it never holds up the first paint.
+    if (!m_painted) {
+        m_painted = true;
+        QTimer::singleShot(0, m_exports, &ExportController::connectAhead);
+    }
 }
 
 void HomePage::onTabChanged(int index)

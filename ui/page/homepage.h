@@ -47,6 +47,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void onTabChanged(int index);
@@ -65,6 +66,7 @@ private:
     host::CommandChannel& m_channel;
     CodePreview* m_preview = nullptr;
     ExportController* m_exports;
+    bool m_painted = false;
 };
 
 } // namespace zr::ui
