@@ -95,11 +95,10 @@ TEST_F(EndToEndTest, HeaderExportShowsTheServicesHeaderForTheClickedRow)
     EXPECT_EQ(host.storedItem(QStringLiteral("headerFile")), expected);
 }
 
-// The preview is built when the first header export opens it: that first opening already
-// shows the header, and copy and save take it.
+// The preview is built after the page is on the screen, not with it: its first opening by a
+// header export already shows the header, and copy and save take it.
 TEST_F(EndToEndTest, FirstOpenedPreviewShowsCopiesAndSavesTheHeader)
 {
-    ASSERT_EQ(page.findChild<CodePreview*>(), nullptr);
     QTest::mouseClick(page.basicSettingTab()->headerExportButton(), Qt::LeftButton);
     ASSERT_TRUE(test::waitUntil([&] { return page.isPreviewShown() && !page.preview()->text().isEmpty(); }));
     CodePreview* preview = page.preview();

@@ -34,13 +34,8 @@ ExportController::ExportController(host::CommandChannel& channel, config::Editor
 void ExportController::exportHeader()
 {
     // The button ignores clicks while its export runs.
-    if (m_header->isBusy())
-        return;
-    m_header->start();
-    // The preview is built while the request is on its way rather than after the answer;
-    // queued behind the request's own first step, so that the request leaves first.
-    if (m_header->isBusy())
-        QMetaObject::invokeMethod(this, [this] { m_page.preview(); }, Qt::QueuedConnection);
+    if (!m_header->isBusy())
+        m_header->start();
 }
 
 void ExportController::connectAhead()

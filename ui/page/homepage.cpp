@@ -151,11 +151,15 @@ void HomePage::resizeEvent(QResizeEvent* event)
 void HomePage::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
-    // The connection to the generation service is readied once the page is on the screen,
-    // so that it never holds up the first paint.
+    // The connection to the generation service and the hidden preview are readied once the
+    // page is on the screen: they never hold up the first paint, and the first export waits
+    // for neither.
     if (!m_painted) {
         m_painted = true;
-        QTimer::singleShot(0, m_exports, &ExportController::connectAhead);
+        QTimer::singleShot(0, this, [this] {
+            m_exports->connectAhead();
+            preview();
+        });
     }
 }
 

@@ -36,8 +36,8 @@ public:
     QTabWidget* tabs() const { return m_tabs; }
     BasicSettingTab* basicSettingTab() const { return m_basicTab; }
     AddressTab* addressTab() const { return m_addressTab; }
-    // The header preview, built on first use: most runs never open it, and its monospace
-    // font and highlighter would only slow the start.
+    // The header preview, built on first use or right after the first paint: its widgets,
+    // monospace font and highlighter would only slow the start.
     CodePreview* preview();
     bool isPreviewShown() const;
     ExportController* exports() const { return m_exports; }
