@@ -123,4 +123,10 @@ void HostCalls::sendHttp(const HttpRequest& request, QObject* context, Done<Http
     });
 }
 
+void HostCalls::connectHttp(int clientId, const QString& url, QObject* context, Done<void> done)
+{
+    const QJsonObject args {{QStringLiteral("clientId"), clientId}, {QStringLiteral("url"), url}};
+    m_channel.invoke(QStringLiteral("http.connect"), args, context, doneWithoutResult(std::move(done)));
+}
+
 } // namespace zr::host

@@ -56,6 +56,7 @@ public:
 
     void createHttpClient(QObject* context, Done<int> done);
     void sendHttp(const HttpRequest& request, QObject* context, Done<HttpAnswer> done);
+    void connectHttp(int clientId, const QString& url, QObject* context, Done<void> done);
 
 private:
     CommandChannel& m_channel;

@@ -16,8 +16,10 @@ void GenerationClient::queryHeaderFile(const QByteArray& requestJson, QObject* c
                                        std::function<void(const zr::Result<QString>&)> done)
 {
     // The header request names its content type itself; the project request leaves it to
-    // the HTTP service.
-    const QJsonObject headers {{QStringLiteral("content-type"), QStringLiteral("application/json")}};
+    // the HTTP service. The header comes uncompressed: it is a few kilobytes, and compressing
+    // it takes the service far longer than sending it whole.
+    const QJsonObject headers {{QStringLiteral("content-type"), QStringLiteral("application/json")},
+                               {QStringLiteral("accept-encoding"), QStringLiteral("identity")}};
     post(kQueryHeaderFile, requestJson, true, headers, context, [done](const zr::Result<host::HttpAnswer>& answer) {
         if (!answer)
             done(std::unexpected(answer.error()));
@@ -38,6 +40,14 @@ void GenerationClient::downloadKeilProject(const QByteArray& requestJson, QObjec
             done(std::unexpected(rejectionReason(answer->status, QString::fromUtf8(answer->bytes)).toStdString()));
         else
             done(answer->bytes);
+    });
+}
+
+void GenerationClient::connectAhead()
+{
+    withClient([this](const zr::Result<int>& client) {
+        if (client)
+            m_host.connectHttp(*client, m_baseUrl, this, [](const zr::Result<void>&) {});
     });
 }
 

@@ -38,6 +38,9 @@ public:
                          std::function<void(const zr::Result<QString>&)> done);
     void downloadKeilProject(const QByteArray& requestJson, QObject* context,
                              std::function<void(const zr::Result<QByteArray>&)> done);
+    // Makes the client and connects it to the service ahead of the first request, so that
+    // the first export does not wait for either. Failures are left to the requests.
+    void connectAhead();
 
 private:
     using Sent = host::Done<host::HttpAnswer>;

@@ -96,6 +96,28 @@ void registerHttpService(CommandChannel& channel, HttpService& http)
                                     answer(QJsonValue(QJsonValue::Null));
                             });
 
+    // Opens a plain HTTP connection to the url's host ahead of the first request, which then
+    // finds it ready instead of connecting itself. Answers null; a connection that cannot be
+    // made is left to that request to report.
+    channel.registerCommand(QStringLiteral("http.connect"),
+                            {{QStringLiteral("clientId"), ArgType::Number}, {QStringLiteral("url"), ArgType::String}},
+                            [&http](const QJsonObject& args, Answer answer) {
+                                const QString urlText = args.value(QStringLiteral("url")).toString();
+                                const QUrl url(urlText);
+                                if (!isUrlInScope(url)) {
+                                    answer(Error(urlNotAllowed(urlText).toStdString()));
+                                    return;
+                                }
+                                QNetworkAccessManager* manager = http.client(args.value(QStringLiteral("clientId")).toInt());
+                                if (!manager) {
+                                    answer(Error("no such http client"));
+                                    return;
+                                }
+                                if (url.scheme().toLower() == QLatin1String("http"))
+                                    manager->connectToHost(url.host(), static_cast<quint16>(url.port(80)));
+                                answer(QJsonValue(QJsonValue::Null));
+                            });
+
     // Answers {status, data}: data is the decoded text for responseType "text" and base64
     // for "bytes".
     channel.registerCommand(

@@ -10,13 +10,18 @@
 #include "testhost.h"
 #include "testserver.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace zr::ui {
@@ -88,6 +93,29 @@ TEST_F(EndToEndTest, HeaderExportShowsTheServicesHeaderForTheClickedRow)
     EXPECT_TRUE(expected.contains(QStringLiteral("#define"))) << expected.toStdString();
     EXPECT_EQ(preview->text(), expected);
     EXPECT_EQ(host.storedItem(QStringLiteral("headerFile")), expected);
+}
+
+// The preview is built after the page is on the screen, not with it: its first opening by a
+// header export already shows the header, and copy and save take it.
+TEST_F(EndToEndTest, FirstOpenedPreviewShowsCopiesAndSavesTheHeader)
+{
+    QTest::mouseClick(page.basicSettingTab()->headerExportButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return page.isPreviewShown() && !page.preview()->text().isEmpty(); }));
+    CodePreview* preview = page.preview();
+    const QString expected = headerFromTheService();
+    EXPECT_EQ(preview->text(), expected);
+    EXPECT_EQ(preview->codeBlock()->toPlainText(), preview->lineFeedText());
+    EXPECT_EQ(preview->geometry(), page.rect());
+
+    QTest::mouseClick(preview->copyButton(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), preview->lineFeedText());
+
+    QTemporaryDir scratch;
+    const QString target = QDir(scratch.path()).filePath(QStringLiteral("easy_reg.h"));
+    host.dialogs().saves.push_back(target);
+    QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("导出头文件")), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(target) && QFileInfo(target).size() > 0; }));
+    EXPECT_EQ(readText(target), preview->lineFeedText());
 }
 
 TEST_F(EndToEndTest, ProjectExportUnpacksTheServicesProjectIntoTheChosenFolder)

@@ -4,6 +4,7 @@
 #include "httpservice.h"
 #include "mainwindow.h"
 
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -54,6 +55,34 @@ TEST(HostServices, RefusedModulesAndUrlsOutsideTheHttpScope)
 
     const auto link = call(channel, QStringLiteral("shell.open"), {{QStringLiteral("path"), QStringLiteral("file:///etc/passwd")}});
     EXPECT_FALSE(link);
+}
+
+// Connecting ahead reaches the service's port before any request, and keeps to the same
+// scope as the requests.
+TEST(HostServices, HttpConnectsAheadWithinTheScopeOnly)
+{
+    QTemporaryDir root;
+    HostServices services({root.filePath(QStringLiteral("a")), root.filePath(QStringLiteral("p")), std::make_unique<ScriptedDialogs>()});
+    auto& channel = services.channel();
+    QTcpServer service;
+    ASSERT_TRUE(service.listen(QHostAddress::LocalHost));
+    const auto client = call(channel, QStringLiteral("http.createClient"));
+    ASSERT_TRUE(client);
+
+    const QString url = QStringLiteral("http://127.0.0.1:%1/zr540/").arg(service.serverPort());
+    const auto connected = call(channel, QStringLiteral("http.connect"),
+                                {{QStringLiteral("clientId"), client->toInt()}, {QStringLiteral("url"), url}});
+    ASSERT_TRUE(connected) << connected.error();
+    EXPECT_TRUE(service.waitForNewConnection(5000));
+
+    const auto refused = call(channel, QStringLiteral("http.connect"),
+                              {{QStringLiteral("clientId"), client->toInt()}, {QStringLiteral("url"), QStringLiteral("file:///etc/passwd")}});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "url not allowed on the configured scope: file:///etc/passwd");
+    const auto unknown = call(channel, QStringLiteral("http.connect"),
+                              {{QStringLiteral("clientId"), client->toInt() + 1}, {QStringLiteral("url"), url}});
+    ASSERT_FALSE(unknown);
+    EXPECT_EQ(unknown.error(), "no such http client");
 }
 
 TEST(HostServices, HttpTextIsDecodedByBomThenCharsetThenUtf8)

@@ -92,6 +92,40 @@ TEST(GenerationClientTest, MakesOneHttpClientForTheWholeRun)
     EXPECT_EQ(sentWith7, 4);
 }
 
+// Connecting ahead uses the run's one client, and the requests after it use the same.
+TEST(GenerationClientTest, ConnectsAheadWithTheRunsOneClient)
+{
+    TestHost host;
+    int created = 0;
+    host.channel().registerCommand(QStringLiteral("http.createClient"), {},
+                                   [&created](const QJsonObject&, host::Answer answer) {
+                                       ++created;
+                                       answer(QJsonValue(7));
+                                   });
+    QJsonObject connectedWith;
+    host.channel().registerCommand(QStringLiteral("http.connect"), {},
+                                   [&connectedWith](const QJsonObject& args, host::Answer answer) {
+                                       connectedWith = args;
+                                       answer(QJsonValue(QJsonValue::Null));
+                                   });
+    int sentWith7 = 0;
+    host.channel().registerCommand(QStringLiteral("http.send"), {},
+                                   [&sentWith7](const QJsonObject& args, host::Answer answer) {
+                                       sentWith7 += args.value(QStringLiteral("clientId")).toInt() == 7;
+                                       answer(QJsonValue(QJsonObject {{QStringLiteral("status"), 200},
+                                                                      {QStringLiteral("data"), QStringLiteral("x")}}));
+                                   });
+    QObject context;
+    GenerationClient client(host.channel(), QStringLiteral("http://127.0.0.1:1/zr540/"));
+    client.connectAhead();
+    ASSERT_TRUE(waitUntil([&connectedWith] { return !connectedWith.isEmpty(); }));
+    EXPECT_EQ(connectedWith.value(QStringLiteral("clientId")).toInt(), 7);
+    EXPECT_EQ(connectedWith.value(QStringLiteral("url")).toString(), QStringLiteral("http://127.0.0.1:1/zr540/"));
+    ASSERT_EQ(queryHeader(client, "{}", &context).value_or(QString()), QStringLiteral("x"));
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(sentWith7, 1);
+}
+
 TEST(GenerationClientTest, AsksForTheLongTimeLimitOnEveryRequest)
 {
     TestHost host;

@@ -43,8 +43,7 @@ MultiPipeAddressEditor::MultiPipeAddressEditor(QWidget* parent)
     setAccessibleName(QStringLiteral("addr"));
 
     auto* box = new QFrame(this);
-    box->setObjectName(QStringLiteral("addrBox"));
-    box->setStyleSheet(QStringLiteral("#addrBox { border: 1px dashed %1; }").arg(QLatin1String(kBorderColour)));
+    box->setObjectName(QStringLiteral("addrBox")); // its dashed border comes from the theme
     auto* columns = new QHBoxLayout(box);
     columns->setContentsMargins(kItemGap, kItemGap, kItemGap, kItemGap); // the padding; the style sheet's border lies outside it
     columns->setSpacing(0);

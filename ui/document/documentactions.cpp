@@ -143,7 +143,7 @@ QMenu* DocumentActions::contextMenu(QWidget* parent)
 bool DocumentActions::pageCovered() const
 {
     // The header preview covers the page and takes its keys.
-    return m_page.preview()->isVisible();
+    return m_page.isPreviewShown();
 }
 
 bool DocumentActions::mayReplaceConfiguration()

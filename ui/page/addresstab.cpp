@@ -22,7 +22,7 @@ AddressTab::AddressTab(config::ObservedConfig& formData, QWidget* parent)
 {
     setObjectName(QStringLiteral("addressTab"));
     // The pane scrolls as a whole when the window is too low for it, as the other tab does.
-    auto* content = new QWidget;
+    QWidget* content = addScrolledContent(*this, QStringLiteral("addressScroll"));
     content->setObjectName(QStringLiteral("addressContent"));
     auto* grid = new QGridLayout(content);
     grid->setContentsMargins(kPaneMarginX, kPaneMarginY, kPaneMarginX, kPaneMarginY);
@@ -39,8 +39,6 @@ AddressTab::AddressTab(config::ObservedConfig& formData, QWidget* parent)
     grid->addWidget(buildAddressFrame(QStringLiteral("RxAddress"), config::key::rxAddrBytes), 1, 2, 1, 2);
     grid->addWidget(buildMultiPipeFrame(), 2, 0, 1, 4);
     grid->setRowStretch(3, 1);
-
-    fillWithScrolledContent(*this, content, QStringLiteral("addressScroll"));
 }
 
 QWidget* AddressTab::buildAddressFrame(const QString& title, const std::array<config::FieldKey, 5>& keys)

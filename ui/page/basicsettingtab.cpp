@@ -52,7 +52,7 @@ BasicSettingTab::BasicSettingTab(config::EditorModel& model, QWidget* parent)
     setAccessibleName(QStringLiteral("BasicSetting"));
 
     // The pane scrolls as a whole when the window is too low for it.
-    auto* content = new QWidget;
+    QWidget* content = addScrolledContent(*this, QStringLiteral("basicSettingScroll"));
     content->setObjectName(QStringLiteral("basicSettingContent"));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(kPaneMarginX, kPaneMarginY, kPaneMarginX, kPaneMarginY);
@@ -61,8 +61,6 @@ BasicSettingTab::BasicSettingTab(config::EditorModel& model, QWidget* parent)
     column->addSpacing(kItemGap); // the empty full-width cell that starts a new line
     column->addWidget(buildFrameAndExports());
     column->addStretch(1);
-
-    fillWithScrolledContent(*this, content, QStringLiteral("basicSettingScroll"));
 }
 
 QWidget* BasicSettingTab::buildGrid()

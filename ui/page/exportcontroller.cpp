@@ -11,11 +11,9 @@
 namespace zr::ui {
 
 ExportController::ExportController(host::CommandChannel& channel, config::EditorModel& model,
-                                   BasicSettingTab& buttons, CodePreview& preview, QWidget* page,
-                                   const QString& serviceBaseUrl)
-    : QObject(page)
+                                   BasicSettingTab& buttons, HomePage& page, const QString& serviceBaseUrl)
+    : QObject(&page)
     , m_buttons(buttons)
-    , m_preview(preview)
     , m_page(page)
     , m_client(new service::GenerationClient(channel, serviceBaseUrl, this))
     , m_header(new service::HeaderExport(channel, model, *m_client, this))
@@ -27,7 +25,7 @@ ExportController::ExportController(host::CommandChannel& channel, config::Editor
             [this](bool busy) { m_buttons.setProjectExportBusy(busy); });
     connect(m_header, &service::HeaderExport::previewRequested, this, &ExportController::showPreview);
     const auto notify = [this](service::NoticeKind kind, const QString& text) {
-        showMessage(m_page, kind, text);
+        showMessage(&m_page, kind, text);
     };
     connect(m_header, &service::HeaderExport::message, this, notify);
     connect(m_project, &service::ProjectExport::message, this, notify);
@@ -40,6 +38,11 @@ void ExportController::exportHeader()
         m_header->start();
 }
 
+void ExportController::connectAhead()
+{
+    m_client->connectAhead();
+}
+
 void ExportController::exportProject()
 {
     if (!m_project->isBusy())
@@ -50,13 +53,10 @@ void ExportController::showPreview()
 {
     // Showing the preview opens it, which reads the text just stored; one already in
     // view is opened again.
-    const bool alreadyShown = m_preview.isVisible();
-    if (auto* home = qobject_cast<HomePage*>(m_page))
-        home->showPreview();
-    else
-        m_preview.show();
+    const bool alreadyShown = m_page.isPreviewShown();
+    m_page.showPreview();
     if (alreadyShown)
-        m_preview.open();
+        m_page.preview()->open();
 }
 
 } // namespace zr::ui

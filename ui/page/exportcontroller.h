@@ -5,8 +5,6 @@
 #include <QObject>
 #include <QString>
 
-class QWidget;
-
 namespace zr::config {
 class EditorModel;
 }
@@ -22,17 +20,19 @@ class ProjectExport;
 namespace zr::ui {
 
 class BasicSettingTab;
-class CodePreview;
+class HomePage;
 
 class ExportController final : public QObject {
     Q_OBJECT
 public:
     // An empty `serviceBaseUrl` is the generation service the program was built for.
     ExportController(host::CommandChannel& channel, config::EditorModel& model, BasicSettingTab& buttons,
-                     CodePreview& preview, QWidget* page, const QString& serviceBaseUrl = {});
+                     HomePage& page, const QString& serviceBaseUrl = {});
 
     void exportHeader();
     void exportProject();
+    // Readies the connection to the generation service for the first export.
+    void connectAhead();
 
     service::HeaderExport& headerExport() const { return *m_header; }
     service::ProjectExport& projectExport() const { return *m_project; }
@@ -41,8 +41,7 @@ private:
     void showPreview();
 
     BasicSettingTab& m_buttons;
-    CodePreview& m_preview;
-    QWidget* m_page;
+    HomePage& m_page;
     service::GenerationClient* m_client;
     service::HeaderExport* m_header;
     service::ProjectExport* m_project;

@@ -34,8 +34,7 @@ GroupBox::GroupBox(const QString& title, QWidget* parent)
     outer->addSpacing(kFrameMarginTop);
     outer->addWidget(m_frame);
 
-    m_frame->setObjectName(QStringLiteral("groupBoxFrame"));
-    m_frame->setStyleSheet(QStringLiteral("#groupBoxFrame { border: 1px solid %1; border-radius: 4px; }").arg(QLatin1String(kBorderColour)));
+    m_frame->setObjectName(QStringLiteral("groupBoxFrame")); // its border comes from the theme
     m_frameLayout->setContentsMargins(kGroupPaddingX, m_paddingTop, kGroupPaddingX, m_paddingBottom);
     m_frameLayout->setAlignment(Qt::AlignCenter);
 

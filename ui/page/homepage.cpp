@@ -11,7 +11,9 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zr::ui {
@@ -28,16 +30,25 @@ QLabel* blockTitle(const QString& text, QWidget* parent)
     return title;
 }
 
+// The tab widget's own stack of pages. Panes built inside it stay where they are when they
+// are added as tabs; built elsewhere, they would be moved, and every widget in them styled
+// once more.
+QWidget* pageStackOf(QTabWidget* tabs)
+{
+    auto* stack = tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    return stack ? static_cast<QWidget*>(stack) : tabs;
+}
+
 } // namespace
 
 HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString& serviceBaseUrl)
     : QWidget(parent)
     , m_configList(new ConfigListView(m_model, this))
     , m_tabs(new QTabWidget(this))
-    , m_basicTab(new BasicSettingTab(m_model, m_tabs))
-    , m_addressTab(new AddressTab(m_model.formData(), m_tabs))
-    , m_preview(new CodePreview(channel, this))
-    , m_exports(new ExportController(channel, m_model, *m_basicTab, *m_preview, this, serviceBaseUrl))
+    , m_basicTab(new BasicSettingTab(m_model, pageStackOf(m_tabs)))
+    , m_addressTab(new AddressTab(m_model.formData(), pageStackOf(m_tabs)))
+    , m_channel(channel)
+    , m_exports(new ExportController(channel, m_model, *m_basicTab, *this, serviceBaseUrl))
 {
     setObjectName(QStringLiteral("home"));
     // A click anywhere on the page ends the edit of the focused input first, so that its
@@ -54,17 +65,6 @@ HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString
     m_tabs->setObjectName(QStringLiteral("Chip Parameters"));
     m_tabs->setAccessibleName(QStringLiteral("Chip Parameters"));
     m_tabs->setDocumentMode(false);
-    // Card tabs: bordered tabs on a line, the active one open towards its pane.
-    m_tabs->setStyleSheet(QStringLiteral(
-        "QTabWidget::pane { border: none; border-top: 1px solid %2; top: -1px; }"
-        "QTabBar::tab { background: %3; color: %4; border: 1px solid %2; border-bottom: none;"
-        " padding: 0 20px; height: 38px; font-size: 14px; margin-right: -1px; }"
-        "QTabBar::tab:first { border-top-left-radius: 4px; }"
-        "QTabBar::tab:last { border-top-right-radius: 4px; }"
-        "QTabBar::tab:selected { background: white; color: %1; border-bottom: 1px solid white; }"
-        "QTabBar::tab:hover:!selected { color: %1; }")
-                          .arg(QLatin1String(kPrimaryColour), QLatin1String(kLineColour), QLatin1String(kWindowColour),
-                               QLatin1String(kTitleTextColour)));
     m_tabs->addTab(m_basicTab, QStringLiteral("BasicSetting"));
     m_tabs->addTab(m_addressTab, QStringLiteral("Address"));
     content->addWidget(m_tabs, 1);
@@ -89,9 +89,6 @@ HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString
     connect(m_tabs, &QTabWidget::currentChanged, this, &HomePage::onTabChanged);
     connect(m_basicTab, &BasicSettingTab::headerExportRequested, m_exports, &ExportController::exportHeader);
     connect(m_basicTab, &BasicSettingTab::projectExportRequested, m_exports, &ExportController::exportProject);
-    connect(m_preview, &CodePreview::closed, this, &HomePage::hidePreview);
-
-    m_preview->hide();
 }
 
 HomePage::~HomePage()
@@ -110,18 +107,37 @@ void HomePage::start()
     m_configList->refresh();
 }
 
+CodePreview* HomePage::preview()
+{
+    if (!m_preview) {
+        m_preview = new CodePreview(m_channel, this);
+        // Hidden until asked for, also when the page is not shown yet.
+        m_preview->hide();
+        m_preview->setGeometry(rect());
+        connect(m_preview, &CodePreview::closed, this, &HomePage::hidePreview);
+    }
+    return m_preview;
+}
+
+bool HomePage::isPreviewShown() const
+{
+    return m_preview && m_preview->isVisible();
+}
+
 void HomePage::showPreview()
 {
-    m_preview->setGeometry(rect());
+    CodePreview* shown = preview();
+    shown->setGeometry(rect());
     setEditorEnabled(false);
-    m_preview->show();
-    m_preview->raise();
-    m_preview->codeBlock()->setFocus();
+    shown->show();
+    shown->raise();
+    shown->codeBlock()->setFocus();
 }
 
 void HomePage::hidePreview()
 {
-    m_preview->hide();
+    if (m_preview)
+        m_preview->hide();
     setEditorEnabled(true);
 }
 
@@ -138,7 +154,23 @@ void HomePage::setEditorEnabled(bool enabled)
 void HomePage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_preview->setGeometry(rect());
+    if (m_preview)
+        m_preview->setGeometry(rect());
+}
+
+void HomePage::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // The connection to the generation service and the hidden preview are readied once the
+    // page is on the screen: they never hold up the first paint, and the first export waits
+    // for neither.
+    if (!m_painted) {
+        m_painted = true;
+        QTimer::singleShot(0, this, [this] {
+            m_exports->connectAhead();
+            preview();
+        });
+    }
 }
 
 void HomePage::onTabChanged(int index)

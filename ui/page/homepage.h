@@ -37,7 +37,10 @@ public:
     QTabWidget* tabs() const { return m_tabs; }
     BasicSettingTab* basicSettingTab() const { return m_basicTab; }
     AddressTab* addressTab() const { return m_addressTab; }
-    CodePreview* preview() const { return m_preview; }
+    // The header preview, built on first use or right after the first paint: its widgets,
+    // monospace font and highlighter would only slow the start.
+    CodePreview* preview();
+    bool isPreviewShown() const;
     ExportController* exports() const { return m_exports; }
 
     void showPreview();
@@ -45,6 +48,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void onTabChanged(int index);
@@ -60,8 +64,10 @@ private:
     QTabWidget* m_tabs;
     BasicSettingTab* m_basicTab;
     AddressTab* m_addressTab;
-    CodePreview* m_preview;
+    host::CommandChannel& m_channel;
+    CodePreview* m_preview = nullptr;
     ExportController* m_exports;
+    bool m_painted = false;
 };
 
 } // namespace zr::ui

@@ -5,8 +5,9 @@
 
 namespace zr::ui {
 
-void fillWithScrolledContent(QWidget& pane, QWidget* content, const QString& name)
+QWidget* addScrolledContent(QWidget& pane, const QString& name)
 {
+    auto* content = new QWidget;
     auto* scroll = new QScrollArea(&pane);
     scroll->setObjectName(name);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -16,6 +17,7 @@ void fillWithScrolledContent(QWidget& pane, QWidget* content, const QString& nam
     auto* outer = new QVBoxLayout(&pane);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
+    return content;
 }
 
 } // namespace zr::ui

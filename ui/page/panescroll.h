@@ -6,7 +6,9 @@ class QWidget;
 
 namespace zr::ui {
 
-// Fills `pane` with a frameless scroll area (named `name`) that holds `content`.
-void fillWithScrolledContent(QWidget& pane, QWidget* content, const QString& name);
+// Fills `pane` with a frameless scroll area (named `name`) and returns the empty content
+// widget it scrolls. The pane builds into it in place: a subtree moved into a scroll area
+// afterwards is styled over again.
+QWidget* addScrolledContent(QWidget& pane, const QString& name);
 
 } // namespace zr::ui

@@ -36,16 +36,29 @@ void applyTheme(QApplication& app)
     font.setPixelSize(14);
     app.setFont(font);
 
-    // The kit's tokens: a border, radius 2 px.
+    // The kit's tokens: a border, radius 2 px. Tabs are cards: bordered tabs on a line, the
+    // active one open towards its pane. The frames that hold other widgets (the group boxes,
+    // the multi-pipe editor's box) take their borders from here too: a sheet of their own
+    // would restyle everything they hold each time a parent of theirs is put in place.
     app.setStyleSheet(QStringLiteral(
         "QComboBox, QLineEdit, QSpinBox { border: 1px solid %1; border-radius: 2px; min-height: 28px; padding: 0 6px;"
         " background: white; color: %2; }"
         "QComboBox:focus, QLineEdit:focus, QSpinBox:focus { border-color: %3; }"
         "QComboBox::drop-down { border: none; width: 22px; }"
         "QComboBox::down-arrow { image: url(:/ui/select-arrow.svg); width: 12px; height: 12px; }"
-        "QComboBox:disabled, QLineEdit:disabled, QSpinBox:disabled { background: %4; color: %5; border-color: %6; }")
+        "QComboBox:disabled, QLineEdit:disabled, QSpinBox:disabled { background: %4; color: %5; border-color: %6; }"
+        "QTabWidget::pane { border: none; border-top: 1px solid %7; top: -1px; }"
+        "QTabBar::tab { background: %8; color: %9; border: 1px solid %7; border-bottom: none;"
+        " padding: 0 20px; height: 38px; font-size: 14px; margin-right: -1px; }"
+        "QTabBar::tab:first { border-top-left-radius: 4px; }"
+        "QTabBar::tab:last { border-top-right-radius: 4px; }"
+        "QTabBar::tab:selected { background: white; color: %3; border-bottom: 1px solid white; }"
+        "QTabBar::tab:hover:!selected { color: %3; }"
+        "#groupBoxFrame { border: 1px solid %1; border-radius: 4px; }"
+        "#addrBox { border: 1px dashed %1; }")
                           .arg(QLatin1String(kBorderColour), QLatin1String(kTextColour), QLatin1String(kPrimaryColour), QLatin1String(kDisabledColour),
-                               QLatin1String(kDisabledTextColour), QLatin1String(kDisabledBorderColour)));
+                               QLatin1String(kDisabledTextColour), QLatin1String(kDisabledBorderColour), QLatin1String(kLineColour),
+                               QLatin1String(kWindowColour), QLatin1String(kTitleTextColour)));
 }
 
 } // namespace zr::ui
