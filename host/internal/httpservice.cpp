@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTimer>
+#include <optional>
 
 namespace zr::host {
 
@@ -80,6 +81,33 @@ bool HttpService::releaseClient(int id)
     return true;
 }
 
+namespace {
+
+// Where a command's request goes: the client it names and its URL.
+struct HttpTarget {
+    QNetworkAccessManager* manager;
+    QUrl url;
+};
+
+// Nothing, with the command answered, when the URL is out of scope or the client unknown.
+std::optional<HttpTarget> targetOf(const HttpService& http, const QJsonObject& args, const Answer& answer)
+{
+    const QString urlText = args.value(QStringLiteral("url")).toString();
+    const QUrl url(urlText);
+    if (!isUrlInScope(url)) {
+        answer(Error(urlNotAllowed(urlText).toStdString()));
+        return std::nullopt;
+    }
+    QNetworkAccessManager* manager = http.client(args.value(QStringLiteral("clientId")).toInt());
+    if (!manager) {
+        answer(Error("no such http client"));
+        return std::nullopt;
+    }
+    return HttpTarget {manager, url};
+}
+
+} // namespace
+
 void registerHttpService(CommandChannel& channel, HttpService& http)
 {
     channel.grantModule(QStringLiteral("http"));
@@ -102,19 +130,12 @@ void registerHttpService(CommandChannel& channel, HttpService& http)
     channel.registerCommand(QStringLiteral("http.connect"),
                             {{QStringLiteral("clientId"), ArgType::Number}, {QStringLiteral("url"), ArgType::String}},
                             [&http](const QJsonObject& args, Answer answer) {
-                                const QString urlText = args.value(QStringLiteral("url")).toString();
-                                const QUrl url(urlText);
-                                if (!isUrlInScope(url)) {
-                                    answer(Error(urlNotAllowed(urlText).toStdString()));
+                                const auto target = targetOf(http, args, answer);
+                                if (!target)
                                     return;
-                                }
-                                QNetworkAccessManager* manager = http.client(args.value(QStringLiteral("clientId")).toInt());
-                                if (!manager) {
-                                    answer(Error("no such http client"));
-                                    return;
-                                }
-                                if (url.scheme().toLower() == QLatin1String("http"))
-                                    manager->connectToHost(url.host(), static_cast<quint16>(url.port(80)));
+                                if (target->url.scheme().toLower() == QLatin1String("http"))
+                                    target->manager->connectToHost(target->url.host(),
+                                                                   static_cast<quint16>(target->url.port(80)));
                                 answer(QJsonValue(QJsonValue::Null));
                             });
 
@@ -127,18 +148,11 @@ void registerHttpService(CommandChannel& channel, HttpService& http)
          {QStringLiteral("body"), ArgType::String, false}, {QStringLiteral("bodyType"), ArgType::String, false},
          {QStringLiteral("responseType"), ArgType::String}, {QStringLiteral("timeoutMs"), ArgType::Number, false}},
         [&http](const QJsonObject& args, Answer answer) {
-            const QString urlText = args.value(QStringLiteral("url")).toString();
-            const QUrl url(urlText);
-            if (!isUrlInScope(url)) {
-                answer(Error(urlNotAllowed(urlText).toStdString()));
+            const auto target = targetOf(http, args, answer);
+            if (!target)
                 return;
-            }
-            QNetworkAccessManager* manager = http.client(args.value(QStringLiteral("clientId")).toInt());
-            if (!manager) {
-                answer(Error("no such http client"));
-                return;
-            }
-            QNetworkRequest request(url);
+            QNetworkAccessManager* manager = target->manager;
+            QNetworkRequest request(target->url);
             const QJsonObject headers = args.value(QStringLiteral("headers")).toObject();
             for (auto it = headers.begin(); it != headers.end(); ++it)
                 request.setRawHeader(it.key().toUtf8(), it.value().toString().toUtf8());

@@ -6,6 +6,7 @@
 
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace zr::host;
@@ -73,7 +74,8 @@ TEST(HostServices, HttpConnectsAheadWithinTheScopeOnly)
     const auto connected = call(channel, QStringLiteral("http.connect"),
                                 {{QStringLiteral("clientId"), client->toInt()}, {QStringLiteral("url"), url}});
     ASSERT_TRUE(connected) << connected.error();
-    EXPECT_TRUE(service.waitForNewConnection(5000));
+    // The connection is made while events run, as they do in the tool.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return service.hasPendingConnections(); }, 10000));
 
     const auto refused = call(channel, QStringLiteral("http.connect"),
                               {{QStringLiteral("clientId"), client->toInt()}, {QStringLiteral("url"), QStringLiteral("file:///etc/passwd")}});
