@@ -2,8 +2,8 @@
 
 #include "optiontables.h"
 #include "registermap.h"
-#include <fmt/format.h>
 
+#include <fmt/format.h>
 
 namespace zr::generator {
 

@@ -4,8 +4,8 @@
 #include "headerwriter.h"
 #include "keilproject.h"
 #include "mainsource.h"
-#include <fmt/format.h>
 
+#include <fmt/format.h>
 
 namespace zr::generator {
 

@@ -1,8 +1,8 @@
 #include "mainsource.h"
 
 #include "optiontables.h"
-#include <fmt/format.h>
 
+#include <fmt/format.h>
 
 namespace zr::generator {
 

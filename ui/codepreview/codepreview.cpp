@@ -24,7 +24,6 @@ namespace zr::ui {
 
 namespace {
 
-
 constexpr int kHeaderHeight = 60;
 constexpr int kHeaderPaddingX = 16;
 constexpr int kBackTitleGap = 8;

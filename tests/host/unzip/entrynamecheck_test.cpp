@@ -9,7 +9,6 @@
 namespace zr::host::unzip {
 namespace {
 
-
 struct NameCase {
     std::string name;
     bool safe;
