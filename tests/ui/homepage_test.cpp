@@ -7,9 +7,11 @@
 #include "configlistview.h"
 #include "addresstab.h"
 #include "homepage.h"
+#include "multipipeaddresseditor.h"
 #include "theme.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -92,6 +94,40 @@ TEST(HomePageLayout, TheAddressTabFitsWithoutScrollingAtTheStartSize)
         EXPECT_TRUE(viewport.contains(shown)) << name << " at " << shown.y() << "+" << shown.height()
                                               << " in a viewport " << viewport.height() << " high";
     }
+}
+
+// The Address tab is built after the first paint or when first needed. Either way the pipes of
+// the row applied at start reach its editor 200 ms after the row, and the model reads them.
+TEST(HomePageAddressTab, TheFirstRowReachesTheEditorOnTimeHoweverLateTheTabIsBuilt)
+{
+    host::CommandChannel channel;
+    auto firstRowPipes = [](const config::EditorModel& model) {
+        MultiPipeAddressEditor reference;
+        reference.loadConfig(model.record().numberOr(key::enMultiPipe, 0), model.record().value(key::rxAddr));
+        return reference.state();
+    };
+
+    // Built once the load is due: it shows the pipes at once.
+    HomePage late(channel);
+    late.start();
+    QTest::qWait(MultiPipeAddressEditor::kRedrawDelayMs + 50);
+    const config::AddressEditorState expected = firstRowPipes(late.model());
+    ASSERT_NE(expected, config::AddressEditorState {});
+    EXPECT_EQ(late.model().document().addressEditor, expected);
+    EXPECT_EQ(late.addressTab()->editor()->state(), expected);
+
+    // Built before: the load comes when it was due, not 200 ms after the build.
+    HomePage early(channel);
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    early.start();
+    QTest::qWait(MultiPipeAddressEditor::kRedrawDelayMs * 3 / 4);
+    MultiPipeAddressEditor* editor = early.addressTab()->editor();
+    if (sinceStart.elapsed() < MultiPipeAddressEditor::kRedrawDelayMs) // not so on a machine that stalls
+        EXPECT_EQ(editor->state(), config::AddressEditorState {});
+    QTest::qWait(int(MultiPipeAddressEditor::kRedrawDelayMs + 50 - sinceStart.elapsed()));
+    EXPECT_EQ(editor->state(), expected);
+    EXPECT_EQ(early.model().document().addressEditor, expected);
 }
 
 TEST_F(HomePageTest, ClickedRowIsSelectedAndTheFormShowsTheAppliedValues)

@@ -168,7 +168,13 @@ std::array<config::PipeAddressEntry, 5> MultiPipeAddressEditor::getPipeAddrs() c
 
 void MultiPipeAddressEditor::scheduleLoadConfig(int enMultiPipe, const nlohmann::json& rxAddr)
 {
-    QTimer::singleShot(kRedrawDelayMs, this, [this, enMultiPipe, rxAddr, generation = m_loadGeneration] {
+    scheduleLoadConfig(enMultiPipe, rxAddr, std::chrono::milliseconds(kRedrawDelayMs));
+}
+
+void MultiPipeAddressEditor::scheduleLoadConfig(int enMultiPipe, const nlohmann::json& rxAddr,
+                                                std::chrono::milliseconds delay)
+{
+    QTimer::singleShot(delay, this, [this, enMultiPipe, rxAddr, generation = m_loadGeneration] {
         if (generation == m_loadGeneration)
             loadConfig(enMultiPipe, rxAddr);
     });

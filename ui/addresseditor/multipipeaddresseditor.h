@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <chrono>
 
 class QPushButton;
 
@@ -31,6 +32,8 @@ public:
     void loadConfig(int enMultiPipe, const nlohmann::json& rxAddr);
     std::array<config::PipeAddressEntry, 5> getPipeAddrs() const override;
     void scheduleLoadConfig(int enMultiPipe, const nlohmann::json& rxAddr) override;
+    // The same load after `delay`: what is left of one scheduled before the editor was built.
+    void scheduleLoadConfig(int enMultiPipe, const nlohmann::json& rxAddr, std::chrono::milliseconds delay);
     config::AddressEditorState state() const override;
     void loadState(const config::AddressEditorState& state) override;
 

@@ -79,8 +79,7 @@ DocumentActions::DocumentActions(HomePage& page, service::DocumentController& do
         menu->popup(table->viewport()->mapToGlobal(at));
     });
 
-    connect(page.addressTab()->editor(), &MultiPipeAddressEditor::edited, &documents,
-            &service::DocumentController::noteEdited);
+    connect(&page, &HomePage::addressEdited, &documents, &service::DocumentController::noteEdited);
     connect(&documents, &service::DocumentController::stateChanged, this, &DocumentActions::showTitle);
     connect(&window, &host::MainWindow::filesDropped, this, &DocumentActions::onFilesDropped);
     window.setCloseGuard([this] {

@@ -43,10 +43,11 @@ QWidget* pageStackOf(QTabWidget* tabs)
 
 HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString& serviceBaseUrl)
     : QWidget(parent)
+    , m_addressEditor([this] { addressTab(); })
     , m_configList(new ConfigListView(m_model, this))
     , m_tabs(new QTabWidget(this))
     , m_basicTab(new BasicSettingTab(m_model, pageStackOf(m_tabs)))
-    , m_addressTab(new AddressTab(m_model.formData(), pageStackOf(m_tabs)))
+    , m_addressPage(new QWidget(pageStackOf(m_tabs)))
     , m_channel(channel)
     , m_exports(new ExportController(channel, m_model, *m_basicTab, *this, serviceBaseUrl))
 {
@@ -66,12 +67,14 @@ HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString
     m_tabs->setAccessibleName(QStringLiteral("Chip Parameters"));
     m_tabs->setDocumentMode(false);
     m_tabs->addTab(m_basicTab, QStringLiteral("BasicSetting"));
-    m_tabs->addTab(m_addressTab, QStringLiteral("Address"));
+    m_addressPage->setObjectName(QStringLiteral("addressPage"));
+    auto* addressLayout = new QVBoxLayout(m_addressPage);
+    addressLayout->setContentsMargins(0, 0, 0, 0);
+    m_tabs->addTab(m_addressPage, QStringLiteral("Address"));
     content->addWidget(m_tabs, 1);
 
     // The multi-pipe editor and the frame diagram hang off the model.
-    MultiPipeAddressEditor* editor = m_addressTab->editor();
-    m_model.setAddressEditor(editor);
+    m_model.setAddressEditor(&m_addressEditor);
     FrameDiagram* diagram = m_basicTab->frameDiagram();
     m_model.frameModeChanged = [diagram](int chipMode, int workMode) { diagram->setModes(chipMode, workMode); };
     auto& formData = m_model.formData();
@@ -79,12 +82,8 @@ HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString
         const auto& r = m_model.record();
         diagram->setLengths(r.number(config::key::txAddrWidth), r.number(config::key::crc), r.number(config::key::txLen));
     });
-    m_multiPipeToEditor = formData.observe({config::key::enMultiPipe}, [this, editor](const auto&) {
-        editor->setBytesLocked(m_model.record().numberOr(config::key::enMultiPipe, 0) == 0);
-    });
     const auto& r = m_model.record();
     diagram->setLengths(r.number(config::key::txAddrWidth), r.number(config::key::crc), r.number(config::key::txLen));
-    editor->setBytesLocked(r.numberOr(config::key::enMultiPipe, 0) == 0);
 
     connect(m_tabs, &QTabWidget::currentChanged, this, &HomePage::onTabChanged);
     connect(m_basicTab, &BasicSettingTab::headerExportRequested, m_exports, &ExportController::exportHeader);
@@ -105,6 +104,25 @@ void HomePage::start()
 {
     m_model.start();
     m_configList->refresh();
+}
+
+AddressTab* HomePage::addressTab()
+{
+    if (!m_addressTab) {
+        // Built in place in its page, so that nothing in it is styled twice.
+        m_addressTab = new AddressTab(m_model.formData(), m_addressPage);
+        m_addressPage->layout()->addWidget(m_addressTab);
+        if (m_addressPage->isVisible())
+            m_addressTab->show();
+        MultiPipeAddressEditor* editor = m_addressTab->editor();
+        editor->setBytesLocked(m_model.record().numberOr(config::key::enMultiPipe, 0) == 0);
+        m_multiPipeToEditor = m_model.formData().observe({config::key::enMultiPipe}, [this, editor](const auto&) {
+            editor->setBytesLocked(m_model.record().numberOr(config::key::enMultiPipe, 0) == 0);
+        });
+        connect(editor, &MultiPipeAddressEditor::edited, this, &HomePage::addressEdited);
+        m_addressEditor.attach(*editor);
+    }
+    return m_addressTab;
 }
 
 CodePreview* HomePage::preview()
@@ -161,14 +179,16 @@ void HomePage::resizeEvent(QResizeEvent* event)
 void HomePage::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
-    // The connection to the generation service and the hidden preview are readied once the
-    // page is on the screen: they never hold up the first paint, and the first export waits
-    // for neither.
+    // The connection to the generation service, the hidden "Address" tab and the hidden
+    // preview are readied once the page is on the screen: they never hold up the first paint,
+    // and the first export waits for none of them. Events that come meanwhile are handled
+    // between the tab and the preview.
     if (!m_painted) {
         m_painted = true;
         QTimer::singleShot(0, this, [this] {
             m_exports->connectAhead();
-            preview();
+            addressTab();
+            QTimer::singleShot(0, this, [this] { preview(); });
         });
     }
 }
@@ -176,9 +196,10 @@ void HomePage::paintEvent(QPaintEvent* event)
 void HomePage::onTabChanged(int index)
 {
     if (index == 1) {
-        m_addressTab->editor()->loadLines();
+        addressTab()->editor()->loadLines();
     } else {
-        m_addressTab->editor()->clearLines();
+        if (m_addressTab)
+            m_addressTab->editor()->clearLines();
         m_basicTab->frameDiagram()->loadLines();
     }
 }

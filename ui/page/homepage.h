@@ -1,6 +1,7 @@
 #pragma once
 // home: the only page. From top to bottom the configuration list, then the chip parameters
 // in two tabs ("BasicSetting" and "Address"); the header preview covers it on demand.
+#include "deferredaddresseditor.h"
 #include "editormodel.h"
 
 #include <QWidget>
@@ -36,7 +37,9 @@ public:
     QLabel* listTitle() const { return m_listTitle; }
     QTabWidget* tabs() const { return m_tabs; }
     BasicSettingTab* basicSettingTab() const { return m_basicTab; }
-    AddressTab* addressTab() const { return m_addressTab; }
+    // The "Address" tab, built right after the first paint or on first use: it is hidden at
+    // start, and its fifty-odd widgets would hold up the first paint.
+    AddressTab* addressTab();
     // The header preview, built on first use or right after the first paint: its widgets,
     // monospace font and highlighter would only slow the start.
     CodePreview* preview();
@@ -46,6 +49,10 @@ public:
     void showPreview();
     void hidePreview();
 
+signals:
+    // The user changed a byte or toggled a pipe in the multi-pipe address editor.
+    void addressEdited();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -54,6 +61,8 @@ private:
     void onTabChanged(int index);
     void setEditorEnabled(bool enabled);
 
+    // The model reaches the address editor through it, so it outlives the model.
+    DeferredAddressEditor m_addressEditor;
     // The views read the model; they go before it does (see the destructor). Their
     // subscriptions end by themselves when they go.
     config::EditorModel m_model;
@@ -63,7 +72,8 @@ private:
     ConfigListView* m_configList;
     QTabWidget* m_tabs;
     BasicSettingTab* m_basicTab;
-    AddressTab* m_addressTab;
+    QWidget* m_addressPage; // the tab's page; it holds the tab once built
+    AddressTab* m_addressTab = nullptr;
     host::CommandChannel& m_channel;
     CodePreview* m_preview = nullptr;
     ExportController* m_exports;
