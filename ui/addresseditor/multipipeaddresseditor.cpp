@@ -47,9 +47,9 @@ MultiPipeAddressEditor::MultiPipeAddressEditor(QWidget* parent)
     auto* columns = new QHBoxLayout(box);
     columns->setContentsMargins(kItemGap, kItemGap, kItemGap, kItemGap); // the padding; the style sheet's border lies outside it
     columns->setSpacing(0);
-    columns->addWidget(buildTagColumn());
-    columns->addWidget(buildSharedBlock(), 1, Qt::AlignVCenter);
-    columns->addWidget(buildPipeColumn(), 1, Qt::AlignVCenter);
+    columns->addWidget(buildTagColumn(box));
+    columns->addWidget(buildSharedBlock(box), 1, Qt::AlignVCenter);
+    columns->addWidget(buildPipeColumn(box), 1, Qt::AlignVCenter);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, kSectionGap, 0, 0);
@@ -60,9 +60,9 @@ MultiPipeAddressEditor::MultiPipeAddressEditor(QWidget* parent)
     trackWindow();
 }
 
-QWidget* MultiPipeAddressEditor::buildTagColumn()
+QWidget* MultiPipeAddressEditor::buildTagColumn(QWidget* box)
 {
-    auto* column = new QWidget(this);
+    auto* column = new QWidget(box);
     column->setObjectName(QStringLiteral("pipeTags"));
     column->setFixedWidth(kTagColumnWidth);
     auto* layout = new QVBoxLayout(column);
@@ -94,9 +94,9 @@ QWidget* MultiPipeAddressEditor::buildTagColumn()
     return column;
 }
 
-QWidget* MultiPipeAddressEditor::buildSharedBlock()
+QWidget* MultiPipeAddressEditor::buildSharedBlock(QWidget* box)
 {
-    m_sharedBlock = new QWidget(this);
+    m_sharedBlock = new QWidget(box);
     m_sharedBlock->setObjectName(QStringLiteral("sharedBytes"));
     auto* layout = new QHBoxLayout(m_sharedBlock);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -113,9 +113,9 @@ QWidget* MultiPipeAddressEditor::buildSharedBlock()
     return m_sharedBlock;
 }
 
-QWidget* MultiPipeAddressEditor::buildPipeColumn()
+QWidget* MultiPipeAddressEditor::buildPipeColumn(QWidget* box)
 {
-    auto* column = new QWidget(this);
+    auto* column = new QWidget(box);
     column->setObjectName(QStringLiteral("pipeBytes"));
     column->setFixedHeight(kPipeColumnHeight);
     auto* layout = new QVBoxLayout(column);

@@ -66,9 +66,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* buildTagColumn();
-    QWidget* buildSharedBlock();
-    QWidget* buildPipeColumn();
+    // Each built in its final parent, the dashed box: moved afterwards it would be styled over again.
+    QWidget* buildTagColumn(QWidget* box);
+    QWidget* buildSharedBlock(QWidget* box);
+    QWidget* buildPipeColumn(QWidget* box);
     void setPipeSelected(int pipe, bool selected);
     void drawLines();
     QRectF rectInEditor(const QWidget* widget) const;

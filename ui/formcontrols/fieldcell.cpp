@@ -19,12 +19,12 @@ QString qtext(std::string_view text)
 FieldRow* makeFieldCell(config::ObservedConfig& formData, config::FieldKey key, QWidget* parent)
 {
     const config::FieldDescriptor& field = config::descriptorOf(key);
-    QWidget* control = nullptr;
+    auto* row = new FieldRow(qtext(field.caption), qtext(field.unit), parent);
     if (!field.options.empty())
-        control = new BoundSelect(formData, key, field.options);
+        row->setControl(new BoundSelect(formData, key, field.options, row));
     else
-        control = new BoundNumberInput(formData, key);
-    return new FieldRow(qtext(field.caption), control, qtext(field.unit), parent);
+        row->setControl(new BoundNumberInput(formData, key, row));
+    return row;
 }
 
 } // namespace zr::ui

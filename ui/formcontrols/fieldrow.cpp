@@ -14,25 +14,18 @@ constexpr int kCaptionMinWidth = 90;
 
 } // namespace
 
-FieldRow::FieldRow(const QString& caption, QWidget* control, const QString& unit, QWidget* parent)
+FieldRow::FieldRow(const QString& caption, const QString& unit, QWidget* parent)
     : QWidget(parent)
     , m_caption(new FormLabel(caption, this))
-    , m_control(control)
     , m_unitArea(new QWidget(this))
     , m_unitText(new QLabel(unit, m_unitArea))
     , m_unitLayout(new QHBoxLayout(m_unitArea))
+    , m_rowLayout(new QHBoxLayout(this))
 {
     setObjectName(caption + QStringLiteral("Cell"));
     m_caption->setMinWidth(kCaptionMinWidth);
     m_caption->setBold(true);
     m_caption->setFontSize(12);
-
-    control->setParent(this);
-    control->setObjectName(caption);
-    control->setAccessibleName(caption);
-    control->setMinimumWidth(0);
-    control->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    control->setFixedHeight(kControlHeight);
 
     m_unitArea->setObjectName(caption + QStringLiteral("Unit"));
     m_unitArea->setFixedSize(kUnitWidth, kUnitHeight);
@@ -43,12 +36,23 @@ FieldRow::FieldRow(const QString& caption, QWidget* control, const QString& unit
     m_unitText->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 14px; }").arg(QLatin1String(kTextColour)));
     m_unitLayout->addWidget(m_unitText);
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, kItemGap); // the cell keeps room free below
-    row->setSpacing(0);
-    row->addWidget(m_caption);
-    row->addWidget(control, 1);
-    row->addWidget(m_unitArea);
+    m_rowLayout->setContentsMargins(0, 0, 0, kItemGap); // the cell keeps room free below
+    m_rowLayout->setSpacing(0);
+    m_rowLayout->addWidget(m_caption);
+    m_rowLayout->addWidget(m_unitArea);
+}
+
+void FieldRow::setControl(QWidget* control)
+{
+    Q_ASSERT(!m_control && control->parentWidget() == this);
+    m_control = control;
+    const QString& caption = m_caption->text();
+    control->setObjectName(caption);
+    control->setAccessibleName(caption);
+    control->setMinimumWidth(0);
+    control->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    control->setFixedHeight(kControlHeight);
+    m_rowLayout->insertWidget(1, control, 1);
 }
 
 void FieldRow::setUnitWidget(QWidget* widget)

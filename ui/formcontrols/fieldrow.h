@@ -13,9 +13,12 @@ class FormLabel;
 class FieldRow final : public QWidget {
     Q_OBJECT
 public:
-    // The control gets the caption as its objectName and accessible name, so that tests
-    // and screen readers find it by its caption.
-    FieldRow(const QString& caption, QWidget* control, const QString& unit = {}, QWidget* parent = nullptr);
+    FieldRow(const QString& caption, const QString& unit = {}, QWidget* parent = nullptr);
+
+    // Puts the control between the caption and the unit area. Build it with this row as its
+    // parent: a control moved in from elsewhere is styled over again. It gets the caption as
+    // its objectName and accessible name, so that tests and screen readers find it by it.
+    void setControl(QWidget* control);
 
     // Puts a widget in the unit area in place of the unit text.
     void setUnitWidget(QWidget* widget);
@@ -28,10 +31,11 @@ public:
 
 private:
     FormLabel* m_caption;
-    QWidget* m_control;
+    QWidget* m_control = nullptr;
     QWidget* m_unitArea;
     QLabel* m_unitText;
     QHBoxLayout* m_unitLayout;
+    QHBoxLayout* m_rowLayout;
 };
 
 } // namespace zr::ui

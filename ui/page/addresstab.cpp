@@ -10,6 +10,7 @@
 #include "multipipeaddresseditor.h"
 #include "observedconfig.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,10 +19,11 @@
 namespace zr::ui {
 
 AddressTab::AddressTab(config::ObservedConfig& formData, QWidget* parent)
-    : QWidget(parent), m_formData(formData), m_editor(new MultiPipeAddressEditor(this))
+    : QWidget(parent), m_formData(formData)
 {
     setObjectName(QStringLiteral("addressTab"));
     // The pane scrolls as a whole when the window is too low for it, as the other tab does.
+    // Every widget is built under its final parent: a subtree moved afterwards is styled over again.
     QWidget* content = addScrolledContent(*this, QStringLiteral("addressScroll"));
     content->setObjectName(QStringLiteral("addressContent"));
     auto* grid = new QGridLayout(content);
@@ -31,20 +33,20 @@ AddressTab::AddressTab(config::ObservedConfig& formData, QWidget* parent)
     for (int column = 0; column < 4; ++column)
         grid->setColumnStretch(column, 1);
 
-    grid->addWidget(makeFieldCell(formData, config::key::txAddrWidth, this), 0, 0);
-    grid->addWidget(makeFieldCell(formData, config::key::rxAddrWidth, this), 0, 1);
-    grid->addWidget(makeFieldCell(formData, config::key::enMultiPipe, this), 0, 2);
+    grid->addWidget(makeFieldCell(formData, config::key::txAddrWidth, content), 0, 0);
+    grid->addWidget(makeFieldCell(formData, config::key::rxAddrWidth, content), 0, 1);
+    grid->addWidget(makeFieldCell(formData, config::key::enMultiPipe, content), 0, 2);
 
-    grid->addWidget(buildAddressFrame(QStringLiteral("TxAddress"), config::key::txAddrBytes), 1, 0, 1, 2);
-    grid->addWidget(buildAddressFrame(QStringLiteral("RxAddress"), config::key::rxAddrBytes), 1, 2, 1, 2);
-    grid->addWidget(buildMultiPipeFrame(), 2, 0, 1, 4);
+    grid->addWidget(buildAddressFrame(QStringLiteral("TxAddress"), config::key::txAddrBytes, content), 1, 0, 1, 2);
+    grid->addWidget(buildAddressFrame(QStringLiteral("RxAddress"), config::key::rxAddrBytes, content), 1, 2, 1, 2);
+    grid->addWidget(buildMultiPipeFrame(content), 2, 0, 1, 4);
     grid->setRowStretch(3, 1);
 }
 
-QWidget* AddressTab::buildAddressFrame(const QString& title, const std::array<config::FieldKey, 5>& keys)
+QWidget* AddressTab::buildAddressFrame(const QString& title, const std::array<config::FieldKey, 5>& keys, QWidget* parent)
 {
-    auto* frame = new GroupBox(title, this);
-    auto* line = new QWidget(frame);
+    auto* frame = new GroupBox(title, parent);
+    auto* line = new QWidget(frame->frame());
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, kItemGap, 0, 0);
     layout->setSpacing(kItemGap);
@@ -67,17 +69,18 @@ QWidget* AddressTab::buildAddressFrame(const QString& title, const std::array<co
     return frame;
 }
 
-QWidget* AddressTab::buildMultiPipeFrame()
+QWidget* AddressTab::buildMultiPipeFrame(QWidget* parent)
 {
-    auto* frame = new GroupBox(QStringLiteral("MultiPipeAddr"), this);
+    auto* frame = new GroupBox(QStringLiteral("MultiPipeAddr"), parent);
     // The whole tab fits the start size: the editor's own 10 px above it stand in for the
     // frame's top padding, and the hint follows the editor directly.
     frame->setPaddingTop(0);
     frame->setPaddingBottom(kItemGap);
-    auto* content = new QWidget(frame);
+    auto* content = new QWidget(frame->frame());
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    m_editor = new MultiPipeAddressEditor(content);
     layout->addWidget(m_editor, 0, Qt::AlignHCenter);
     auto* hint = new QLabel(QStringLiteral("左侧点击可选择Pipe"), content);
     hint->setObjectName(QStringLiteral("multiPipeHint"));

@@ -25,11 +25,11 @@ public:
 
 private:
     // A frame of five byte fields bound to `<prefix>0` … `<prefix>4`.
-    QWidget* buildAddressFrame(const QString& title, const std::array<config::FieldKey, 5>& keys);
-    QWidget* buildMultiPipeFrame();
+    QWidget* buildAddressFrame(const QString& title, const std::array<config::FieldKey, 5>& keys, QWidget* parent);
+    QWidget* buildMultiPipeFrame(QWidget* parent);
 
     config::ObservedConfig& m_formData;
-    MultiPipeAddressEditor* m_editor;
+    MultiPipeAddressEditor* m_editor = nullptr;
     std::vector<config::Subscription> m_subscriptions;
 };
 

@@ -14,6 +14,7 @@
 #include "panescroll.h"
 #include "timinghelp.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QVBoxLayout>
 
@@ -46,26 +47,27 @@ constexpr int kExportColumnMargin = 20;
 } // namespace
 
 BasicSettingTab::BasicSettingTab(config::EditorModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model), m_frameDiagram(new FrameDiagram)
+    : QWidget(parent), m_model(model)
 {
     setObjectName(QStringLiteral("BasicSetting"));
     setAccessibleName(QStringLiteral("BasicSetting"));
 
-    // The pane scrolls as a whole when the window is too low for it.
+    // The pane scrolls as a whole when the window is too low for it. Every widget is built in
+    // place, under its final parent: a subtree moved afterwards is styled over again.
     QWidget* content = addScrolledContent(*this, QStringLiteral("basicSettingScroll"));
     content->setObjectName(QStringLiteral("basicSettingContent"));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(kPaneMarginX, kPaneMarginY, kPaneMarginX, kPaneMarginY);
     column->setSpacing(0);
-    column->addWidget(buildGrid());
+    column->addWidget(buildGrid(content));
     column->addSpacing(kItemGap); // the empty full-width cell that starts a new line
-    column->addWidget(buildFrameAndExports());
+    column->addWidget(buildFrameAndExports(content));
     column->addStretch(1);
 }
 
-QWidget* BasicSettingTab::buildGrid()
+QWidget* BasicSettingTab::buildGrid(QWidget* parent)
 {
-    auto* grid = new QWidget;
+    auto* grid = new QWidget(parent);
     grid->setObjectName(QStringLiteral("basicSettingGrid"));
     auto* layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -109,7 +111,7 @@ QWidget* BasicSettingTab::buildGrid()
             showMessage(this, MessageKind::Error, QString::fromStdString(*message));
     });
 
-    m_spiClkHelp = new HelpIcon(helpRichText(timingHelpLines()));
+    m_spiClkHelp = new HelpIcon(helpRichText(timingHelpLines()), spiClkCell->unitArea());
     m_spiClkHelp->setObjectName(QStringLiteral("SPI CLK help"));
     m_spiClkHelp->setAccessibleName(QStringLiteral("SPI CLK help"));
     m_spiClkHelp->setContentsMargins(0, 0, 0, 0);
@@ -118,30 +120,31 @@ QWidget* BasicSettingTab::buildGrid()
     return grid;
 }
 
-QWidget* BasicSettingTab::buildFrameAndExports()
+QWidget* BasicSettingTab::buildFrameAndExports(QWidget* parent)
 {
-    auto* line = new QWidget;
+    auto* line = new QWidget(parent);
     line->setObjectName(QStringLiteral("frameAndExports"));
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    auto* frame = new GroupBox(QStringLiteral("FrameFormat"));
+    auto* frame = new GroupBox(QStringLiteral("FrameFormat"), line);
     frame->setPaddingTop(kFramePaddingTop);
     frame->setPaddingBottom(kFramePaddingBottom);
+    m_frameDiagram = new FrameDiagram(frame->frame());
     frame->setContent(m_frameDiagram);
     row->addWidget(frame, 1);
 
     // A column with margins at either side; the buttons are centred in it and may reach into
     // the margins when their captions need more room.
-    auto* buttons = new QWidget;
+    auto* buttons = new QWidget(line);
     buttons->setObjectName(QStringLiteral("exportButtons"));
     buttons->setFixedWidth(kExportColumnMargin + kExportColumnWidth + kExportColumnMargin);
     auto* stack = new QVBoxLayout(buttons);
     stack->setContentsMargins(0, kSectionGap, 0, 0);
     stack->setSpacing(kSectionGap);
-    m_headerButton = new ExportButton(QStringLiteral("导出配置文件"), QColor(kSuccessColour));
-    m_projectButton = new ExportButton(QStringLiteral("导出工程代码"), QColor(kDangerColour));
+    m_headerButton = new ExportButton(QStringLiteral("导出配置文件"), QColor(kSuccessColour), buttons);
+    m_projectButton = new ExportButton(QStringLiteral("导出工程代码"), QColor(kDangerColour), buttons);
     stack->addWidget(m_headerButton, 0, Qt::AlignHCenter);
     stack->addWidget(m_projectButton, 0, Qt::AlignHCenter);
     stack->addStretch(1);

@@ -39,11 +39,11 @@ signals:
     void projectExportRequested();
 
 private:
-    QWidget* buildGrid();
-    QWidget* buildFrameAndExports();
+    QWidget* buildGrid(QWidget* parent);
+    QWidget* buildFrameAndExports(QWidget* parent);
 
     config::EditorModel& m_model;
-    FrameDiagram* m_frameDiagram;
+    FrameDiagram* m_frameDiagram = nullptr;
     QList<FieldRow*> m_cells;
     ExportButton* m_headerButton = nullptr;
     ExportButton* m_projectButton = nullptr;
