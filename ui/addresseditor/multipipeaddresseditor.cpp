@@ -77,11 +77,7 @@ QWidget* MultiPipeAddressEditor::buildTagColumn(QWidget* box)
         tag->setChecked(true);
         tag->setCursor(Qt::PointingHandCursor);
         tag->setFocusPolicy(Qt::TabFocus);
-        tag->setStyleSheet(QStringLiteral(
-            "QPushButton { border: none; border-radius: 4px; padding: 3px 10px; background: transparent; color: %1;"
-            " font-weight: bold; font-size: 14px; }"
-            "QPushButton:hover { color: %2; }"
-            "QPushButton:checked { background: %1; color: white; }").arg(QLatin1String(kPrimaryColour)).arg(QLatin1String(kPrimaryHoverColour)));
+        // A tag is a button of the "pipeTags" column, which the theme styles.
         connect(tag, &QPushButton::clicked, this, [this, pipe](bool checked) {
             setPipeSelected(pipe, checked);
             loadLines();

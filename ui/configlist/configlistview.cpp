@@ -58,13 +58,7 @@ ConfigListView::ConfigListView(config::EditorModel& model, QWidget* parent)
 
     m_table->viewport()->setCursor(Qt::PointingHandCursor);
     m_table->viewport()->installEventFilter(this);
-    m_table->setStyleSheet(QStringLiteral(
-        "QTableView { border: 1px solid %1; gridline-color: %1; color: %2; background: white; font-size: 12px; }"
-        "QTableView::item { padding: 2px; }"
-        "QHeaderView::section { background: %3; color: %2; font-weight: bold; font-size: 12px; padding: 2px;"
-        " border: none; border-right: 1px solid %1; border-bottom: 1px solid %1; }")
-                               .arg(QLatin1String(kTableLineColour), QLatin1String(kTextColour),
-                                    QLatin1String(kTableHeaderColour)));
+    // Its borders, fonts and header colours come from the theme, by its name.
 
     // Body at most 120 px high, plus the header and the sideways scroll bar.
     m_table->setMaximumHeight(kHeaderHeight + kMaxBodyHeight + m_table->horizontalScrollBar()->sizeHint().height() + 2);

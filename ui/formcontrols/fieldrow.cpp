@@ -31,9 +31,8 @@ FieldRow::FieldRow(const QString& caption, const QString& unit, QWidget* parent)
     m_unitArea->setFixedSize(kUnitWidth, kUnitHeight);
     m_unitLayout->setContentsMargins(kItemGap, 0, 0, 0);
     m_unitLayout->setSpacing(0);
-    m_unitText->setObjectName(QStringLiteral("unitText"));
+    m_unitText->setObjectName(QStringLiteral("unitText")); // styled by the theme
     m_unitText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_unitText->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 14px; }").arg(QLatin1String(kTextColour)));
     m_unitLayout->addWidget(m_unitText);
 
     m_rowLayout->setContentsMargins(0, 0, 0, kItemGap); // the cell keeps room free below

@@ -29,7 +29,7 @@ HexByteField::HexByteField(const QString& caption, Caption placement, const QStr
     // filter could drop the invalid ones.
     m_input->setValidator(new HexByteValidator(m_input));
     m_input->setAlignment(placement == Caption::Below ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    m_input->setStyleSheet(QStringLiteral("QLineEdit { font-weight: bold; font-size: 14px; }"));
+    // Bold 14 px, from the theme.
 
     m_caption->setColor(QString::fromLatin1(kByteCaptionColour));
     m_caption->setFontSize(12);

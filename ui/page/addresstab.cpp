@@ -83,8 +83,7 @@ QWidget* AddressTab::buildMultiPipeFrame(QWidget* parent)
     m_editor = new MultiPipeAddressEditor(content);
     layout->addWidget(m_editor, 0, Qt::AlignHCenter);
     auto* hint = new QLabel(QStringLiteral("左侧点击可选择Pipe"), content);
-    hint->setObjectName(QStringLiteral("multiPipeHint"));
-    hint->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+    hint->setObjectName(QStringLiteral("multiPipeHint")); // bold, from the theme
     layout->addWidget(hint);
     frame->setContent(content);
     return frame;

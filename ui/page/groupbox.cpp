@@ -26,7 +26,7 @@ GroupBox::GroupBox(const QString& title, QWidget* parent)
 {
     setObjectName(title);
     setAccessibleName(title);
-    m_title->setStyleSheet(QStringLiteral("QLabel { background: %1; padding: 2px 5px; }").arg(QLatin1String(kWindowColour)));
+    m_title->setObjectName(QStringLiteral("groupBoxTitle")); // styled by the theme
     m_title->adjustSize();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(kGroupPaddingX, titleOverhang(*m_title), kGroupPaddingX, 1);

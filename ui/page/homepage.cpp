@@ -23,10 +23,7 @@ namespace {
 QLabel* blockTitle(const QString& text, QWidget* parent)
 {
     auto* title = new QLabel(text, parent);
-    title->setObjectName(QStringLiteral("blockTitle"));
-    title->setStyleSheet(QStringLiteral(
-        "QLabel { font-weight: bold; border: 1px solid %1; padding-left: 5px; margin-top: 10px; margin-bottom: 6px; }")
-                             .arg(QLatin1String(kHoveredRowColour)));
+    title->setObjectName(QStringLiteral("blockTitle")); // styled by the theme
     return title;
 }
 

@@ -40,7 +40,7 @@ void applyTheme(QApplication& app)
     // active one open towards its pane. The frames that hold other widgets (the group boxes,
     // the multi-pipe editor's box) take their borders from here too: a sheet of their own
     // would restyle everything they hold each time a parent of theirs is put in place.
-    app.setStyleSheet(QStringLiteral(
+    const QString controls = QStringLiteral(
         "QComboBox, QLineEdit, QSpinBox { border: 1px solid %1; border-radius: 2px; min-height: 28px; padding: 0 6px;"
         " background: white; color: %2; }"
         "QComboBox:focus, QLineEdit:focus, QSpinBox:focus { border-color: %3; }"
@@ -58,7 +58,30 @@ void applyTheme(QApplication& app)
         "#addrBox { border: 1px dashed %1; }")
                           .arg(QLatin1String(kBorderColour), QLatin1String(kTextColour), QLatin1String(kPrimaryColour), QLatin1String(kDisabledColour),
                                QLatin1String(kDisabledTextColour), QLatin1String(kDisabledBorderColour), QLatin1String(kLineColour),
-                               QLatin1String(kWindowColour), QLatin1String(kTitleTextColour)));
+                               QLatin1String(kWindowColour), QLatin1String(kTitleTextColour));
+
+    // Widgets found by name that many of share one look; here their sheet is read once, where
+    // a sheet of each one's own would be read for each of them.
+    const QString named = QStringLiteral(
+        "QLabel#blockTitle { font-weight: bold; border: 1px solid %1; padding-left: 5px; margin-top: 10px;"
+        " margin-bottom: 6px; }"
+        "QLabel#groupBoxTitle { background: %2; padding: 2px 5px; }"
+        "QLabel#unitText { color: %3; font-size: 14px; }"
+        "QTableView#configList { border: 1px solid %4; gridline-color: %4; color: %3; background: white;"
+        " font-size: 12px; }"
+        "QTableView#configList::item { padding: 2px; }"
+        "#configList QHeaderView::section { background: %5; color: %3; font-weight: bold; font-size: 12px;"
+        " padding: 2px; border: none; border-right: 1px solid %4; border-bottom: 1px solid %4; }"
+        "#hexByteField QLineEdit { font-weight: bold; font-size: 14px; }"
+        "#pipeTags QPushButton { border: none; border-radius: 4px; padding: 3px 10px; background: transparent;"
+        " color: %6; font-weight: bold; font-size: 14px; }"
+        "#pipeTags QPushButton:hover { color: %7; }"
+        "#pipeTags QPushButton:checked { background: %6; color: white; }"
+        "QLabel#multiPipeHint { font-weight: bold; }")
+                              .arg(QLatin1String(kHoveredRowColour), QLatin1String(kWindowColour), QLatin1String(kTextColour),
+                                   QLatin1String(kTableLineColour), QLatin1String(kTableHeaderColour),
+                                   QLatin1String(kPrimaryColour), QLatin1String(kPrimaryHoverColour));
+    app.setStyleSheet(controls + named);
 }
 
 } // namespace zr::ui
