@@ -3,6 +3,7 @@
 #include "documentactions.h"
 #include "documentcontroller.h"
 #include "documentprompts.h"
+#include "fontsahead.h"
 #include "homepage.h"
 #include "hostservices.h"
 #include "mainwindow.h"
@@ -39,7 +40,9 @@ int main(int, char** argv)
     // change the window the user gets.
     int fixedArgc = 1;
     char* fixedArgv[] = {argv[0], nullptr};
+    zr::host::FontsAhead fonts;
     QApplication app(fixedArgc, fixedArgv);
+    fonts.applicationReady();
     qInstallMessageHandler(nullptr);
     zr::ui::applyTheme(app);
 
@@ -63,5 +66,7 @@ int main(int, char** argv)
     zr::ui::DocumentActions actions(*page, documents, window, prompts);
     documents.startTracking();
     actions.offerRecovery();
-    return app.exec();
+    const int exitCode = app.exec();
+    fonts.wait();
+    return exitCode;
 }
