@@ -1,5 +1,6 @@
 // Configuration files in the window: the unsaved-changes guard on close and on open, a
 // failed save, dropped files, the title, and recovery after the tool was killed.
+#include "addresstab.h"
 #include "appidentity.h"
 #include "commandchannel.h"
 #include "configfile.h"
@@ -11,6 +12,7 @@
 #include "homepage.h"
 #include "keyvaluestore.h"
 #include "mainwindow.h"
+#include "multipipeaddresseditor.h"
 #include "presets.h"
 
 #include <QDir>
@@ -19,6 +21,7 @@
 #include <QMimeData>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -143,6 +146,10 @@ TEST_F(DocumentActionsTest, TitleNamesTheDocumentAndMarksUnsavedChanges)
     EXPECT_EQ(tool.window.windowTitle(), QStringLiteral("bench.zr540 - ") + kTitle);
     EXPECT_TRUE(contentsOf(path).contains("\"channel\": 2421,"));
     EXPECT_EQ(tool.documents.recentFiles(), QStringList {QFileInfo(path).absoluteFilePath()});
+
+    // A pipe toggled in the multi-pipe editor is an unsaved change as well.
+    tool.page->addressTab()->editor()->pipeTag(2)->click();
+    EXPECT_EQ(tool.window.windowTitle(), QStringLiteral("bench.zr540* - ") + kTitle);
 }
 
 TEST_F(DocumentActionsTest, ClosingWithUnsavedChangesAsksSaveDiscardOrCancel)
