@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyleOption>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -80,6 +81,9 @@ CodePreview::CodePreview(host::CommandChannel& channel, QWidget* parent)
     setObjectName(QStringLiteral("cEditor"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#cEditor { background: white; }"));
+    // It paints its whole background itself, so the page it covers is not painted under it
+    // each time it opens.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("previewHeader"));
@@ -185,6 +189,15 @@ void CodePreview::showEvent(QShowEvent* event)
     if (!event->spontaneous())
         open();
     placeCopyButton();
+}
+
+void CodePreview::paintEvent(QPaintEvent*)
+{
+    // The sheet's white background, which an opaque widget draws itself.
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }
 
 void CodePreview::resizeEvent(QResizeEvent* event)
