@@ -174,6 +174,15 @@ void CodePreview::open()
     m_file->read();
 }
 
+void CodePreview::prepare(const QString& text)
+{
+    if (isVisible())
+        return;
+    m_text = text;
+    m_code->setPlainText(lineFeedText());
+    m_prepared = true;
+}
+
 QString CodePreview::lineFeedText() const
 {
     QString text = m_text;
@@ -208,6 +217,10 @@ void CodePreview::resizeEvent(QResizeEvent* event)
 
 void CodePreview::setText(const QString& text)
 {
+    // A prepared text that the opening reads back is in place already; any other text is set
+    // again, as each opening starts at the top with nothing selected.
+    if (std::exchange(m_prepared, false) && text == m_text)
+        return;
     m_text = text;
     m_code->setPlainText(lineFeedText());
 }

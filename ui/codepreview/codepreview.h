@@ -27,8 +27,11 @@ public:
 
     // Logs "show code" and reads the stored text into the code block.
     void open();
+    // Lays `text` out in the code block of a hidden preview ahead of the opening that is
+    // expected to read it, which then finds it in place. A shown preview is left as it is.
+    void prepare(const QString& text);
 
-    // The text as stored.
+    // The text as stored, or as prepared while hidden.
     QString text() const { return m_text; }
     // What copy and save take: the text with line-feed line ends.
     QString lineFeedText() const;
@@ -59,6 +62,8 @@ private:
 
     service::HeaderFile* m_file;
     QString m_text;
+    // The code block holds a prepared text that no opening has read yet.
+    bool m_prepared = false;
     QPlainTextEdit* m_code;
     CppHighlighter* m_highlighter;
     QToolButton* m_copy;
