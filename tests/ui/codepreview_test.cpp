@@ -160,6 +160,20 @@ TEST_F(CodePreviewTest, AnOpeningShowsTheStoredTextWhateverWasPreparedForIt)
     EXPECT_EQ(preview->codeBlock()->toPlainText(), QStringLiteral("#define OLDER 1\n"));
 }
 
+// Readied ahead of its first opening, the preview still shows only what it reads then.
+TEST_F(CodePreviewTest, AReadiedPreviewOpensOnTheStoredTextAlone)
+{
+    preview->resize(window.size());
+    preview->readyFirstOpening();
+    EXPECT_TRUE(preview->codeBlock()->toPlainText().isEmpty());
+    EXPECT_TRUE(preview->text().isEmpty());
+    EXPECT_FALSE(preview->isVisible());
+
+    openOn(kHeader);
+    EXPECT_EQ(preview->codeBlock()->toPlainText(), kLineFeedHeader);
+    EXPECT_FALSE(preview->codeBlock()->document()->isUndoAvailable());
+}
+
 TEST_F(CodePreviewTest, EmptyHeaderShowsAnEmptyBlockAndSavesAnEmptyFile)
 {
     openOn(QStringLiteral("earlier"));

@@ -174,6 +174,19 @@ void CodePreview::open()
     m_file->read();
 }
 
+void CodePreview::readyFirstOpening()
+{
+    if (isVisible())
+        return;
+    // Every printable ASCII character: the glyphs a generated header is made of.
+    QString sample;
+    for (char16_t c = u' '; c <= u'~'; ++c)
+        sample += QChar(c);
+    m_code->setPlainText(sample);
+    (void)grab();
+    m_code->setPlainText(QString());
+}
+
 void CodePreview::prepare(const QString& text)
 {
     if (isVisible())

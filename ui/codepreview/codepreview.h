@@ -27,6 +27,9 @@ public:
 
     // Logs "show code" and reads the stored text into the code block.
     void open();
+    // Paints the hidden preview once, off screen, over a line of sample code: its first
+    // opening then finds the sheets applied, the layout done and the code font's glyphs drawn.
+    void readyFirstOpening();
     // Lays `text` out in the code block of a hidden preview ahead of the opening that is
     // expected to read it, which then finds it in place. A shown preview is left as it is.
     void prepare(const QString& text);
