@@ -26,8 +26,11 @@ QJsonObject readAll(const QString& file)
 KeyValueStore::KeyValueStore(const QString& profileFolder)
     : m_file(profileFolder.isEmpty() ? QString() : QDir(profileFolder).filePath(QStringLiteral("localstorage.json")))
 {
-    // One writer: the writes reach the file in the order they were made.
+    // One writer: the writes reach the file in the order they were made. It is started now
+    // and kept, so that a write does not wait for a thread to be made.
     m_writer.setMaxThreadCount(1);
+    m_writer.setExpiryTimeout(-1);
+    m_writer.start([] {});
 }
 
 KeyValueStore::~KeyValueStore()
