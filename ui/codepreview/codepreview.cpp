@@ -183,7 +183,11 @@ void CodePreview::readyFirstOpening()
     for (char16_t c = u' '; c <= u'~'; ++c)
         sample += QChar(c);
     m_code->setPlainText(sample);
-    (void)grab();
+    // Only the strip down to the sample line: the whole preview would take a full-size
+    // image for nothing.
+    const QRect strip(0, 0, width(), kHeaderHeight + 3 * m_code->fontMetrics().lineSpacing());
+    QPixmap image(strip.size());
+    render(&image, QPoint(), QRegion(strip));
     m_code->setPlainText(QString());
 }
 
