@@ -26,10 +26,21 @@ QJsonObject readAll(const QString& file)
 KeyValueStore::KeyValueStore(const QString& profileFolder)
     : m_file(profileFolder.isEmpty() ? QString() : QDir(profileFolder).filePath(QStringLiteral("localstorage.json")))
 {
+    // One writer: the writes reach the file in the order they were made. It is started now
+    // and kept, so that a write does not wait for a thread to be made.
+    m_writer.setMaxThreadCount(1);
+    m_writer.setExpiryTimeout(-1);
+    m_writer.start([] {});
+}
+
+KeyValueStore::~KeyValueStore()
+{
+    m_writer.waitForDone();
 }
 
 std::optional<QString> KeyValueStore::get(const QString& key) const
 {
+    m_writer.waitForDone();
     const QJsonValue value = readAll(m_file).value(key);
     if (!value.isString())
         return std::nullopt;
@@ -37,6 +48,17 @@ std::optional<QString> KeyValueStore::get(const QString& key) const
 }
 
 bool KeyValueStore::set(const QString& key, const QString& value)
+{
+    m_writer.waitForDone();
+    return write(key, value);
+}
+
+void KeyValueStore::setAside(const QString& key, const QString& value, std::function<void(bool stored)> done)
+{
+    m_writer.start([this, key, value, done = std::move(done)] { done(write(key, value)); });
+}
+
+bool KeyValueStore::write(const QString& key, const QString& value)
 {
     if (m_file.isEmpty())
         return false;
@@ -58,11 +80,16 @@ void registerStorageService(CommandChannel& channel, KeyValueStore& store)
     channel.registerCommand(QStringLiteral("storage.setItem"),
                             {{QStringLiteral("key"), ArgType::String}, {QStringLiteral("value"), ArgType::String}},
                             [&store](const QJsonObject& args, Answer answer) {
-                                if (store.set(args.value(QStringLiteral("key")).toString(),
-                                              args.value(QStringLiteral("value")).toString()))
-                                    answer(QJsonValue(QJsonValue::Null));
-                                else
-                                    answer(Error("the value could not be stored"));
+                                // The write and its flush to the disk keep the GUI thread free;
+                                // the caller hears the outcome as before.
+                                store.setAside(args.value(QStringLiteral("key")).toString(),
+                                               args.value(QStringLiteral("value")).toString(),
+                                               [answer](bool stored) {
+                                                   if (stored)
+                                                       answer(QJsonValue(QJsonValue::Null));
+                                                   else
+                                                       answer(Error("the value could not be stored"));
+                                               });
                             });
 }
 

@@ -23,7 +23,9 @@ void HeaderExport::send(quint64 run, const QByteArray& request)
             setBusy(false);
             return;
         }
+        // The store writes while the answer is laid out.
         store(run, *answer);
+        emit answered(*answer);
     });
 }
 

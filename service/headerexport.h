@@ -16,6 +16,9 @@ public:
                  QObject* parent = nullptr);
 
 signals:
+    // The service answered with `header`, which is being stored: the page may lay it out
+    // meanwhile, out of sight.
+    void answered(const QString& header);
     // The answer is stored: the page shows the preview, which reads it.
     void previewRequested();
 

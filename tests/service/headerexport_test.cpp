@@ -55,6 +55,43 @@ TEST_F(HeaderExportTest, StoresTheAnswerAndAsksForThePreview)
     EXPECT_EQ(requests[0].body, model.buildGenerationRequest());
 }
 
+// The answer is handed over while it is stored, ahead of the preview; a failed store still
+// keeps the preview hidden, and a failed request hands nothing over.
+TEST_F(HeaderExportTest, HandsTheAnswerOverWhileItIsStored)
+{
+    struct Row {
+        const char* name;
+        bool storeFails;
+        bool serviceAnswers;
+        QStringList expected;
+    };
+    const std::vector<Row> rows {
+        {"stored", false, true, {"answered: #define A 1\r\n", "preview"}},
+        {"store failed", true, true, {"answered: #define A 1\r\n"}},
+        {"no answer", false, false, {}},
+    };
+    for (const Row& row : rows) {
+        TestHost rowHost;
+        if (row.storeFails)
+            rowHost.channel().registerCommand(QStringLiteral("storage.setItem"), {},
+                                              [](const QJsonObject&, host::Answer answer) { answer(Error("disk full")); });
+        if (row.serviceAnswers)
+            server.script("queryHeaderFile", {{200, "text/plain", "#define A 1\r\n"}});
+        GenerationClient client(rowHost.channel(),
+                                row.serviceAnswers ? server.baseUrl()
+                                                   : QStringLiteral("http://127.0.0.1:%1/zr540/").arg(test::closedPort()));
+        HeaderExport flow(rowHost.channel(), model, client);
+        ExportRecorder recorder(flow);
+        QStringList seen;
+        QObject::connect(&flow, &HeaderExport::answered, [&seen](const QString& header) { seen << "answered: " + header; });
+        QObject::connect(&flow, &HeaderExport::previewRequested, [&seen] { seen << "preview"; });
+
+        runExport(flow, recorder);
+
+        EXPECT_EQ(seen, row.expected) << row.name;
+    }
+}
+
 TEST_F(HeaderExportTest, ShowsTheFailureAndKeepsTheStoredTextAndThePreviewHidden)
 {
     struct Row {

@@ -134,6 +134,46 @@ TEST_F(CodePreviewTest, ShowsCopiesAndSavesTheTextLiterallyWithLineFeeds)
     EXPECT_TRUE(host.dialogs().saveProposals.front().endsWith(QStringLiteral("easy_reg.h")));
 }
 
+// A text laid out ahead of an opening is shown only when the opening reads that same text.
+TEST_F(CodePreviewTest, AnOpeningShowsTheStoredTextWhateverWasPreparedForIt)
+{
+    struct Row {
+        const char* name;
+        QString prepared;
+        QString stored;
+        QString shown;
+    };
+    const Row rows[] = {
+        {"the text expected", kHeader, kHeader, kLineFeedHeader},
+        {"an older text kept by a failed store", QStringLiteral("#define NEWER 2\r\n"), QStringLiteral("#define OLDER 1\r\n"),
+         QStringLiteral("#define OLDER 1\n")},
+    };
+    for (const Row& row : rows) {
+        preview->hide();
+        preview->prepare(row.prepared);
+        openOn(row.stored);
+        EXPECT_EQ(preview->codeBlock()->toPlainText(), row.shown) << row.name;
+        EXPECT_EQ(preview->text(), row.stored) << row.name;
+    }
+    // A shown preview keeps what it shows.
+    preview->prepare(QStringLiteral("#define ELSE 3\n"));
+    EXPECT_EQ(preview->codeBlock()->toPlainText(), QStringLiteral("#define OLDER 1\n"));
+}
+
+// Readied ahead of its first opening, the preview still shows only what it reads then.
+TEST_F(CodePreviewTest, AReadiedPreviewOpensOnTheStoredTextAlone)
+{
+    preview->resize(window.size());
+    preview->readyFirstOpening();
+    EXPECT_TRUE(preview->codeBlock()->toPlainText().isEmpty());
+    EXPECT_TRUE(preview->text().isEmpty());
+    EXPECT_FALSE(preview->isVisible());
+
+    openOn(kHeader);
+    EXPECT_EQ(preview->codeBlock()->toPlainText(), kLineFeedHeader);
+    EXPECT_FALSE(preview->codeBlock()->document()->isUndoAvailable());
+}
+
 TEST_F(CodePreviewTest, EmptyHeaderShowsAnEmptyBlockAndSavesAnEmptyFile)
 {
     openOn(QStringLiteral("earlier"));

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyleOption>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -80,6 +81,9 @@ CodePreview::CodePreview(host::CommandChannel& channel, QWidget* parent)
     setObjectName(QStringLiteral("cEditor"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#cEditor { background: white; }"));
+    // It paints its whole background itself, so the page it covers is not painted under it
+    // each time it opens.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("previewHeader"));
@@ -170,6 +174,32 @@ void CodePreview::open()
     m_file->read();
 }
 
+void CodePreview::readyFirstOpening()
+{
+    if (isVisible())
+        return;
+    // Every printable ASCII character: the glyphs a generated header is made of.
+    QString sample;
+    for (char16_t c = u' '; c <= u'~'; ++c)
+        sample += QChar(c);
+    m_code->setPlainText(sample);
+    // Only the strip down to the sample line: the whole preview would take a full-size
+    // image for nothing.
+    const QRect strip(0, 0, width(), kHeaderHeight + 3 * m_code->fontMetrics().lineSpacing());
+    QPixmap image(strip.size());
+    render(&image, QPoint(), QRegion(strip));
+    m_code->setPlainText(QString());
+}
+
+void CodePreview::prepare(const QString& text)
+{
+    if (isVisible())
+        return;
+    m_text = text;
+    m_code->setPlainText(lineFeedText());
+    m_prepared = true;
+}
+
 QString CodePreview::lineFeedText() const
 {
     QString text = m_text;
@@ -187,6 +217,15 @@ void CodePreview::showEvent(QShowEvent* event)
     placeCopyButton();
 }
 
+void CodePreview::paintEvent(QPaintEvent*)
+{
+    // The sheet's white background, which an opaque widget draws itself.
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
 void CodePreview::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -195,6 +234,10 @@ void CodePreview::resizeEvent(QResizeEvent* event)
 
 void CodePreview::setText(const QString& text)
 {
+    // A prepared text that the opening reads back is in place already; any other text is set
+    // again, as each opening starts at the top with nothing selected.
+    if (std::exchange(m_prepared, false) && text == m_text)
+        return;
     m_text = text;
     m_code->setPlainText(lineFeedText());
 }

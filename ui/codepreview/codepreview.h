@@ -27,8 +27,14 @@ public:
 
     // Logs "show code" and reads the stored text into the code block.
     void open();
+    // Paints the hidden preview once, off screen, over a line of sample code: its first
+    // opening then finds the sheets applied, the layout done and the code font's glyphs drawn.
+    void readyFirstOpening();
+    // Lays `text` out in the code block of a hidden preview ahead of the opening that is
+    // expected to read it, which then finds it in place. A shown preview is left as it is.
+    void prepare(const QString& text);
 
-    // The text as stored.
+    // The text as stored, or as prepared while hidden.
     QString text() const { return m_text; }
     // What copy and save take: the text with line-feed line ends.
     QString lineFeedText() const;
@@ -49,6 +55,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -58,6 +65,8 @@ private:
 
     service::HeaderFile* m_file;
     QString m_text;
+    // The code block holds a prepared text that no opening has read yet.
+    bool m_prepared = false;
     QPlainTextEdit* m_code;
     CppHighlighter* m_highlighter;
     QToolButton* m_copy;

@@ -23,6 +23,8 @@ ExportController::ExportController(host::CommandChannel& channel, config::Editor
             [this](bool busy) { m_buttons.setHeaderExportBusy(busy); });
     connect(m_project, &service::ProjectExport::busyChanged, this,
             [this](bool busy) { m_buttons.setProjectExportBusy(busy); });
+    connect(m_header, &service::HeaderExport::answered, this,
+            [this](const QString& header) { m_page.preview()->prepare(header); });
     connect(m_header, &service::HeaderExport::previewRequested, this, &ExportController::showPreview);
     const auto notify = [this](service::NoticeKind kind, const QString& text) {
         showMessage(&m_page, kind, text);

@@ -129,6 +129,7 @@ CodePreview* HomePage::preview()
         // Hidden until asked for, also when the page is not shown yet.
         m_preview->hide();
         m_preview->setGeometry(rect());
+        m_preview->readyFirstOpening();
         connect(m_preview, &CodePreview::closed, this, &HomePage::hidePreview);
     }
     return m_preview;
