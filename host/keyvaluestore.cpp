@@ -40,7 +40,7 @@ KeyValueStore::~KeyValueStore()
 
 std::optional<QString> KeyValueStore::get(const QString& key) const
 {
-    m_writer.waitForDone();
+    waitForWrites();
     const QJsonValue value = readAll(m_file).value(key);
     if (!value.isString())
         return std::nullopt;
@@ -49,13 +49,31 @@ std::optional<QString> KeyValueStore::get(const QString& key) const
 
 bool KeyValueStore::set(const QString& key, const QString& value)
 {
-    m_writer.waitForDone();
+    waitForWrites();
     return write(key, value);
 }
 
 void KeyValueStore::setAside(const QString& key, const QString& value, std::function<void(bool stored)> done)
 {
-    m_writer.start([this, key, value, done = std::move(done)] { done(write(key, value)); });
+    {
+        const std::lock_guard lock(m_pendingMutex);
+        ++m_pendingWrites;
+    }
+    m_writer.start([this, key, value, done = std::move(done)] {
+        // A read waiting for this write finds its outcome handed on as well.
+        done(write(key, value));
+        {
+            const std::lock_guard lock(m_pendingMutex);
+            --m_pendingWrites;
+        }
+        m_writesDone.notify_all();
+    });
+}
+
+void KeyValueStore::waitForWrites() const
+{
+    std::unique_lock lock(m_pendingMutex);
+    m_writesDone.wait(lock, [this] { return m_pendingWrites == 0; });
 }
 
 bool KeyValueStore::write(const QString& key, const QString& value)

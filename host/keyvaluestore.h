@@ -4,7 +4,9 @@
 // write made directly, wait for them first, so each sees every value set before it.
 #include <QString>
 #include <QThreadPool>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 namespace zr::host {
@@ -23,8 +25,14 @@ public:
 
 private:
     bool write(const QString& key, const QString& value);
+    // Until every write set aside so far has reached the file. The writer thread stays:
+    // QThreadPool::waitForDone would end it, and the next write would make it anew.
+    void waitForWrites() const;
 
     QString m_file;
+    mutable std::mutex m_pendingMutex;
+    mutable std::condition_variable m_writesDone;
+    int m_pendingWrites = 0;
     mutable QThreadPool m_writer;
 };
 
