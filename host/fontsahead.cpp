@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QStringList>
+#include <utility>
 
 #ifdef ZR_HAS_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -40,7 +41,7 @@ void FontsAhead::wait()
 
 void FontsAhead::release(bool fill)
 {
-    if (m_releasedOnce.exchange(true))
+    if (std::exchange(m_releasedOnce, true))
         return;
     m_fill = fill;
     m_released.count_down();

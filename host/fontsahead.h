@@ -3,7 +3,6 @@
 // font configuration is read while the application connects to the display, and Qt's font
 // database is filled while the window is built. The first text the window lays out finds
 // both ready, or waits for them in Qt's own lock: nothing is done twice.
-#include <atomic>
 #include <latch>
 #include <thread>
 
@@ -26,9 +25,10 @@ public:
 private:
     void release(bool fill);
 
+    // The owner's thread sets both before the latch lets the worker read `m_fill`.
     std::latch m_released {1};
-    std::atomic<bool> m_releasedOnce = false;
-    std::atomic<bool> m_fill = false;
+    bool m_releasedOnce = false;
+    bool m_fill = false;
     std::thread m_worker;
 };
 
