@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMimeData>
 #include <QScreen>
 
@@ -16,14 +17,24 @@ MainWindow::MainWindow(FileScope& scope, QWidget* parent) : QMainWindow(parent),
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QString::fromUtf8(kWindowTitle));
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/host/icons/app-32.png"));
-    icon.addFile(QStringLiteral(":/host/icons/app-256.png"));
-    setWindowIcon(icon);
+    setWindowIcon(appIcon());
     setAcceptDrops(true);
     // Drops onto any widget of the window pass here first.
     qApp->installEventFilter(this);
     placeCentred(*this, QSize(kInitialWidth, kInitialHeight));
+}
+
+QIcon appIcon()
+{
+    // Read by Qt's built-in PNG decoder alone: a reader left to find the format loads and asks
+    // every image plugin installed first, before the window can be shown.
+    QIcon icon;
+    for (const char* path : {":/host/icons/app-32.png", ":/host/icons/app-256.png"}) {
+        QImageReader reader(QString::fromLatin1(path), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return icon;
 }
 
 void placeCentred(QWidget& window, QSize clientSize)

@@ -1,6 +1,7 @@
 #pragma once
 // The program's only window. Files dropped onto it join the file scope and are announced
 // to the views, which open the configuration files among them.
+#include <QIcon>
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
@@ -35,6 +36,8 @@ private:
     std::function<bool()> m_closeGuard;
 };
 
+// The program's icon, in the two sizes it is drawn at.
+QIcon appIcon();
 // Centres a window of the given client size on the screen it opens on.
 void placeCentred(QWidget& window, QSize clientSize);
 // Where a client area of `size` starts when centred in `available`. Computed from the

@@ -120,5 +120,5 @@ TEST(MainWindow, OpensCentredAt1200By680WithItsTitle)
     EXPECT_EQ(window.size(), QSize(1200, 680));
     EXPECT_EQ(window.minimumSize(), QSize(0, 0));
     EXPECT_EQ(window.objectName(), QStringLiteral("main"));
-    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_EQ(window.windowIcon().availableSizes(), (QList<QSize> {QSize(32, 32), QSize(256, 256)}));
 }
