@@ -2,6 +2,11 @@
 #include "boundselect.h"
 #include "observedconfig.h"
 #include "optiontables.h"
+#include "selectarrow.h"
+#include "theme.h"
+
+#include <QApplication>
+#include <QImage>
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -121,6 +126,39 @@ TEST(BoundSelect, EnableRulesFollowTheModes)
     formData.set(key::chipMode, 1);
     EXPECT_FALSE(endian.isEnabled());
     EXPECT_EQ(endian.currentText(), QStringLiteral("little"));
+}
+
+// The chevron is drawn by the select itself, in the border colour, centred in the 22 px
+// drop-down area at the right, and the same on a select that cannot be changed.
+TEST(BoundSelect, DrawsItsChevronInTheDropDownAreaEnabledOrNot)
+{
+    applyTheme(*qApp);
+    ObservedConfig formData {ChipConfig::withDefaults()};
+    BoundSelect select(formData, key::crc, config::crcOptions);
+    select.resize(200, 30);
+    const QRect arrow = selectArrowRect(select);
+    EXPECT_EQ(arrow, QRect(200 - 1 - 22 + 5, 9, 12, 12)); // inside the 1 px border
+
+    for (const bool enabled : {true, false}) {
+        select.setEnabled(enabled);
+        const QImage shot = select.grab().toImage();
+        const QColor background = shot.pixelColor(arrow.left() - 2, arrow.top());
+        QRect drawn;
+        int darkest = 255;
+        // The drop-down area, clear of the border and its rounded corners.
+        for (int y = 3; y < shot.height() - 3; ++y) {
+            for (int x = 200 - 1 - 22; x < shot.width() - 3; ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                if (pixel == background)
+                    continue;
+                drawn |= QRect(x, y, 1, 1);
+                darkest = std::min(darkest, pixel.red());
+            }
+        }
+        EXPECT_TRUE(arrow.contains(drawn)) << enabled;
+        EXPECT_GE(drawn.width(), 8) << enabled;
+        EXPECT_EQ(darkest, QColor(QLatin1String(kBorderColour)).red()) << enabled;
+    }
 }
 
 } // namespace

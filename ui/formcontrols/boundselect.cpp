@@ -1,6 +1,9 @@
 #include "boundselect.h"
 
 #include "fieldconstraints.h"
+#include "selectarrow.h"
+
+#include <QPainter>
 
 namespace zr::ui {
 
@@ -25,6 +28,13 @@ BoundSelect::BoundSelect(config::ObservedConfig& formData, config::FieldKey key,
 void BoundSelect::setChoiceHandler(std::function<void(int value)> handler)
 {
     m_choiceHandler = std::move(handler);
+}
+
+void BoundSelect::paintEvent(QPaintEvent* event)
+{
+    QComboBox::paintEvent(event);
+    QPainter painter(this);
+    painter.drawPixmap(selectArrowRect(*this), selectArrow(devicePixelRatioF()));
 }
 
 void BoundSelect::onActivated(int index)

@@ -26,6 +26,9 @@ signals:
     // The user chose an entry; emitted after the value has been written.
     void chosen(int value);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void onActivated(int index);
     void showValue();

@@ -45,7 +45,6 @@ void applyTheme(QApplication& app)
         " background: white; color: %2; }"
         "QComboBox:focus, QLineEdit:focus, QSpinBox:focus { border-color: %3; }"
         "QComboBox::drop-down { border: none; width: 22px; }"
-        "QComboBox::down-arrow { image: url(:/ui/select-arrow.svg); width: 12px; height: 12px; }"
         "QComboBox:disabled, QLineEdit:disabled, QSpinBox:disabled { background: %4; color: %5; border-color: %6; }"
         "QTabWidget::pane { border: none; border-top: 1px solid %7; top: -1px; }"
         "QTabBar::tab { background: %8; color: %9; border: 1px solid %7; border-bottom: none;"

@@ -1,0 +1,54 @@
+#include "selectarrow.h"
+
+#include "colours.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionComboBox>
+
+namespace zr::ui {
+
+namespace {
+
+constexpr int kArrowSize = 12;
+
+} // namespace
+
+QPixmap selectArrow(qreal devicePixelRatio)
+{
+    static QPixmap cached;
+    if (!cached.isNull() && cached.devicePixelRatio() == devicePixelRatio)
+        return cached;
+    // A stroke 1.4 px wide with round ends, drawn on a clear image first and laid on the
+    // select afterwards, as an icon's image is.
+    const int side = qRound(kArrowSize * devicePixelRatio);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(qreal(side) / kArrowSize, qreal(side) / kArrowSize);
+    painter.setPen(QPen(QColor(QLatin1String(kBorderColour)), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath chevron;
+    chevron.moveTo(2.5, 4.5);
+    chevron.lineTo(6, 8);
+    chevron.lineTo(9.5, 4.5);
+    painter.drawPath(chevron);
+    painter.end();
+    cached = QPixmap::fromImage(std::move(image));
+    cached.setDevicePixelRatio(devicePixelRatio);
+    return cached;
+}
+
+QRect selectArrowRect(const QComboBox& select)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&select);
+    option.subControls = QStyle::SC_All;
+    const QRect dropDown = select.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, &select);
+    return QStyle::alignedRect(select.layoutDirection(), Qt::AlignCenter, QSize(kArrowSize, kArrowSize), dropDown);
+}
+
+} // namespace zr::ui
