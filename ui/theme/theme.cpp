@@ -1,7 +1,8 @@
 #include "theme.h"
 
+#include "documentfont.h"
+
 #include <QApplication>
-#include <QFont>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -29,12 +30,7 @@ void applyTheme(QApplication& app)
     light.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(kDisabledTextColour));
     app.setPalette(light);
 
-    // "Microsoft YaHei" first; a CJK font where it is missing.
-    QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("sans-serif")});
-    font.setPixelSize(14);
-    app.setFont(font);
+    app.setFont(documentFont());
 
     // The kit's tokens: a border, radius 2 px. Tabs are cards: bordered tabs on a line, the
     // active one open towards its pane. The frames that hold other widgets (the group boxes,

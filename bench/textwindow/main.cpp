@@ -1,0 +1,32 @@
+// The start-up benchmark's second reference: the bare window with two lines of text in the
+// tool's document font, one regular and one bold, Latin and Chinese. What it takes beyond the
+// bare window is what drawing the page's fonts costs by itself, before any control of the tool.
+#include "appidentity.h"
+#include "documentfont.h"
+#include "paintprobe.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    app.setFont(zr::ui::documentFont());
+    QWidget window;
+    window.setWindowTitle(QString::fromUtf8(zr::host::kWindowTitle));
+    window.resize(1200, 680);
+    auto* layout = new QVBoxLayout(&window);
+    auto* regular = new QLabel(QStringLiteral("TrxMode TX ChipMode K3M DataRate 1M Channel 2402 MHz 导出配置文件 导出工程代码"));
+    auto* bold = new QLabel(QStringLiteral("Configration List Chip Parameters 0123456789 导出配置文件"));
+    QFont boldFont = zr::ui::documentFont();
+    boldFont.setBold(true);
+    bold->setFont(boldFont);
+    layout->addWidget(regular);
+    layout->addWidget(bold);
+    layout->addStretch();
+    zr::host::PaintProbe::installIfAsked(window);
+    window.show();
+    return app.exec();
+}
