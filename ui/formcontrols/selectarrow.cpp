@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QStyleOptionComboBox>
 
 namespace zr::ui {
@@ -18,8 +19,11 @@ constexpr int kArrowSize = 12;
 
 QPixmap selectArrow(qreal devicePixelRatio)
 {
-    static QPixmap cached;
-    if (!cached.isNull() && cached.devicePixelRatio() == devicePixelRatio)
+    // Kept in Qt's pixmap cache, which goes with the application: a pixmap of our own would
+    // outlive it.
+    const QString key = QStringLiteral("zr-select-arrow@%1").arg(devicePixelRatio);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
         return cached;
     // A stroke 1.4 px wide with round ends, drawn on a clear image first and laid on the
     // select afterwards, as an icon's image is.
@@ -39,6 +43,7 @@ QPixmap selectArrow(qreal devicePixelRatio)
     painter.end();
     cached = QPixmap::fromImage(std::move(image));
     cached.setDevicePixelRatio(devicePixelRatio);
+    QPixmapCache::insert(key, cached);
     return cached;
 }
 
