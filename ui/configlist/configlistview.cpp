@@ -26,7 +26,7 @@ ConfigListView::ConfigListView(config::EditorModel& model, QWidget* parent)
     setObjectName(QStringLiteral("params_table"));
     setAccessibleName(QStringLiteral("Configration List"));
 
-    m_table->setObjectName(QStringLiteral("configList"));
+    m_table->setObjectName(QStringLiteral("configList")); // borders, fonts and header colours: the theme
     m_table->setAccessibleName(QStringLiteral("Configration List"));
     m_table->setModel(m_tableModel);
     // The model paints the selected and hovered rows; the view's own selection stays out.
@@ -58,7 +58,6 @@ ConfigListView::ConfigListView(config::EditorModel& model, QWidget* parent)
 
     m_table->viewport()->setCursor(Qt::PointingHandCursor);
     m_table->viewport()->installEventFilter(this);
-    // Its borders, fonts and header colours come from the theme, by its name.
 
     // Body at most 120 px high, plus the header and the sideways scroll bar.
     m_table->setMaximumHeight(kHeaderHeight + kMaxBodyHeight + m_table->horizontalScrollBar()->sizeHint().height() + 2);

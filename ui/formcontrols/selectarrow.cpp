@@ -51,7 +51,6 @@ QRect selectArrowRect(const QComboBox& select)
 {
     QStyleOptionComboBox option;
     option.initFrom(&select);
-    option.subControls = QStyle::SC_All;
     const QRect dropDown = select.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, &select);
     return QStyle::alignedRect(select.layoutDirection(), Qt::AlignCenter, QSize(kArrowSize, kArrowSize), dropDown);
 }
