@@ -2,6 +2,7 @@
 
 #include "hexbyte.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zr::config {
@@ -73,6 +74,12 @@ std::string buildGenerationRequest(ObservedConfig& formData, const PipeEntries& 
         formData.set(key::rxAddr, rebuiltRxAddr(formData.record(), pipes));
     }
     return generationRequestJson(formData.record());
+}
+
+bool onlyRebuiltListsChanged(const ChangedKeys& changed)
+{
+    return std::all_of(changed.begin(), changed.end(),
+                       [](const std::string& name) { return name == key::txAddr.name() || name == key::rxAddr.name(); });
 }
 
 } // namespace zr::config

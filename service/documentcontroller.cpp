@@ -3,6 +3,7 @@
 #include "atomicfile.h"
 #include "configfile.h"
 #include "editormodel.h"
+#include "generationrequest.h"
 #include "keyvaluestore.h"
 #include "servicelog.h"
 
@@ -43,7 +44,11 @@ DocumentController::DocumentController(config::EditorModel& model, host::KeyValu
 void DocumentController::startTracking()
 {
     if (!m_observer.active())
-        m_observer = m_model.formData().observe({}, [this](const auto&) { markModified(); });
+        m_observer = m_model.formData().observe({}, [this](const config::ChangedKeys& changed) {
+            // An export rebuilds the address lists from the fields it read: no edit.
+            if (!config::onlyRebuiltListsChanged(changed))
+                markModified();
+        });
 }
 
 void DocumentController::noteEdited()

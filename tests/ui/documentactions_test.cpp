@@ -2,12 +2,14 @@
 // failed save, dropped files, the title, and recovery after the tool was killed.
 #include "addresstab.h"
 #include "appidentity.h"
+#include "basicsettingtab.h"
 #include "commandchannel.h"
 #include "configfile.h"
 #include "configlistview.h"
 #include "documentactions.h"
 #include "documentcontroller.h"
 #include "documentprompts.h"
+#include "exportbutton.h"
 #include "filescope.h"
 #include "homepage.h"
 #include "keyvaluestore.h"
@@ -17,6 +19,7 @@
 
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFile>
 #include <QMimeData>
 #include <QMenu>
@@ -149,6 +152,22 @@ TEST_F(DocumentActionsTest, TitleNamesTheDocumentAndMarksUnsavedChanges)
 
     // A pipe toggled in the multi-pipe editor is an unsaved change as well.
     tool.page->addressTab()->editor()->pipeTag(2)->click();
+    EXPECT_EQ(tool.window.windowTitle(), QStringLiteral("bench.zr540* - ") + kTitle);
+}
+
+// An export rebuilds the address lists it posts from the fields it read; that edits nothing.
+TEST_F(DocumentActionsTest, AnExportLeavesTheDocumentUnmodified)
+{
+    const QString path = writeFile(QStringLiteral("bench.zr540"), 1, 2420);
+    Tool tool(profile());
+    ASSERT_TRUE(tool.actions.openPath(path));
+    tool.page->basicSettingTab()->headerExportButton()->click();
+    QTest::qWait(50);
+    EXPECT_TRUE(tool.record().has(config::key::txAddr)); // the export did rebuild its lists
+    EXPECT_EQ(tool.window.windowTitle(), QStringLiteral("bench.zr540 - ") + kTitle);
+    EXPECT_FALSE(tool.documents.isModified());
+
+    tool.setChannel(2421);
     EXPECT_EQ(tool.window.windowTitle(), QStringLiteral("bench.zr540* - ") + kTitle);
 }
 
