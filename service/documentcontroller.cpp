@@ -181,6 +181,8 @@ void DocumentController::storeRecent(const QStringList& files)
 
 void DocumentController::writeAutosave()
 {
+    // On the first run nothing has made the profile folder yet.
+    QDir().mkpath(m_profileFolder);
     if (auto written = writeTo(autosavePath()); !written) {
         qCWarning(lcService).noquote() << "autosave failed" << QString::fromStdString(written.error());
         emit autosaveFailed(QString::fromStdString(written.error()));

@@ -171,6 +171,15 @@ TEST_F(DocumentActionsTest, AnExportLeavesTheDocumentUnmodified)
     EXPECT_EQ(tool.window.windowTitle(), QStringLiteral("bench.zr540* - ") + kTitle);
 }
 
+// The first run has no profile folder yet: the first autosave makes it.
+TEST_F(DocumentActionsTest, TheFirstAutosaveMakesTheProfileFolder)
+{
+    Tool tool(profile());
+    ASSERT_FALSE(QFileInfo::exists(profile()));
+    tool.setChannel(2430);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tool.documents.hasRecovery(); }, 5000));
+}
+
 TEST_F(DocumentActionsTest, ClosingWithUnsavedChangesAsksSaveDiscardOrCancel)
 {
     struct Row {
