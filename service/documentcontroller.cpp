@@ -13,6 +13,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <utility>
+
 namespace zr::service {
 
 namespace {
@@ -185,9 +187,11 @@ void DocumentController::writeAutosave()
     QDir().mkpath(m_profileFolder);
     if (auto written = writeTo(autosavePath()); !written) {
         qCWarning(lcService).noquote() << "autosave failed" << QString::fromStdString(written.error());
-        emit autosaveFailed(QString::fromStdString(written.error()));
+        if (!std::exchange(m_autosaveFailing, true))
+            emit autosaveFailed(QString::fromStdString(written.error()));
         return;
     }
+    m_autosaveFailing = false;
     m_store.set(QString::fromLatin1(kAutosaveDocumentKey), m_path);
 }
 

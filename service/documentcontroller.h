@@ -72,7 +72,8 @@ signals:
     // The document, or whether it has unsaved changes, changed.
     void stateChanged();
     void recentFilesChanged();
-    // Writing the autosave failed; the text says why.
+    // Writing the autosave failed after it last succeeded (or since the start); the text
+    // says why. Further failures in a row are only logged.
     void autosaveFailed(const QString& error);
 
 private:
@@ -90,6 +91,7 @@ private:
     bool m_modified = false;
     config::Subscription m_observer; // to every field of the record; empty before tracking
     bool m_applying = false; // a file's values are being put on the page
+    bool m_autosaveFailing = false;
     QTimer m_autosave;
 };
 

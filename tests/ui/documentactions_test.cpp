@@ -13,6 +13,8 @@
 #include "filescope.h"
 #include "homepage.h"
 #include "keyvaluestore.h"
+#include "messagenotice.h"
+#include "messages.h"
 #include "mainwindow.h"
 #include "multipipeaddresseditor.h"
 #include "presets.h"
@@ -177,6 +179,29 @@ TEST_F(DocumentActionsTest, TheFirstAutosaveMakesTheProfileFolder)
     Tool tool(profile());
     ASSERT_FALSE(QFileInfo::exists(profile()));
     tool.setChannel(2430);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tool.documents.hasRecovery(); }, 5000));
+}
+
+// An autosave that cannot be written is told once, not at every edit, until one succeeds.
+TEST_F(DocumentActionsTest, AFailingAutosaveIsToldOnce)
+{
+    {
+        QFile blocker(profile()); // a file where the profile folder should be
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    Tool tool(profile());
+    tool.setChannel(2430);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !MessageNotice::noticesOf(&tool.window).isEmpty(); }, 5000));
+    const auto notices = MessageNotice::noticesOf(&tool.window);
+    EXPECT_EQ(notices.front()->kind(), MessageKind::Error);
+    EXPECT_TRUE(notices.front()->text().startsWith(QStringLiteral("自动保存失败:"))) << notices.front()->text().toStdString();
+
+    tool.setChannel(2431); // fails again a second later, within the notice's 3 seconds
+    QTest::qWait(static_cast<int>(service::DocumentController::kAutosaveDelayMs * 1.5));
+    EXPECT_EQ(MessageNotice::noticesOf(&tool.window).size(), 1);
+
+    ASSERT_TRUE(QFile::remove(profile()));
+    tool.setChannel(2432);
     EXPECT_TRUE(QTest::qWaitFor([&] { return tool.documents.hasRecovery(); }, 5000));
 }
 

@@ -32,6 +32,7 @@ constexpr QSize kButtonSize(22, 20);
 
 const QString kOpenFailed = QStringLiteral("打开配置文件失败:");
 const QString kSaveFailed = QStringLiteral("保存配置文件失败:");
+const QString kAutosaveFailed = QStringLiteral("自动保存失败:");
 const QString kSuffix = QString::fromLatin1(config::kConfigFileSuffix.data(), config::kConfigFileSuffix.size());
 
 bool isConfigFile(const QString& path)
@@ -81,6 +82,9 @@ DocumentActions::DocumentActions(HomePage& page, service::DocumentController& do
 
     connect(&page, &HomePage::addressEdited, &documents, &service::DocumentController::noteEdited);
     connect(&documents, &service::DocumentController::stateChanged, this, &DocumentActions::showTitle);
+    connect(&documents, &service::DocumentController::autosaveFailed, this, [this](const QString& error) {
+        showMessage(&m_page, MessageKind::Error, kAutosaveFailed + error);
+    });
     connect(&window, &host::MainWindow::filesDropped, this, &DocumentActions::onFilesDropped);
     window.setCloseGuard([this] {
         if (!mayReplaceConfiguration())
