@@ -148,7 +148,16 @@ std::optional<std::string> EditorModel::checkAutoDelay()
 std::string EditorModel::buildGenerationRequest()
 {
     const PipeEntries pipes = m_addressEditor ? m_addressEditor->getPipeAddrs() : untouchedPipes();
-    return zr::config::buildGenerationRequest(m_formData, pipes);
+    m_buildingRequest = true;
+    std::string request;
+    try {
+        request = zr::config::buildGenerationRequest(m_formData, pipes);
+    } catch (...) {
+        m_buildingRequest = false;
+        throw;
+    }
+    m_buildingRequest = false;
+    return request;
 }
 
 } // namespace zr::config

@@ -65,6 +65,9 @@ public:
     // The `GenerationRequest` as compact UTF-8 JSON; also writes `txAddr` and `rxAddr`
     // back into `formData`.
     std::string buildGenerationRequest();
+    // True while `buildGenerationRequest` writes those lists: they are made afresh from the
+    // fields and the editor's pipes, so what changes then is no edit of the configuration.
+    bool isBuildingRequest() const { return m_buildingRequest; }
 
 private:
     ObservedConfig m_formData;
@@ -73,6 +76,7 @@ private:
     std::vector<ChipConfig> m_configList;
     int m_selectedRow = 0;
     AddressEditorPort* m_addressEditor = nullptr;
+    bool m_buildingRequest = false;
 };
 
 } // namespace zr::config

@@ -2,7 +2,6 @@
 
 #include "hexbyte.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace zr::config {
@@ -74,12 +73,6 @@ std::string buildGenerationRequest(ObservedConfig& formData, const PipeEntries& 
         formData.set(key::rxAddr, rebuiltRxAddr(formData.record(), pipes));
     }
     return generationRequestJson(formData.record());
-}
-
-bool onlyRebuiltListsChanged(const ChangedKeys& changed)
-{
-    return std::all_of(changed.begin(), changed.end(),
-                       [](const std::string& name) { return name == key::txAddr.name() || name == key::rxAddr.name(); });
 }
 
 } // namespace zr::config

@@ -32,8 +32,4 @@ std::string generationRequestOf(const ConfigDocument& document);
 // Writes the rebuilt `txAddr` and `rxAddr` into the live record, then returns its request.
 std::string buildGenerationRequest(ObservedConfig& formData, const PipeEntries& pipes);
 
-// True when only those rebuilt lists changed: they are made afresh from the other fields
-// and the editor's pipes, so such a change edits nothing of the configuration.
-bool onlyRebuiltListsChanged(const ChangedKeys& changed);
-
 } // namespace zr::config

@@ -3,7 +3,6 @@
 #include "atomicfile.h"
 #include "configfile.h"
 #include "editormodel.h"
-#include "generationrequest.h"
 #include "keyvaluestore.h"
 #include "servicelog.h"
 
@@ -46,9 +45,9 @@ DocumentController::DocumentController(config::EditorModel& model, host::KeyValu
 void DocumentController::startTracking()
 {
     if (!m_observer.active())
-        m_observer = m_model.formData().observe({}, [this](const config::ChangedKeys& changed) {
+        m_observer = m_model.formData().observe({}, [this](const auto&) {
             // An export rebuilds the address lists from the fields it read: no edit.
-            if (!config::onlyRebuiltListsChanged(changed))
+            if (!m_model.isBuildingRequest())
                 markModified();
         });
 }
