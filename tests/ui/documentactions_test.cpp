@@ -1,5 +1,5 @@
 // Configuration files in the window: the unsaved-changes guard on close and on open, a
-// failed save, dropped files, the title, and recovery after the tool was killed.
+// failed save, dropped files, the title, exports, autosave, and recovery after the tool was killed.
 #include "addresstab.h"
 #include "appidentity.h"
 #include "basicsettingtab.h"
@@ -13,16 +13,16 @@
 #include "filescope.h"
 #include "homepage.h"
 #include "keyvaluestore.h"
+#include "mainwindow.h"
 #include "messagenotice.h"
 #include "messages.h"
-#include "mainwindow.h"
 #include "multipipeaddresseditor.h"
 #include "presets.h"
 
 #include <QDir>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QMenu>
 #include <QProcess>
