@@ -11,12 +11,10 @@ std::string fieldNameInMessages(const FieldDescriptor& field)
     return fmt::format("{} ({})", field.key.name(), field.caption);
 }
 
-std::string formTextOf(const FieldDescriptor& field, const FieldValue& value)
+std::string plainTextOf(const FieldValue& value)
 {
     if (value.is_null())
         return {};
-    if (!field.options.empty() && value.is_number())
-        return labelOf(field.options, value.get<int>());
     if (value.is_string())
         return value.get<std::string>();
     if (value.is_number_integer())
@@ -24,6 +22,13 @@ std::string formTextOf(const FieldDescriptor& field, const FieldValue& value)
     if (value.is_number())
         return fmt::format("{}", value.get<double>());
     return value.dump(-1, ' ', false, FieldValue::error_handler_t::replace);
+}
+
+std::string formTextOf(const FieldDescriptor& field, const FieldValue& value)
+{
+    if (!field.options.empty() && value.is_number())
+        return labelOf(field.options, value.get<int>());
+    return plainTextOf(value);
 }
 
 } // namespace zr::config

@@ -3,6 +3,7 @@
 
 #include "editormodel.h"
 #include "fieldtable.h"
+#include "fieldtext.h"
 
 #include <QBrush>
 #include <QColor>
@@ -67,15 +68,7 @@ config::FieldKey shownKeyOf(const Column& column)
 
 QString shown(const config::FieldValue& value)
 {
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    if (value.is_number_integer())
-        return QString::number(value.get<long long>());
-    if (value.is_number())
-        return QString::number(value.get<double>());
-    if (value.is_boolean())
-        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
-    return {};
+    return QString::fromStdString(config::plainTextOf(value));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "boundnumberinput.h"
 
 #include "fieldconstraints.h"
+#include "fieldtext.h"
 
 #include <QKeyEvent>
 #include <QValidator>
@@ -9,20 +10,14 @@
 namespace zr::ui {
 
 BoundNumberInput::BoundNumberInput(config::ObservedConfig& formData, config::FieldKey key, QWidget* parent)
-    : QLineEdit(parent), m_formData(formData), m_key(key)
+    : QLineEdit(parent)
 {
     // Whole numbers only; nine digits stay inside int, and out-of-bounds values can still be typed.
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,9}")), this));
-    showValue();
-    showEditable();
+    // Only a change of this field replaces the text: a value being typed outside the bounds
+    // is not in the field, and must survive changes of other fields.
+    m_binding.emplace(formData, key, [this] { showValue(); }, [this](bool editable) { setEnabled(editable); });
     connect(this, &QLineEdit::textEdited, this, &BoundNumberInput::onTextEdited);
-    m_subscription = m_formData.observe({}, [this](const config::ObservedConfig::ChangedKeys& changed) {
-        // Only a change of this field replaces the text: a value being typed outside the
-        // bounds is not in the field, and must survive changes of other fields.
-        if (changed.contains(m_key.name()))
-            showValue();
-        showEditable();
-    });
 }
 
 std::optional<int> BoundNumberInput::typedValue() const
@@ -35,15 +30,15 @@ std::optional<int> BoundNumberInput::typedValue() const
 void BoundNumberInput::onTextEdited(const QString& text)
 {
     if (text.isEmpty()) {
-        m_formData.set(m_key, nullptr);
+        m_binding->write(nullptr);
         return;
     }
     const auto value = typedValue();
     if (!value)
         return; // a lone "-" while typing
-    const auto bounds = config::numberBoundsOf(m_formData.record(), m_key);
+    const auto bounds = config::numberBoundsOf(m_binding->record(), m_binding->key());
     if (config::clampToBounds(*value, bounds) == *value)
-        m_formData.set(m_key, *value);
+        m_binding->write(*value);
 }
 
 void BoundNumberInput::correctToBounds()
@@ -52,13 +47,13 @@ void BoundNumberInput::correctToBounds()
     if (!value) { // empty, or a lone "-", leaves the field without a value
         if (!text().isEmpty())
             setText({});
-        m_formData.set(m_key, nullptr);
+        m_binding->write(nullptr);
         return;
     }
-    const int corrected = config::clampToBounds(*value, config::numberBoundsOf(m_formData.record(), m_key));
+    const int corrected = config::clampToBounds(*value, config::numberBoundsOf(m_binding->record(), m_binding->key()));
     if (corrected != *value || text() != QString::number(corrected))
         setText(QString::number(corrected));
-    m_formData.set(m_key, corrected);
+    m_binding->write(corrected);
 }
 
 void BoundNumberInput::focusOutEvent(QFocusEvent* event)
@@ -109,19 +104,10 @@ void BoundNumberInput::keyPressEvent(QKeyEvent* event)
 
 void BoundNumberInput::showValue()
 {
-    const auto& value = m_formData.record().value(m_key);
-    QString shown;
-    if (value.is_number_integer())
-        shown = QString::number(value.get<long long>());
-    else if (value.is_number())
-        shown = QString::number(value.get<double>());
+    const auto& value = m_binding->record().value(m_binding->key());
+    const QString shown = value.is_number() ? QString::fromStdString(config::plainTextOf(value)) : QString();
     if (shown != text())
         setText(shown);
-}
-
-void BoundNumberInput::showEditable()
-{
-    setEnabled(config::isFieldEditable(m_formData.record(), m_key));
 }
 
 } // namespace zr::ui

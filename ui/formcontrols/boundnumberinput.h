@@ -8,7 +8,7 @@
 // The input holds whole numbers. A keystroke that would make its text anything but a whole
 // number in progress is dropped, and so are the characters typed right after it at the same
 // place: "2402.5" gives 2402, never 24025. A paste that is not a whole number changes nothing.
-#include "observedconfig.h"
+#include "fieldbinding.h"
 
 #include <QLineEdit>
 #include <optional>
@@ -21,7 +21,7 @@ class BoundNumberInput final : public QLineEdit {
 public:
     BoundNumberInput(config::ObservedConfig& formData, config::FieldKey key, QWidget* parent = nullptr);
 
-    config::FieldKey key() const { return m_key; }
+    config::FieldKey key() const { return m_binding->key(); }
 
 signals:
     // Focus left the input; emitted after the bound correction.
@@ -36,7 +36,6 @@ private:
     // Brings a typed value outside the bounds to the nearer bound and writes it.
     void correctToBounds();
     void showValue();
-    void showEditable();
     std::optional<int> typedValue() const;
 
     // Where a dropped keystroke left the text: further typing there is dropped as well, so
@@ -48,9 +47,7 @@ private:
     };
     std::optional<DropPoint> m_dropped;
 
-    config::ObservedConfig& m_formData;
-    config::FieldKey m_key;
-    config::Subscription m_subscription;
+    std::optional<FieldBinding> m_binding; // made once the validator is in place
 };
 
 } // namespace zr::ui

@@ -1,6 +1,5 @@
 #include "boundselect.h"
 
-#include "fieldconstraints.h"
 #include "selectarrow.h"
 
 #include <QPainter>
@@ -9,20 +8,13 @@ namespace zr::ui {
 
 BoundSelect::BoundSelect(config::ObservedConfig& formData, config::FieldKey key, config::OptionTable options,
                          QWidget* parent)
-    : QComboBox(parent), m_formData(formData), m_key(key)
+    : QComboBox(parent)
 {
     for (const auto& entry : options)
         addItem(QString::fromUtf8(entry.label.data(), qsizetype(entry.label.size())), entry.value);
-    showValue();
-    showEditable();
+    m_binding.emplace(formData, key, [this] { showValue(); }, [this](bool editable) { setEnabled(editable); });
     // `activated` comes from the user only, so values the program writes are never written back.
     connect(this, &QComboBox::activated, this, &BoundSelect::onActivated);
-    // Every field: the enable rules read the modes, not this field.
-    m_subscription = m_formData.observe({}, [this](const config::ObservedConfig::ChangedKeys& changed) {
-        if (changed.contains(m_key.name()))
-            showValue();
-        showEditable();
-    });
 }
 
 void BoundSelect::setChoiceHandler(std::function<void(int value)> handler)
@@ -43,7 +35,7 @@ void BoundSelect::onActivated(int index)
     if (m_choiceHandler)
         m_choiceHandler(value);
     else
-        m_formData.set(m_key, value);
+        m_binding->write(value);
     // A write of the value already held changes nothing, so the shown entry is set here too.
     showValue();
     emit chosen(value);
@@ -51,15 +43,10 @@ void BoundSelect::onActivated(int index)
 
 void BoundSelect::showValue()
 {
-    const auto value = m_formData.record().number(m_key);
+    const auto value = m_binding->record().number(m_binding->key());
     const int index = value ? findData(*value) : -1;
     if (index != currentIndex())
         setCurrentIndex(index); // a value the table lacks shows no entry
-}
-
-void BoundSelect::showEditable()
-{
-    setEnabled(config::isFieldEditable(m_formData.record(), m_key));
 }
 
 } // namespace zr::ui

@@ -1,12 +1,12 @@
 #pragma once
 // A select bound to one field of the live configuration: it shows the label of the field's
 // value, offers the option table's entries in order and writes the user's choice.
-#include "observedconfig.h"
+#include "fieldbinding.h"
 #include "optiontables.h"
 
 #include <QComboBox>
 #include <functional>
-#include <string>
+#include <optional>
 
 namespace zr::ui {
 
@@ -16,7 +16,7 @@ public:
     BoundSelect(config::ObservedConfig& formData, config::FieldKey key, config::OptionTable options,
                 QWidget* parent = nullptr);
 
-    config::FieldKey key() const { return m_key; }
+    config::FieldKey key() const { return m_binding->key(); }
 
     // Replaces the plain write of the chosen value, for choices that carry their own rule
     // (the work mode and chip mode choices of the model).
@@ -32,12 +32,10 @@ protected:
 private:
     void onActivated(int index);
     void showValue();
-    void showEditable();
 
-    config::ObservedConfig& m_formData;
-    config::FieldKey m_key;
     std::function<void(int)> m_choiceHandler;
-    config::Subscription m_subscription;
+    std::optional<FieldBinding> m_binding; // made once the entries are in
+
 };
 
 } // namespace zr::ui

@@ -1,6 +1,7 @@
 #include "addresstab.h"
 #include "theme.h"
 
+#include "fieldbinding.h"
 #include "fieldcell.h"
 #include "fieldrow.h"
 #include "fieldtable.h"
@@ -43,6 +44,8 @@ AddressTab::AddressTab(config::ObservedConfig& formData, QWidget* parent)
     grid->setRowStretch(3, 1);
 }
 
+AddressTab::~AddressTab() = default;
+
 QWidget* AddressTab::buildAddressFrame(const QString& title, const std::array<config::FieldKey, 5>& keys, QWidget* parent)
 {
     auto* frame = new GroupBox(title, parent);
@@ -56,13 +59,10 @@ QWidget* AddressTab::buildAddressFrame(const QString& title, const std::array<co
         const QString byteCaption = QString::fromUtf8(caption.data(), qsizetype(caption.size()));
         auto* field = new HexByteField(byteCaption, HexByteField::Caption::Below,
                                        title + QLatin1Char(' ') + byteCaption, line);
-        field->setText(QString::fromStdString(m_formData.record().text(key)));
-        connect(field, &HexByteField::edited, this,
-                [this, key](const QString& text) { m_formData.set(key, text.toStdString()); });
-        // The subscriptions end with the tab, before its fields go.
-        m_subscriptions.push_back(m_formData.observe({key}, [this, field, key](const auto&) {
-            field->setText(QString::fromStdString(m_formData.record().text(key)));
-        }));
+        // The bindings end with the tab, before its fields go.
+        auto& binding = *m_bindings.emplace_back(std::make_unique<FieldBinding>(
+            m_formData, key, [this, field, key] { field->setText(QString::fromStdString(m_formData.record().text(key))); }));
+        connect(field, &HexByteField::edited, this, [&binding](const QString& text) { binding.write(text.toStdString()); });
         layout->addWidget(field);
     }
     frame->setContent(line);

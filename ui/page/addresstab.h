@@ -2,10 +2,10 @@
 // The "Address" tab: address widths, the multi-pipe switch, the transmit address, the
 // pipe-0 receive address and the multi-pipe editor.
 #include "fieldkey.h"
-#include "subscription.h"
 
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace zr::config {
@@ -14,12 +14,14 @@ class ObservedConfig;
 
 namespace zr::ui {
 
+class FieldBinding;
 class MultiPipeAddressEditor;
 
 class AddressTab final : public QWidget {
     Q_OBJECT
 public:
     explicit AddressTab(config::ObservedConfig& formData, QWidget* parent = nullptr);
+    ~AddressTab() override;
 
     MultiPipeAddressEditor* editor() const { return m_editor; }
 
@@ -30,7 +32,7 @@ private:
 
     config::ObservedConfig& m_formData;
     MultiPipeAddressEditor* m_editor = nullptr;
-    std::vector<config::Subscription> m_subscriptions;
+    std::vector<std::unique_ptr<FieldBinding>> m_bindings;
 };
 
 } // namespace zr::ui
