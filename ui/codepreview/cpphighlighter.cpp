@@ -111,12 +111,12 @@ QColor CppHighlighter::colourOf(TextClass textClass)
 {
     switch (textClass) {
     case TextClass::Plain: return QColor(kCodeTextColour);
-    case TextClass::Keyword: return QColor(0xf4, 0x70, 0x67);
-    case TextClass::Title: return QColor(0xdc, 0xbd, 0xfb);
-    case TextClass::Literal: return QColor(0x6c, 0xb6, 0xff);
-    case TextClass::String: return QColor(0x96, 0xd0, 0xff);
-    case TextClass::BuiltIn: return QColor(0xf6, 0x9d, 0x50);
-    case TextClass::Comment: return QColor(0x76, 0x83, 0x90);
+    case TextClass::Keyword: return QColor(kCodeKeywordColour);
+    case TextClass::Title: return QColor(kCodeTitleColour);
+    case TextClass::Literal: return QColor(kCodeLiteralColour);
+    case TextClass::String: return QColor(kCodeStringColour);
+    case TextClass::BuiltIn: return QColor(kCodeBuiltInColour);
+    case TextClass::Comment: return QColor(kCodeCommentColour);
     }
     return QColor(kCodeTextColour);
 }

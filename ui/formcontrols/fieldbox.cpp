@@ -1,5 +1,6 @@
 #include "fieldbox.h"
 
+#include "metrics.h"
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -25,7 +26,7 @@ FieldBox::FieldBox(const QString& label, const QString& length, QWidget* parent)
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     QFont labelFont = font();
-    labelFont.setPixelSize(12);
+    labelFont.setPixelSize(kCaptionTextSize);
     labelFont.setBold(true);
     m_label->setFont(labelFont);
     QPalette labelPalette = m_label->palette();
@@ -35,7 +36,7 @@ FieldBox::FieldBox(const QString& label, const QString& length, QWidget* parent)
     m_label->setContentsMargins(0, kLabelSpace, 0, kLabelSpace);
 
     QFont lengthFont = font();
-    lengthFont.setPixelSize(12);
+    lengthFont.setPixelSize(kCaptionTextSize);
     m_length->setFont(lengthFont);
     m_length->setAlignment(Qt::AlignCenter);
     // An empty length text must not make the box shorter than its neighbours.

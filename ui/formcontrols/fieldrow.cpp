@@ -25,7 +25,7 @@ FieldRow::FieldRow(const QString& caption, const QString& unit, QWidget* parent)
     setObjectName(caption + QStringLiteral("Cell"));
     m_caption->setMinWidth(kCaptionMinWidth);
     m_caption->setBold(true);
-    m_caption->setFontSize(12);
+    m_caption->setFontSize(kCaptionTextSize);
 
     m_unitArea->setObjectName(caption + QStringLiteral("Unit"));
     m_unitArea->setFixedSize(kUnitWidth, kUnitHeight);

@@ -1,5 +1,7 @@
 #pragma once
 // formLabel: the coloured caption box placed before a control.
+#include "metrics.h"
+
 #include <QLabel>
 
 namespace zr::ui {
@@ -23,7 +25,7 @@ private:
     QString m_color = QStringLiteral("coral");
     Position m_position = Position::Left;
     bool m_bold = false;
-    int m_fontSize = 12;
+    int m_fontSize = kCaptionTextSize;
 };
 
 } // namespace zr::ui

@@ -1,5 +1,6 @@
 #include "helpicon.h"
 
+#include "metrics.h"
 #include "richtooltip.h"
 
 #include <QPainter>
@@ -53,7 +54,7 @@ void HelpIcon::paintEvent(QPaintEvent*)
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     QFont f = font();
-    f.setPixelSize(11);
+    f.setPixelSize(kSmallTextSize);
     f.setBold(true);
     p.setFont(f);
     p.drawText(rect(), Qt::AlignCenter, QStringLiteral("?"));

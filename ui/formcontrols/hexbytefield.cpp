@@ -32,7 +32,7 @@ HexByteField::HexByteField(const QString& caption, Caption placement, const QStr
     // Bold 14 px, from the theme.
 
     m_caption->setColor(QString::fromLatin1(kByteCaptionColour));
-    m_caption->setFontSize(12);
+    m_caption->setFontSize(kCaptionTextSize);
     m_caption->setBold(false);
 
     QBoxLayout* layout = nullptr;

@@ -12,8 +12,9 @@ RichTooltip::RichTooltip(const QString& richText, QWidget* window) : QLabel(wind
     setTextFormat(Qt::RichText);
     setText(richText);
     setStyleSheet(QStringLiteral("QLabel#richTooltip { background: %1; color: %2; border: 2px solid %3;"
-                                 " border-radius: 4px; padding: 8px 10px; font-size: 12px; }")
-                      .arg(QLatin1String(kTooltipColour), QLatin1String(kTextColour), QLatin1String(kTooltipBorderColour)));
+                                 " border-radius: 4px; padding: 8px 10px; font-size: %4px; }")
+                      .arg(QLatin1String(kTooltipColour), QLatin1String(kTextColour), QLatin1String(kTooltipBorderColour),
+                           QString::number(kCaptionTextSize)));
     setMaximumWidth(kMaxWidth);
     adjustSize();
     if (width() >= kMaxWidth) { // wider lines wrap at the limit

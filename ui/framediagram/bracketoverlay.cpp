@@ -1,5 +1,6 @@
 #include "bracketoverlay.h"
 
+#include "metrics.h"
 #include <QEvent>
 #include <QPainter>
 
@@ -47,7 +48,7 @@ QFont BracketOverlay::labelFont()
     QFont font;
     font.setFamilies({QStringLiteral("sans-serif")});
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(12);
+    font.setPixelSize(kCaptionTextSize);
     return font;
 }
 

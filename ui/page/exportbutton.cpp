@@ -1,6 +1,7 @@
 #include "exportbutton.h"
 
 #include "exporticon.h"
+#include "metrics.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -25,7 +26,7 @@ ExportButton::ExportButton(const QString& caption, const QColor& background, QWi
     setAccessibleName(caption);
     setCursor(Qt::PointingHandCursor);
     QFont f = font();
-    f.setPixelSize(14);
+    f.setPixelSize(kBodyTextSize);
     setFont(f);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_spinTimer->setInterval(40);

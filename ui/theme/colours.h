@@ -42,5 +42,12 @@ inline constexpr char kCodeBackgroundColour[] = "#22272e";
 inline constexpr char kCodeTextColour[] = "#adbac7";
 inline constexpr char kCodeSelectionColour[] = "#3c4654";
 inline constexpr char kCodeButtonHoverColour[] = "#2d333b";
+// The code preview's syntax colours.
+inline constexpr char kCodeKeywordColour[] = "#f47067";
+inline constexpr char kCodeTitleColour[] = "#dcbdfb";
+inline constexpr char kCodeLiteralColour[] = "#6cb6ff";
+inline constexpr char kCodeStringColour[] = "#96d0ff";
+inline constexpr char kCodeBuiltInColour[] = "#f69d50";
+inline constexpr char kCodeCommentColour[] = "#768390";
 
 } // namespace zr::ui

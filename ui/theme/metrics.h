@@ -16,4 +16,9 @@ inline constexpr int kConfigListHeight = 150;
 inline constexpr int kGroupPaddingX = 10;     // a group frame's content, left and right
 inline constexpr int kSmallIconSize = 16;     // small icons on buttons
 
+// The page's type scale, in pixels.
+inline constexpr int kSmallTextSize = 11;     // the help icon's mark
+inline constexpr int kCaptionTextSize = 12;   // captions, the list, the diagram's labels, tooltips
+inline constexpr int kBodyTextSize = 14;      // tabs, units, byte inputs, buttons, notices
+
 } // namespace zr::ui

@@ -44,7 +44,7 @@ void applyTheme(QApplication& app)
         "QComboBox:disabled, QLineEdit:disabled, QSpinBox:disabled { background: %4; color: %5; border-color: %6; }"
         "QTabWidget::pane { border: none; border-top: 1px solid %7; top: -1px; }"
         "QTabBar::tab { background: %8; color: %9; border: 1px solid %7; border-bottom: none;"
-        " padding: 0 20px; height: 38px; font-size: 14px; margin-right: -1px; }"
+        " padding: 0 20px; height: 38px; font-size: %10px; margin-right: -1px; }"
         "QTabBar::tab:first { border-top-left-radius: 4px; }"
         "QTabBar::tab:last { border-top-right-radius: 4px; }"
         "QTabBar::tab:selected { background: white; color: %3; border-bottom: 1px solid white; }"
@@ -53,7 +53,7 @@ void applyTheme(QApplication& app)
         "#addrBox { border: 1px dashed %1; }")
                           .arg(QLatin1String(kBorderColour), QLatin1String(kTextColour), QLatin1String(kPrimaryColour), QLatin1String(kDisabledColour),
                                QLatin1String(kDisabledTextColour), QLatin1String(kDisabledBorderColour), QLatin1String(kLineColour),
-                               QLatin1String(kWindowColour), QLatin1String(kTitleTextColour));
+                               QLatin1String(kWindowColour), QLatin1String(kTitleTextColour), QString::number(kBodyTextSize));
 
     // Widgets found by name that many of share one look; here their sheet is read once, where
     // a sheet of each one's own would be read for each of them.
@@ -61,21 +61,22 @@ void applyTheme(QApplication& app)
         "QLabel#blockTitle { font-weight: bold; border: 1px solid %1; padding-left: 5px; margin-top: 10px;"
         " margin-bottom: 6px; }"
         "QLabel#groupBoxTitle { background: %2; padding: 2px 5px; }"
-        "QLabel#unitText { color: %3; font-size: 14px; }"
+        "QLabel#unitText { color: %3; font-size: %8px; }"
         "QTableView#configList { border: 1px solid %4; gridline-color: %4; color: %3; background: white;"
-        " font-size: 12px; }"
+        " font-size: %9px; }"
         "QTableView#configList::item { padding: 2px; }"
-        "#configList QHeaderView::section { background: %5; color: %3; font-weight: bold; font-size: 12px;"
+        "#configList QHeaderView::section { background: %5; color: %3; font-weight: bold; font-size: %9px;"
         " padding: 2px; border: none; border-right: 1px solid %4; border-bottom: 1px solid %4; }"
-        "#hexByteField QLineEdit { font-weight: bold; font-size: 14px; }"
+        "#hexByteField QLineEdit { font-weight: bold; font-size: %8px; }"
         "#pipeTags QPushButton { border: none; border-radius: 4px; padding: 3px 10px; background: transparent;"
-        " color: %6; font-weight: bold; font-size: 14px; }"
+        " color: %6; font-weight: bold; font-size: %8px; }"
         "#pipeTags QPushButton:hover { color: %7; }"
         "#pipeTags QPushButton:checked { background: %6; color: white; }"
         "QLabel#multiPipeHint { font-weight: bold; }")
                               .arg(QLatin1String(kHoveredRowColour), QLatin1String(kWindowColour), QLatin1String(kTextColour),
                                    QLatin1String(kTableLineColour), QLatin1String(kTableHeaderColour),
-                                   QLatin1String(kPrimaryColour), QLatin1String(kPrimaryHoverColour));
+                                   QLatin1String(kPrimaryColour), QLatin1String(kPrimaryHoverColour),
+                                   QString::number(kBodyTextSize), QString::number(kCaptionTextSize));
     app.setStyleSheet(controls + named);
 }
 
