@@ -4,6 +4,7 @@
 #include "fieldtable.h"
 #include "fieldtext.h"
 #include "hexbyte.h"
+#include "utf8.h"
 
 #include <fmt/format.h>
 
@@ -18,45 +19,6 @@ using OrderedJson = nlohmann::ordered_json;
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUnknownKey = "unknown key, ignored";
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isUtf8(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        int length = 0;
-        std::uint32_t codePoint = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if ((c & 0xE0) == 0xC0) {
-            length = 2;
-            codePoint = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3;
-            codePoint = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4;
-            codePoint = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > text.size())
-            return false;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            codePoint = (codePoint << 6) | (next & 0x3F);
-        }
-        constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (codePoint < kSmallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
-}
 
 // nlohmann's messages start with an internal tag ("[json.exception.parse_error.101] ").
 std::string parseErrorText(const std::exception& e)
@@ -278,7 +240,7 @@ std::expected<OpenedConfig, ConfigFileError> readConfigFile(std::string_view byt
         bytes.remove_prefix(kUtf8Bom.size());
     if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos)
         return fail({{"", "not a configuration file: the file is empty"}});
-    if (!isUtf8(bytes))
+    if (!zr::isUtf8(bytes))
         return fail({{"", "not a configuration file: the text is not UTF-8"}});
     OrderedJson file;
     try {
