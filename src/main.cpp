@@ -1,8 +1,11 @@
-// The program's entry: the fixed settings, the host services, the window and its page.
+// The program's entry: the fixed settings and the host services; then the model and the
+// flows, which the entry owns; then the window and its page, which use them and go first.
 #include "appidentity.h"
 #include "documentactions.h"
 #include "documentcontroller.h"
 #include "documentprompts.h"
+#include "editormodel.h"
+#include "pageflows.h"
 #include "fontsahead.h"
 #include "homepage.h"
 #include "hostservices.h"
@@ -51,8 +54,12 @@ int main(int, char** argv)
     settings.profileFolder = zr::host::profileFolder();
     zr::host::HostServices services(std::move(settings));
 
+    zr::config::EditorModel model;
+    zr::service::PageFlows flows(services.channel(), model);
+    zr::service::DocumentController documents(model, services.store(), services.profileFolder());
+
     zr::host::MainWindow window(services.fileScope());
-    auto* page = new zr::ui::HomePage(services.channel(), &window);
+    auto* page = new zr::ui::HomePage(model, flows, &window);
     window.setCentralWidget(page);
     zr::host::PaintProbe::installIfAsked(window);
     window.show();
@@ -61,7 +68,6 @@ int main(int, char** argv)
 
     // Configuration files: tracked from the first applied row on; an autosave left by a run
     // that was killed or crashed is offered back.
-    zr::service::DocumentController documents(page->model(), services.store(), services.profileFolder());
     zr::ui::NativeDocumentPrompts prompts(&window);
     zr::ui::DocumentActions actions(*page, documents, window, prompts);
     documents.startTracking();

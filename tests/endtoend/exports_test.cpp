@@ -8,6 +8,7 @@
 #include "exportbutton.h"
 #include "homepage.h"
 #include "testhost.h"
+#include "testpage.h"
 #include "testserver.h"
 
 #include <QApplication>
@@ -45,13 +46,7 @@ QStringList filesUnder(const QString& folder)
 
 class EndToEndTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        page.resize(1200, 680);
-        page.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-        page.start();
-    }
+    void SetUp() override { ASSERT_TRUE(tool.showAndStart()); }
 
     void clickRow(int row)
     {
@@ -79,7 +74,8 @@ protected:
 
     genservice::test::TestServer service;
     test::TestHost host;
-    HomePage page {host.channel(), nullptr, QStringLiteral("http://127.0.0.1:%1/zr540/").arg(service.port())};
+    test::TestPage tool {host.channel(), QStringLiteral("http://127.0.0.1:%1/zr540/").arg(service.port())};
+    HomePage& page = tool.page;
 };
 
 TEST_F(EndToEndTest, HeaderExportShowsTheServicesHeaderForTheClickedRow)

@@ -10,6 +10,7 @@
 #include "homepage.h"
 #include "messagenotice.h"
 #include "richtooltip.h"
+#include "testpage.h"
 
 #include <QGridLayout>
 #include <QSignalSpy>
@@ -25,14 +26,7 @@ namespace key = config::key;
 
 class BasicSettingTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        page.resize(1200, 680);
-        page.show();
-        page.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
-        page.start();
-    }
+    void SetUp() override { ASSERT_TRUE(tool.showAndStart(true)); }
 
     BoundSelect* select(const char* caption) { return page.findChild<BoundSelect*>(QString::fromUtf8(caption)); }
     BoundNumberInput* input(const char* caption) { return page.findChild<BoundNumberInput*>(QString::fromUtf8(caption)); }
@@ -73,7 +67,8 @@ protected:
     }
 
     host::CommandChannel channel;
-    HomePage page {channel};
+    test::TestPage tool {channel};
+    HomePage& page = tool.page;
 };
 
 TEST_F(BasicSettingTest, DisabledSetFollowsWorkModeAndChipMode)

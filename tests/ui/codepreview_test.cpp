@@ -2,6 +2,7 @@
 // ends, and the colours of the C++ highlighter.
 #include "codepreview.h"
 #include "cpphighlighter.h"
+#include "headerfile.h"
 #include "messagenotice.h"
 #include "testhost.h"
 
@@ -102,8 +103,9 @@ protected:
     }
 
     test::TestHost host;
+    service::HeaderFile file {host.channel()};
     QWidget window;
-    CodePreview* preview = new CodePreview(host.channel(), &window);
+    CodePreview* preview = new CodePreview(file, &window);
     QTemporaryDir scratch;
 };
 

@@ -11,6 +11,7 @@
 #include "documentprompts.h"
 #include "exportbutton.h"
 #include "filescope.h"
+#include "pageflows.h"
 #include "homepage.h"
 #include "keyvaluestore.h"
 #include "mainwindow.h"
@@ -82,7 +83,7 @@ private:
 // The window as the program puts it together, on a profile folder of the test's choosing.
 struct Tool {
     explicit Tool(const QString& profile)
-        : store(profile), page(new HomePage(channel, &window)), documents(page->model(), store, profile),
+        : store(profile), flows(channel, model), documents(model, store, profile), page(new HomePage(model, flows, &window)),
           actions(*page, documents, window, prompts)
     {
         window.setCentralWidget(page);
@@ -98,9 +99,11 @@ struct Tool {
     host::CommandChannel channel;
     host::KeyValueStore store;
     ScriptedPrompts prompts;
+    config::EditorModel model;
+    service::PageFlows flows;
+    service::DocumentController documents;
     host::MainWindow window {scope};
     HomePage* page;
-    service::DocumentController documents;
     DocumentActions actions;
 };
 

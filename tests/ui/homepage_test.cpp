@@ -8,6 +8,7 @@
 #include "addresstab.h"
 #include "homepage.h"
 #include "multipipeaddresseditor.h"
+#include "testpage.h"
 #include "theme.h"
 
 #include <QApplication>
@@ -27,13 +28,7 @@ namespace key = config::key;
 
 class HomePageTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        page.resize(1200, 680);
-        page.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-        page.start();
-    }
+    void SetUp() override { ASSERT_TRUE(tool.showAndStart()); }
 
     QTableView* table() { return page.configList()->table(); }
 
@@ -52,7 +47,8 @@ protected:
     }
 
     host::CommandChannel channel;
-    HomePage page {channel};
+    test::TestPage tool {channel};
+    HomePage& page = tool.page;
 };
 
 TEST_F(HomePageTest, StartsOnTheFirstRowWithTheBasicSettingTab)
@@ -75,11 +71,9 @@ TEST(HomePageLayout, TheAddressTabFitsWithoutScrollingAtTheStartSize)
 {
     applyTheme(*qApp);
     host::CommandChannel channel;
-    HomePage page(channel);
-    page.resize(1200, 680);
-    page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    page.start();
+    test::TestPage tool(channel);
+    HomePage& page = tool.page;
+    ASSERT_TRUE(tool.showAndStart());
     page.tabs()->setCurrentIndex(1);
     auto* scroll = page.addressTab()->findChild<QScrollArea*>(QStringLiteral("addressScroll"));
     ASSERT_NE(scroll, nullptr);
@@ -108,7 +102,8 @@ TEST(HomePageAddressTab, TheFirstRowReachesTheEditorOnTimeHoweverLateTheTabIsBui
     };
 
     // Built once the load is due: it shows the pipes at once.
-    HomePage late(channel);
+    test::TestPage lateTool(channel);
+    HomePage& late = lateTool.page;
     late.start();
     QTest::qWait(MultiPipeAddressEditor::kRedrawDelayMs + 50);
     const config::AddressEditorState expected = firstRowPipes(late.model());
@@ -117,7 +112,8 @@ TEST(HomePageAddressTab, TheFirstRowReachesTheEditorOnTimeHoweverLateTheTabIsBui
     EXPECT_EQ(late.addressTab()->editor()->state(), expected);
 
     // Built before: the load comes when it was due, not 200 ms after the build.
-    HomePage early(channel);
+    test::TestPage earlyTool(channel);
+    HomePage& early = earlyTool.page;
     QElapsedTimer sinceStart;
     sinceStart.start();
     early.start();

@@ -70,9 +70,9 @@ QIcon copyIcon()
 
 } // namespace
 
-CodePreview::CodePreview(host::CommandChannel& channel, QWidget* parent)
+CodePreview::CodePreview(service::HeaderFile& file, QWidget* parent)
     : QWidget(parent)
-    , m_file(new service::HeaderFile(channel, this))
+    , m_file(file)
     , m_code(new QPlainTextEdit(this))
     , m_highlighter(new CppHighlighter(m_code->document()))
     , m_copy(new QToolButton(this))
@@ -162,16 +162,16 @@ CodePreview::CodePreview(host::CommandChannel& channel, QWidget* parent)
 
     connect(back, &QToolButton::clicked, this, &CodePreview::closed);
     connect(m_copy, &QToolButton::clicked, this, &CodePreview::copy);
-    connect(m_save, &QPushButton::clicked, this, [this] { m_file->save(lineFeedText()); });
-    connect(m_file, &service::HeaderFile::textRead, this, &CodePreview::setText);
-    connect(m_file, &service::HeaderFile::message, this,
+    connect(m_save, &QPushButton::clicked, this, [this] { m_file.save(lineFeedText()); });
+    connect(&m_file, &service::HeaderFile::textRead, this, &CodePreview::setText);
+    connect(&m_file, &service::HeaderFile::message, this,
             [this](service::NoticeKind kind, const QString& text) { showMessage(window(), kind, text); });
 }
 
 void CodePreview::open()
 {
     qCInfo(lcUi).noquote() << "show code";
-    m_file->read();
+    m_file.read();
 }
 
 void CodePreview::readyFirstOpening()

@@ -9,9 +9,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
-namespace zr::host {
-class CommandChannel;
-}
 namespace zr::service {
 class HeaderFile;
 }
@@ -23,7 +20,7 @@ class CppHighlighter;
 class CodePreview final : public QWidget {
     Q_OBJECT
 public:
-    explicit CodePreview(host::CommandChannel& channel, QWidget* parent = nullptr);
+    explicit CodePreview(service::HeaderFile& file, QWidget* parent = nullptr);
 
     // Logs "show code" and reads the stored text into the code block.
     void open();
@@ -63,7 +60,7 @@ private:
     void copy();
     void placeCopyButton();
 
-    service::HeaderFile* m_file;
+    service::HeaderFile& m_file;
     QString m_text;
     // The code block holds a prepared text that no opening has read yet.
     bool m_prepared = false;

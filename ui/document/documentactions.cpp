@@ -208,7 +208,7 @@ void DocumentActions::afterOpen()
     // No row is selected any more; the address editor shows its new pipes at once when
     // its tab is in view.
     m_page.configList()->refresh();
-    if (m_page.tabs()->currentIndex() == 1)
+    if (m_page.tabs()->currentIndex() == HomePage::kAddressTabIndex)
         m_page.addressTab()->editor()->loadLines();
 }
 

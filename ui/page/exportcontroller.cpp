@@ -2,53 +2,47 @@
 
 #include "basicsettingtab.h"
 #include "codepreview.h"
-#include "generationclient.h"
-#include "headerexport.h"
+#include "pageflows.h"
 #include "homepage.h"
 #include "messages.h"
-#include "projectexport.h"
 
 namespace zr::ui {
 
-ExportController::ExportController(host::CommandChannel& channel, config::EditorModel& model,
-                                   BasicSettingTab& buttons, HomePage& page, const QString& serviceBaseUrl)
-    : QObject(&page)
-    , m_buttons(buttons)
-    , m_page(page)
-    , m_client(new service::GenerationClient(channel, serviceBaseUrl, this))
-    , m_header(new service::HeaderExport(channel, model, *m_client, this))
-    , m_project(new service::ProjectExport(channel, model, *m_client, this))
+ExportController::ExportController(service::PageFlows& flows, BasicSettingTab& buttons, HomePage& page)
+    : QObject(&page), m_buttons(buttons), m_page(page), m_flows(flows)
 {
-    connect(m_header, &service::HeaderExport::busyChanged, this,
+    service::HeaderExport* header = &flows.headerExport;
+    service::ProjectExport* project = &flows.projectExport;
+    connect(header, &service::HeaderExport::busyChanged, this,
             [this](bool busy) { m_buttons.setHeaderExportBusy(busy); });
-    connect(m_project, &service::ProjectExport::busyChanged, this,
+    connect(project, &service::ProjectExport::busyChanged, this,
             [this](bool busy) { m_buttons.setProjectExportBusy(busy); });
-    connect(m_header, &service::HeaderExport::answered, this,
-            [this](const QString& header) { m_page.preview()->prepare(header); });
-    connect(m_header, &service::HeaderExport::previewRequested, this, &ExportController::showPreview);
+    connect(header, &service::HeaderExport::answered, this,
+            [this](const QString& text) { m_page.preview()->prepare(text); });
+    connect(header, &service::HeaderExport::previewRequested, this, &ExportController::showPreview);
     const auto notify = [this](service::NoticeKind kind, const QString& text) {
         showMessage(&m_page, kind, text);
     };
-    connect(m_header, &service::HeaderExport::message, this, notify);
-    connect(m_project, &service::ProjectExport::message, this, notify);
+    connect(header, &service::HeaderExport::message, this, notify);
+    connect(project, &service::ProjectExport::message, this, notify);
 }
 
 void ExportController::exportHeader()
 {
     // The button ignores clicks while its export runs.
-    if (!m_header->isBusy())
-        m_header->start();
+    if (!m_flows.headerExport.isBusy())
+        m_flows.headerExport.start();
 }
 
 void ExportController::connectAhead()
 {
-    m_client->connectAhead();
+    m_flows.client.connectAhead();
 }
 
 void ExportController::exportProject()
 {
-    if (!m_project->isBusy())
-        m_project->start();
+    if (!m_flows.projectExport.isBusy())
+        m_flows.projectExport.start();
 }
 
 void ExportController::showPreview()

@@ -7,6 +7,7 @@
 #include "exportcontroller.h"
 #include "framediagram.h"
 #include "multipipeaddresseditor.h"
+#include "pageflows.h"
 #include "theme.h"
 
 #include <QLabel>
@@ -38,15 +39,16 @@ QWidget* pageStackOf(QTabWidget* tabs)
 
 } // namespace
 
-HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString& serviceBaseUrl)
+HomePage::HomePage(config::EditorModel& model, service::PageFlows& flows, QWidget* parent)
     : QWidget(parent)
+    , m_model(model)
+    , m_flows(flows)
     , m_addressEditor([this] { addressTab(); })
     , m_configList(new ConfigListView(m_model, this))
     , m_tabs(new QTabWidget(this))
     , m_basicTab(new BasicSettingTab(m_model, pageStackOf(m_tabs)))
     , m_addressPage(new QWidget(pageStackOf(m_tabs)))
-    , m_channel(channel)
-    , m_exports(new ExportController(channel, m_model, *m_basicTab, *this, serviceBaseUrl))
+    , m_exports(new ExportController(flows, *m_basicTab, *this))
 {
     setObjectName(QStringLiteral("home"));
     // A click anywhere on the page ends the edit of the focused input first, so that its
@@ -89,12 +91,9 @@ HomePage::HomePage(host::CommandChannel& channel, QWidget* parent, const QString
 
 HomePage::~HomePage()
 {
-    // The members go before QWidget's destructor deletes the children, and that destructor
-    // first hides the page: a focused input then gets a focus-out and reads the model it
-    // corrects against. So the views go first, while the model is still there; one at a
-    // time, since a child may take a sibling with it.
-    while (!children().isEmpty())
-        delete children().constFirst();
+    // The model outlives the page: it must not reach the editor or the diagram once they go.
+    m_model.setAddressEditor(nullptr);
+    m_model.frameModeChanged = nullptr;
 }
 
 void HomePage::start()
@@ -125,7 +124,7 @@ AddressTab* HomePage::addressTab()
 CodePreview* HomePage::preview()
 {
     if (!m_preview) {
-        m_preview = new CodePreview(m_channel, this);
+        m_preview = new CodePreview(m_flows.headerFile, this);
         // Hidden until asked for, also when the page is not shown yet.
         m_preview->hide();
         m_preview->setGeometry(rect());
@@ -193,7 +192,7 @@ void HomePage::paintEvent(QPaintEvent* event)
 
 void HomePage::onTabChanged(int index)
 {
-    if (index == 1) {
+    if (index == kAddressTabIndex) {
         addressTab()->editor()->loadLines();
     } else {
         if (m_addressTab)

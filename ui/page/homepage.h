@@ -1,6 +1,7 @@
 #pragma once
 // home: the only page. From top to bottom the configuration list, then the chip parameters
-// in two tabs ("BasicSetting" and "Address"); the header preview covers it on demand.
+// in two tabs ("BasicSetting" and "Address"); the header preview covers it on demand. The
+// model and the flows it works with are the program's, and outlive the page.
 #include "deferredaddresseditor.h"
 #include "editormodel.h"
 
@@ -9,8 +10,8 @@
 class QLabel;
 class QTabWidget;
 
-namespace zr::host {
-class CommandChannel;
+namespace zr::service {
+struct PageFlows;
 }
 
 namespace zr::ui {
@@ -24,8 +25,7 @@ class ExportController;
 class HomePage final : public QWidget {
     Q_OBJECT
 public:
-    // An empty `serviceBaseUrl` is the generation service the program was built for.
-    explicit HomePage(host::CommandChannel& channel, QWidget* parent = nullptr, const QString& serviceBaseUrl = {});
+    HomePage(config::EditorModel& model, service::PageFlows& flows, QWidget* parent = nullptr);
     ~HomePage() override;
 
     // Right after the page is shown: fills the list and applies its first row.
@@ -35,6 +35,9 @@ public:
     ConfigListView* configList() const { return m_configList; }
     // The "Configration List" title bar, which carries the document buttons at its right.
     QLabel* listTitle() const { return m_listTitle; }
+    // The tabs in their order: "BasicSetting", then "Address".
+    static constexpr int kBasicSettingTabIndex = 0;
+    static constexpr int kAddressTabIndex = 1;
     QTabWidget* tabs() const { return m_tabs; }
     BasicSettingTab* basicSettingTab() const { return m_basicTab; }
     // The "Address" tab, built right after the first paint or on first use: it is hidden at
@@ -61,11 +64,11 @@ private:
     void onTabChanged(int index);
     void setEditorEnabled(bool enabled);
 
-    // The model reaches the address editor through it, so it outlives the model.
+    config::EditorModel& m_model;
+    service::PageFlows& m_flows;
+    // The model reaches the address editor and the frame diagram through the page until the
+    // page goes (see the destructor).
     DeferredAddressEditor m_addressEditor;
-    // The views read the model; they go before it does (see the destructor). Their
-    // subscriptions end by themselves when they go.
-    config::EditorModel m_model;
     config::Subscription m_lengthsToDiagram;
     config::Subscription m_multiPipeToEditor;
     QLabel* m_listTitle = nullptr;
@@ -74,7 +77,6 @@ private:
     BasicSettingTab* m_basicTab;
     QWidget* m_addressPage; // the tab's page; it holds the tab once built
     AddressTab* m_addressTab = nullptr;
-    host::CommandChannel& m_channel;
     CodePreview* m_preview = nullptr;
     ExportController* m_exports;
     bool m_painted = false;
