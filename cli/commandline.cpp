@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include "commands.h"
+#include "displaytext.h"
 #include "exitstatus.h"
 #include "presetchoice.h"
 
@@ -9,7 +10,10 @@
 #include <fmt/ranges.h>
 #include <zr/version.h>
 
+#include <algorithm>
+#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zr::cli {
@@ -21,11 +25,24 @@ constexpr const char* kServiceHelp =
 
 constexpr const char* kFooter =
     "Exit codes: 0 done; 1 the input is invalid (the problems go to stderr); 2 usage;\n"
-    "3 the service or a write failed. Outputs are written whole or not at all.";
+    "3 the service, a write or zr540 itself failed (one line on stderr).\n"
+    "Outputs: - is standard output; a file (through a link, the file it names) and a project\n"
+    "folder are written whole or not at all; a device, a pipe or a socket is written directly.";
 
-} // namespace
+// Every failure the commands do not turn into a message of their own ends here, as one line.
+int unexpectedFailure(std::ostream& err, std::string_view what)
+{
+    try {
+        std::string line = host::unzip::displayText(what);
+        std::ranges::replace(line, '\n', ' ');
+        err << "zr540: unexpected failure: " << line << '\n';
+    } catch (...) {
+        err << "zr540: unexpected failure\n";
+    }
+    return kFailed;
+}
 
-int runCommandLine(std::span<const char* const> args, std::ostream& out, std::ostream& err)
+int runCommands(std::span<const char* const> args, std::ostream& out, std::ostream& err)
 {
     CLI::App app("Generates the ZR540 register header and Keil project from *.zr540 configuration files, "
                  "checks and compares them.",
@@ -43,19 +60,23 @@ int runCommandLine(std::span<const char* const> args, std::ostream& out, std::os
                            fmt::format("Row number 1 to 6, or name: {}", fmt::join(presetNames(), ", ")))
         ->required()
         ->type_name("N|NAME");
-    newCommand->add_option("-o,--output", output, "The configuration file to write")->required()->type_name("FILE");
+    newCommand->add_option("-o,--output", output, "The configuration file to write; - for standard output")
+        ->required()
+        ->type_name("FILE");
 
     auto* headerCommand = app.add_subcommand("header", "Write the register header easy_reg.h of a configuration");
     headerCommand->add_option("FILE", file, "The configuration file (*.zr540)")->required()->type_name("");
-    headerCommand->add_option("-o,--output", output, "Write the header here instead of to standard output")
+    headerCommand->add_option("-o,--output", output, "Write the header to OUT instead of standard output")
         ->type_name("OUT");
     headerCommand->add_option("--service", serviceUrl, kServiceHelp)->type_name("URL");
 
     auto* projectCommand = app.add_subcommand("project", "Write the Keil project of a configuration");
     projectCommand->add_option("FILE", file, "The configuration file (*.zr540)")->required()->type_name("");
-    auto* folderOption = projectCommand->add_option("-o,--output", folder, "Unpack the project's files into DIR");
+    auto* folderOption = projectCommand->add_option(
+        "-o,--output", folder, "Unpack the project's files into DIR; files of DIR the project does not write stay");
     folderOption->type_name("DIR");
-    auto* zipOption = projectCommand->add_option("--zip", zip, "Write the project's ZIP archive instead");
+    auto* zipOption =
+        projectCommand->add_option("--zip", zip, "Write the project's ZIP archive instead; - for standard output");
     zipOption->type_name("OUT");
     zipOption->excludes(folderOption);
     projectCommand->add_option("--service", serviceUrl, kServiceHelp)->type_name("URL");
@@ -76,6 +97,9 @@ int runCommandLine(std::span<const char* const> args, std::ostream& out, std::os
         app.parse(reversed);
         if (*projectCommand && folder.empty() && zip.empty())
             throw CLI::ValidationError("project", "give -o DIR or --zip OUT");
+        if (*projectCommand && folder == "-")
+            throw CLI::ValidationError("project", "-o names a folder, not standard output; give --zip - for the "
+                                                  "archive on standard output");
     } catch (const CLI::ParseError& error) {
         const int code = app.exit(error, out, err);
         return code == 0 ? kDone : kUsage;
@@ -93,4 +117,22 @@ int runCommandLine(std::span<const char* const> args, std::ostream& out, std::os
     return runDiff(console, file, other, json);
 }
 
+} // namespace
+
+int runCommandLine(std::span<const char* const> args, std::ostream& out, std::ostream& err)
+{
+    try {
+        return runCommands(args, out, err);
+    } catch (const std::bad_alloc&) {
+        // Nothing here allocates: the message must get out when memory has run out.
+        err << "zr540: out of memory\n";
+        return kFailed;
+    } catch (const std::exception& error) {
+        return unexpectedFailure(err, error.what());
+    } catch (...) {
+        return unexpectedFailure(err, "an unknown exception");
+    }
+}
+
 } // namespace zr::cli
+

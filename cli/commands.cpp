@@ -1,13 +1,14 @@
 #include "commands.h"
 
-#include "atomicfile.h"
 #include "configdiff.h"
 #include "configfile.h"
+#include "displaytext.h"
 #include "exitstatus.h"
 #include "generation.h"
 #include "generationrequest.h"
+#include "namedoutput.h"
 #include "presetchoice.h"
-#include "unziparchive.h"
+#include "projectfolder.h"
 
 #include <fmt/format.h>
 
@@ -15,9 +16,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
-#include <unistd.h>
 
 namespace zr::cli {
 
@@ -31,19 +29,33 @@ int reported(Console& console, const Failure& failure)
     return failure.code;
 }
 
+// A file's name as messages and JSON show it: bytes that are not UTF-8 become U+FFFD.
+std::string shownName(const std::string& path)
+{
+    return host::unzip::displayText(path);
+}
+
 Outcome<std::string> readBytes(const std::string& path)
 {
     std::error_code error;
     if (fs::is_directory(path, error))
-        return fail(kInvalidInput, fmt::format("{}: is a folder, not a configuration file", path));
+        return fail(kInvalidInput, fmt::format("{}: is a folder, not a configuration file", shownName(path)));
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return fail(kInvalidInput, fmt::format("{}: cannot open the file: {}", path, std::strerror(errno)));
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+        return fail(kInvalidInput,
+                    fmt::format("{}: cannot open the file: {}", shownName(path), std::strerror(errno)));
+    // Read in chunks, the room for a regular file's size taken at once: a file too large for
+    // the memory fails with bad_alloc, not with a cut-off text.
+    std::string bytes;
+    const auto size = fs::file_size(path, error);
+    if (!error)
+        bytes.reserve(static_cast<std::size_t>(size));
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad())
-        return fail(kInvalidInput, fmt::format("{}: cannot read the file", path));
-    return bytes.str();
+        return fail(kInvalidInput, fmt::format("{}: cannot read the file", shownName(path)));
+    return bytes;
 }
 
 // A configuration file read as the desktop tool opens it; keys it does not know are
@@ -53,11 +65,11 @@ Outcome<config::ConfigDocument> openConfigFile(Console& console, const std::stri
     const auto bytes = readBytes(path);
     if (!bytes)
         return std::unexpected(bytes.error());
-    auto opened = config::readConfigFile(*bytes, path);
+    auto opened = config::readConfigFile(*bytes, shownName(path));
     if (!opened)
         return fail(kInvalidInput, opened.error().text());
     if (!opened->warnings.empty())
-        console.err << config::problemLines(path, opened->warnings) << '\n';
+        console.err << config::problemLines(shownName(path), opened->warnings) << '\n';
     return std::move(opened->document);
 }
 
@@ -68,27 +80,7 @@ Outcome<std::string> generated(Console& console, Product product, const std::str
     const auto document = openConfigFile(console, file);
     if (!document)
         return std::unexpected(document.error());
-    return generate(product, config::generationRequestOf(*document), serviceUrl, file);
-}
-
-// Unpacks the project into `folder` with the desktop tool's own extraction: the archive is
-// written into the folder, unpacked there and deleted.
-Outcome<void> unpackInto(Console& console, const fs::path& folder, const std::string& archive)
-{
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error)
-        return fail(kFailed, fmt::format("{}: cannot make the folder: {}", folder.string(), error.message()));
-    const fs::path zip = folder / fmt::format(".zr540-project-{}.zip", ::getpid());
-    if (auto written = writeFileAtomically(zip, archive); !written)
-        return written;
-    std::ostringstream progress;
-    const auto unpacked = host::unzipArchive(zip.string(), folder.string(), progress, console.err);
-    if (!unpacked) {
-        fs::remove(zip, error);
-        return fail(kFailed, fmt::format("{}: cannot unpack the project: {}", folder.string(), unpacked.error()));
-    }
-    return {};
+    return generate(product, config::generationRequestOf(*document), serviceUrl, shownName(file));
 }
 
 } // namespace
@@ -98,7 +90,8 @@ int runNew(Console& console, const std::string& preset, const std::string& outpu
     const auto index = presetIndexOf(preset);
     if (!index)
         return reported(console, index.error());
-    if (auto written = writeFileAtomically(output, config::writeConfigFile(presetDocument(*index))); !written)
+    if (auto written = writeNamedOutput(output, config::writeConfigFile(presetDocument(*index)), console.out);
+        !written)
         return reported(console, written.error());
     return kDone;
 }
@@ -108,11 +101,7 @@ int runHeader(Console& console, const std::string& file, const std::string& outp
     const auto header = generated(console, Product::Header, file, serviceUrl);
     if (!header)
         return reported(console, header.error());
-    if (output.empty()) {
-        console.out << *header << std::flush;
-        return console.out ? kDone : reported(console, {kFailed, "standard output: cannot write"});
-    }
-    if (auto written = writeFileAtomically(output, *header); !written)
+    if (auto written = writeNamedOutput(output.empty() ? "-" : output, *header, console.out); !written)
         return reported(console, written.error());
     return kDone;
 }
@@ -123,7 +112,8 @@ int runProject(Console& console, const std::string& file, const std::string& fol
     const auto archive = generated(console, Product::ProjectArchive, file, serviceUrl);
     if (!archive)
         return reported(console, archive.error());
-    const auto written = zip.empty() ? unpackInto(console, folder, *archive) : writeFileAtomically(zip, *archive);
+    const auto written =
+        zip.empty() ? writeProjectFolder(folder, *archive) : writeNamedOutput(zip, *archive, console.out);
     return written ? kDone : reported(console, written.error());
 }
 
@@ -133,7 +123,8 @@ int runCheck(Console& console, const std::vector<std::string>& files)
     for (const std::string& file : files) {
         const auto document = openConfigFile(console, file);
         const std::string problems =
-            document ? requestProblems(config::generationRequestOf(*document), file) : document.error().message;
+            document ? requestProblems(config::generationRequestOf(*document), shownName(file))
+                     : document.error().message;
         if (!problems.empty()) {
             console.err << problems << '\n';
             code = kInvalidInput;
@@ -151,14 +142,15 @@ int runDiff(Console& console, const std::string& a, const std::string& b, bool j
     if (!documentB)
         return reported(console, documentB.error());
     for (const auto& [file, document] : {std::pair(a, &*documentA), std::pair(b, &*documentB)}) {
-        if (const auto problems = requestProblems(config::generationRequestOf(*document), file); !problems.empty())
+        if (const auto problems = requestProblems(config::generationRequestOf(*document), shownName(file));
+            !problems.empty())
             return reported(console, {kInvalidInput, problems});
     }
     const auto differences = compareDocuments(*documentA, *documentB);
     if (!differences)
         return reported(console, differences.error());
     if (json)
-        console.out << differencesJson(a, b, *differences).dump(2) << '\n';
+        console.out << differencesJson(shownName(a), shownName(b), *differences).dump(2) << '\n';
     else
         console.out << differencesText(*differences);
     return kDone;

@@ -19,7 +19,18 @@ struct BadInput {
     std::vector<std::string> args;
     int code;
     std::string err; // the whole of stderr
+    long memoryLimitKb = 0;
 };
+
+// AddressSanitizer reserves more address space than any limit that still lets a program run.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSpaceLimitsWork = false;
+#else
+constexpr bool kAddressSpaceLimitsWork = true;
+#endif
+
+// Enough for zr540 to start and do its work, far from enough for a file of a gigabyte.
+constexpr long kSmallMemoryKb = 256 * 1024;
 
 class BadInputsTest : public ::testing::Test {
 protected:
@@ -35,6 +46,8 @@ protected:
         writeFile(folder / "empty.zr540", file.dump(2) + "\n");
         writeFile(folder / "notjson.zr540", "channel = 2402\n");
         writeFile(folder / "plainfile", "");
+        writeFile(folder / "huge.zr540", "");
+        fs::resize_file(folder / "huge.zr540", 1ull << 30); // sparse: takes no room on disk
     }
 
     ScratchFolder folder;
@@ -46,6 +59,10 @@ TEST_F(BadInputsTest, ExitCodeAndMessage)
     const std::vector<BadInput> rows {
         {"missing file", {"header", "missing.zr540"}, 1,
          "missing.zr540: cannot open the file: No such file or directory\n"},
+        {"a name that is not UTF-8", {"check", "missing\xFE.zr540"}, 1,
+         "missing\uFFFD.zr540: cannot open the file: No such file or directory\n"},
+        {"a file larger than the memory allows", {"check", "huge.zr540"}, 3, "zr540: out of memory\n",
+         kSmallMemoryKb},
         {"a folder given as file", {"check", "."}, 1, ".: is a folder, not a configuration file\n"},
         {"not JSON", {"check", "notjson.zr540"}, 1,
          "notjson.zr540: not a configuration file: not JSON: parse error at line 1, column 1: syntax error while "
@@ -72,11 +89,16 @@ TEST_F(BadInputsTest, ExitCodeAndMessage)
         {"missing argument", {"header"}, 2, "FILE is required\nRun with --help for more information.\n"},
         {"project without an output", {"project", "good.zr540"}, 2,
          "project: give -o DIR or --zip OUT\nRun with --help for more information.\n"},
+        {"project folder on standard output", {"project", "good.zr540", "-o", "-"}, 2,
+         "project: -o names a folder, not standard output; give --zip - for the archive on standard output\n"
+         "Run with --help for more information.\n"},
         {"no subcommand", {}, 2, "A subcommand is required\nRun with --help for more information.\n"},
     };
     for (const BadInput& row : rows) {
         SCOPED_TRACE(row.what);
-        const ProgramRun run = runZr540(row.args, folder.path());
+        if (row.memoryLimitKb > 0 && !kAddressSpaceLimitsWork)
+            continue;
+        const ProgramRun run = runZr540(row.args, folder.path(), row.memoryLimitKb);
         EXPECT_EQ(run.code, row.code);
         EXPECT_EQ(run.err, row.err);
         EXPECT_EQ(run.out, "");
@@ -101,7 +123,7 @@ TEST_F(BadInputsTest, AFailedWriteLeavesTheTargetAsItWas)
         names.push_back(entry.path().filename().string());
     std::ranges::sort(names);
     EXPECT_EQ(names, (std::vector<std::string> {"bounds.zr540", "easy_reg.h", "empty.zr540", "good.zr540",
-                                                "notjson.zr540", "plainfile"}));
+                                                "huge.zr540", "notjson.zr540", "plainfile"}));
 }
 
 TEST_F(BadInputsTest, HelpAndVersionExitWithZero)

@@ -59,6 +59,19 @@ TEST_F(DiffTest, JsonCarriesTheSameDifferences)
     })"));
 }
 
+// The names are the files' own bytes; the JSON shows what is not UTF-8 in them as U+FFFD.
+TEST_F(DiffTest, JsonShowsANameThatIsNotUtf8WithReplacementCharacters)
+{
+    std::filesystem::copy_file(folder / "tx.zr540", folder / "tx\xFF.zr540");
+    const ProgramRun run = runZr540({"diff", "--json", "tx\xFF.zr540", "rx.zr540"}, folder.path());
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto json = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_FALSE(json.is_discarded()) << run.out;
+    EXPECT_EQ(json["a"], "tx\uFFFD.zr540");
+    EXPECT_EQ(json["differences"].size(), 6u);
+}
+
 TEST_F(DiffTest, AFileAgainstItselfHasNoDifferences)
 {
     const ProgramRun text = runZr540({"diff", "tx.zr540", "tx.zr540"}, folder.path());

@@ -21,10 +21,13 @@ namespace zr::cli::test {
 
 namespace fs = std::filesystem;
 
-ProgramRun runZr540(const std::vector<std::string>& args, const fs::path& cwd)
+ProgramRun runZr540(const std::vector<std::string>& args, const fs::path& cwd, long memoryLimitKb)
 {
     ScratchFolder streams;
-    std::string command = "cd " + host::unziptest::shellQuote(cwd.string()) + " && " + host::unziptest::shellQuote(ZR540_PROGRAM);
+    std::string command = "cd " + host::unziptest::shellQuote(cwd.string()) + " && ";
+    if (memoryLimitKb > 0)
+        command += "ulimit -v " + std::to_string(memoryLimitKb) + " && ";
+    command += host::unziptest::shellQuote(ZR540_PROGRAM);
     for (const auto& arg : args)
         command += " " + host::unziptest::shellQuote(arg);
     command += " >" + host::unziptest::shellQuote((streams / "out").string()) + " 2>" + host::unziptest::shellQuote((streams / "err").string()) + " </dev/null";

@@ -16,8 +16,9 @@ struct ProgramRun {
     std::string err;
 };
 
-// Runs the zr540 executable with `args` in the folder `cwd`.
-ProgramRun runZr540(const std::vector<std::string>& args, const std::filesystem::path& cwd);
+// Runs the zr540 executable with `args` in the folder `cwd`; with `memoryLimitKb`, under
+// that limit on its address space.
+ProgramRun runZr540(const std::vector<std::string>& args, const std::filesystem::path& cwd, long memoryLimitKb = 0);
 
 // Scratch folders and whole-file reads and writes, as the extraction tests have them.
 using host::unziptest::ScratchFolder;
