@@ -1,9 +1,9 @@
 #include "commandline.h"
 
 #include "commands.h"
-#include "displaytext.h"
 #include "exitstatus.h"
 #include "presetchoice.h"
+#include "utf8.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -33,7 +33,7 @@ constexpr const char* kFooter =
 int unexpectedFailure(std::ostream& err, std::string_view what)
 {
     try {
-        std::string line = host::unzip::displayText(what);
+        std::string line = zr::toValidUtf8(what);
         std::ranges::replace(line, '\n', ' ');
         err << "zr540: unexpected failure: " << line << '\n';
     } catch (...) {

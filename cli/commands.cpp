@@ -2,13 +2,13 @@
 
 #include "configdiff.h"
 #include "configfile.h"
-#include "displaytext.h"
 #include "exitstatus.h"
 #include "generation.h"
 #include "generationrequest.h"
 #include "namedoutput.h"
 #include "presetchoice.h"
 #include "projectfolder.h"
+#include "utf8.h"
 
 #include <fmt/format.h>
 
@@ -32,7 +32,7 @@ int reported(Console& console, const Failure& failure)
 // A file's name as messages and JSON show it: bytes that are not UTF-8 become U+FFFD.
 std::string shownName(const std::string& path)
 {
-    return host::unzip::displayText(path);
+    return zr::toValidUtf8(path);
 }
 
 Outcome<std::string> readBytes(const std::string& path)

@@ -1,7 +1,7 @@
 #include "namedoutput.h"
 
-#include "displaytext.h"
 #include "interruptcleanup.h"
+#include "utf8.h"
 
 #include <fmt/format.h>
 
@@ -129,7 +129,7 @@ Outcome<void> writeNamedOutput(const std::string& name, std::string_view bytes, 
 {
     if (name == "-" || isStandardOutput(name))
         return writeToStream(standardOutput, bytes);
-    const std::string shownName = host::unzip::displayText(name);
+    const std::string shownName = zr::toValidUtf8(name);
     struct stat info {};
     if (::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
         if (S_ISDIR(info.st_mode))

@@ -1,9 +1,9 @@
 #include "projectfolder.h"
 
-#include "displaytext.h"
 #include "interruptcleanup.h"
 #include "namedoutput.h"
 #include "unziparchive.h"
+#include "utf8.h"
 
 #include <fmt/format.h>
 
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string shown(const fs::path& path) { return host::unzip::displayText(path.string()); }
+std::string shown(const fs::path& path) { return zr::toValidUtf8(path.string()); }
 
 std::unexpected<Failure> cannotWrite(const fs::path& path, int error)
 {
