@@ -39,11 +39,9 @@ std::expected<void, std::string> writeEntry(const fs::path& folder, const std::s
 {
     const bool isDirectory = name.back() == '/' || name.back() == '\\';
     OutputTree tree(folder);
-    if (auto prepared = tree.prepare(name, isDirectory); !prepared)
-        return prepared;
     if (isDirectory)
-        return {};
-    auto file = OutputFile::create(folder / pathFromUtf8(name));
+        return tree.prepare(name, true);
+    auto file = tree.createFile(name);
     if (!file)
         return std::unexpected(file.error());
     if (auto written = file->write({reinterpret_cast<const std::uint8_t*>(kData.data()), kData.size()}); !written)
