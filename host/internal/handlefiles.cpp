@@ -100,6 +100,10 @@ Outcome<Handle> openFolder(const fs::path& path)
         return std::move(*opened);
 #endif
     for (const fs::path& component : relative) {
+        if (component.empty() || component == ".")
+            continue;
+        if (component == "..") // never above where the walk started, as RESOLVE_BENEATH holds too
+            return failed(EXDEV);
         auto next = openFolderEntry(folder.fd(), component.c_str());
         if (!next)
             return next;
@@ -382,6 +386,10 @@ Outcome<void> makeFolder(const fs::path& path, bool recursive)
     if (folder.fd() < 0)
         return failed();
     for (const fs::path& component : path.relative_path()) {
+        if (component.empty() || component == ".")
+            continue;
+        if (component == "..")
+            return failed(EXDEV);
         auto next = openFolderEntry(folder.fd(), component.c_str());
         if (!next && next.error() == ENOENT) {
             if (::mkdirat(folder.fd(), component.c_str(), 0777) != 0 && errno != EEXIST)

@@ -21,7 +21,10 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <thread>
 
 using namespace zr::host;
@@ -54,32 +57,35 @@ QMap<QString, QByteArray> snapshotOf(const QString& root)
     return tree;
 }
 
-// Swaps `folder` for a link to `elsewhere` and back, as fast as it can, until stopped.
+// Swaps `folder` for a link to `elsewhere` and back, as fast as it can, until stopped. The
+// two trade places in one step, so the folder's name always stands for one of them.
 class FolderSwapper final {
 public:
     FolderSwapper(const QString& folder, const QString& elsewhere)
-        : m_thread([this, folder = std::filesystem::path(folder.toStdString()),
-                    elsewhere = std::filesystem::path(elsewhere.toStdString())] {
-            const std::filesystem::path aside = folder.string() + ".real";
-            std::error_code ignored;
+        : m_folder(QFile::encodeName(folder).toStdString())
+        , m_link(m_folder + ".link")
+    {
+        std::filesystem::create_directory_symlink(QFile::encodeName(elsewhere).toStdString(), m_link);
+        m_thread = std::thread([this] {
             while (!m_stop) {
-                std::filesystem::rename(folder, aside, ignored);
-                std::filesystem::create_directory_symlink(elsewhere, folder, ignored);
-                std::this_thread::yield();
-                std::filesystem::remove(folder, ignored);
-                std::filesystem::rename(aside, folder, ignored);
+                ::syscall(SYS_renameat2, AT_FDCWD, m_folder.c_str(), AT_FDCWD, m_link.c_str(), 2u /* RENAME_EXCHANGE */);
                 std::this_thread::yield();
             }
-        })
-    {
+        });
     }
     ~FolderSwapper()
     {
         m_stop = true;
         m_thread.join();
+        // The folder back in its place, for the next round.
+        if (std::filesystem::is_symlink(m_folder))
+            ::syscall(SYS_renameat2, AT_FDCWD, m_folder.c_str(), AT_FDCWD, m_link.c_str(), 2u);
+        std::filesystem::remove(m_link);
     }
 
 private:
+    std::string m_folder;
+    std::string m_link;
     std::atomic_bool m_stop {false};
     std::thread m_thread;
 };
