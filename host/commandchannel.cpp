@@ -37,6 +37,12 @@ QString typeName(ArgType type)
     return {};
 }
 
+// The answer to a body that threw something other than a std::exception.
+std::string unknownFailure(const QString& command)
+{
+    return QStringLiteral("command %1 failed").arg(command).toStdString();
+}
+
 } // namespace
 
 std::optional<QString> checkArguments(const QString& command, const QList<ArgSpec>& specs,
@@ -70,13 +76,15 @@ CommandChannel::~CommandChannel()
 void CommandChannel::registerWorkerCommand(const QString& name, QList<ArgSpec> args,
                                            std::function<CommandResult(const QJsonObject&)> body)
 {
-    registerCommand(name, std::move(args), [this, body = std::move(body)](const QJsonObject& a, Answer answer) {
-        (void)QtConcurrent::run(&workerPool(), [body, a, answer = std::move(answer)] {
-            CommandResult result = Error("the command failed");
+    registerCommand(name, std::move(args), [this, name, body = std::move(body)](const QJsonObject& a, Answer answer) {
+        (void)QtConcurrent::run(&workerPool(), [name, body, a, answer = std::move(answer)] {
+            CommandResult result = Error(unknownFailure(name));
             try {
                 result = body(a);
             } catch (const std::exception& e) {
                 result = Error(e.what());
+            } catch (...) {
+                // Anything else thrown would end in the pool and never be answered.
             }
             answer(std::move(result));
         });
@@ -144,6 +152,9 @@ void CommandChannel::invoke(const QString& name, const QJsonObject& args, QObjec
     } catch (const std::exception& e) {
         qCDebug(lcHost).noquote() << name << e.what();
         answer(Error(e.what()));
+    } catch (...) {
+        qCDebug(lcHost).noquote() << name << "threw";
+        answer(Error(unknownFailure(name)));
     }
 }
 

@@ -86,6 +86,19 @@ std::optional<QString> FileScope::resolve(const QString& path) const
     return std::nullopt;
 }
 
+std::optional<QString> FileScope::resolveTree(const QString& path) const
+{
+    const auto p = resolvedPath(path);
+    if (!p)
+        return std::nullopt;
+    QMutexLocker lock(&m_mutex);
+    for (const QString& folder : m_recursiveFolders) {
+        if (*p == folder || isBelow(*p, folder))
+            return p;
+    }
+    return std::nullopt;
+}
+
 QString pathNotAllowed(const QString& path)
 {
     return QStringLiteral("path not allowed on the configured scope: ") + path;

@@ -5,6 +5,8 @@
 // only grows during a run. A path is resolved the way the system will take it before the
 // test (see filescopepath.h), and the file commands act on that resolved path, so neither
 // "..", nor a symbolic link, nor a NUL can make the checked path differ from the used one.
+// On POSIX systems they reach it through folder handles without following any link
+// (handlefiles.h), so that a folder swapped for a link after the check is not followed.
 #include <QMutex>
 #include <QSet>
 #include <QString>
@@ -25,6 +27,9 @@ public:
     // cannot be followed).
     std::optional<QString> resolve(const QString& path) const;
     bool allows(const QString& path) const { return resolve(path).has_value(); }
+    // The same for the path with everything below it: only a folder with recursive access,
+    // or a path below one, grants a whole tree.
+    std::optional<QString> resolveTree(const QString& path) const;
 
     static std::optional<QString> resolvedPath(const QString& path);
 

@@ -13,7 +13,7 @@ HostServices::HostServices(HostServiceSettings settings)
     , m_http(std::make_unique<HttpService>())
     , m_store(std::make_unique<KeyValueStore>(settings.profileFolder))
 {
-    registerHostCommands(*m_channel);
+    registerHostCommands(*m_channel, m_scope);
     registerDialogService(*m_channel, *m_dialogs, m_scope);
     registerFileService(*m_channel, m_scope);
     registerHttpService(*m_channel, *m_http);

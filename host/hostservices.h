@@ -41,7 +41,7 @@ private:
 };
 
 // The registrations, one per service module.
-void registerHostCommands(CommandChannel& channel);                                   // unzip
+void registerHostCommands(CommandChannel& channel, const FileScope& scope);           // unzip
 void registerDialogService(CommandChannel& channel, DialogProvider& dialogs, FileScope& scope);
 void registerFileService(CommandChannel& channel, FileScope& scope);
 void registerHttpService(CommandChannel& channel, HttpService& http);

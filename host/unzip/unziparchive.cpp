@@ -116,11 +116,9 @@ public:
 
         m_archive.reset();
         m_archiveFile.close();
-        std::error_code error;
-        if (!fs::remove(zip, error) && !error)
-            error = std::make_error_code(std::errc::no_such_file_or_directory);
-        if (error)
-            m_err << "文件删除失败: " << error.message() << '\n';
+        // Through the output folder's handle, so that it is this folder's archive that goes.
+        if (auto removed = tree.removeFile(zip.filename()); !removed)
+            m_err << "文件删除失败: " << removed.error() << '\n';
         else
             m_out << "文件删除成功" << std::endl;
         return {};
@@ -191,11 +189,9 @@ private:
         // Each entry's lines go out before its data: a captured log then follows the work
         // as it happens and keeps its order against the error stream.
         m_out << "File " << index << " extracted to \"" << shown << "\" (" << stat.size << " bytes)" << std::endl;
-        if (auto prepared = tree.prepare(name, false); !prepared)
-            return prepared;
-        auto output = OutputFile::create(outPath);
+        auto output = tree.createFile(name);
         if (!output)
-            return std::unexpected("cannot create " + inQuotes(shown) + ": " + output.error());
+            return std::unexpected(output.error());
 
         EntrySource source(file.get(), m_buffer);
         EntrySink sink(*output, stat.size);

@@ -90,6 +90,33 @@ TEST(CommandChannel, EveryRequestIsAnsweredExactlyOnceLaterOnTheGuiThread)
     EXPECT_EQ(thrown.error(), "disk on fire");
 }
 
+// A body that threw anything but a std::exception was never answered: on a worker the
+// exception ended in the pool, on the GUI thread it left the channel.
+TEST(CommandChannel, ABodyThrowingSomethingElseIsAnsweredOnce)
+{
+    CommandChannel channel;
+    channel.registerWorkerCommand(QStringLiteral("throwsOnAWorker"), {}, [](const QJsonObject&) -> CommandResult {
+        throw 42;
+    });
+    channel.registerCommand(QStringLiteral("throwsHere"), {}, [](const QJsonObject&, Answer) { throw "a text"; });
+
+    for (const char* name : {"throwsOnAWorker", "throwsHere"}) {
+        QObject context;
+        std::vector<std::string> answers;
+        const auto send = [&] {
+            channel.invoke(QString::fromLatin1(name), {}, &context, [&](const CommandResult& r) {
+                answers.push_back(r ? "a result" : r.error());
+            });
+        };
+        EXPECT_NO_THROW(send()) << name;
+        QDeadlineTimer deadline(5000);
+        while (answers.empty() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answers, std::vector<std::string> {std::string("command ") + name + " failed"}) << name;
+    }
+}
+
 TEST(CommandChannel, ConcurrentWorkerRequestsAnswerInAnyOrderAndAnswersToAGoneContextAreDropped)
 {
     CommandChannel channel;

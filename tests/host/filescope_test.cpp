@@ -44,21 +44,27 @@ TEST_F(FileScopeTest, EachKindOfEntryGrantsExactlyItsOwnPlaces)
     scope.allowFolder(at(QStringLiteral("picked")), false);
     scope.allowFile(at(QStringLiteral("outside/chosen.h")));
 
-    struct Row { const char* path; bool allowed; };
+    // `wholeTree`: the path with everything below it, as a recursive removal needs.
+    struct Row { const char* path; bool allowed; bool wholeTree; };
     for (const Row& row : {
-             Row {"appdata/settings.json", true},   // directly inside $APPDATA
-             Row {"appdata", false},                // not the folder itself
-             Row {"appdata/nested/x", false},       // not deeper
-             Row {"picked", true},                  // a picked folder
-             Row {"picked/temp.zip", true},         // and its direct entries
-             Row {"picked/sub/deeper/x", false},    // not below them without recursive access
-             Row {"outside/chosen.h", true},        // a picked file
-             Row {"outside/other.h", false},
-         })
+             Row {"appdata/settings.json", true, false},   // directly inside $APPDATA
+             Row {"appdata", false, false},                // not the folder itself
+             Row {"appdata/nested/x", false, false},       // not deeper
+             Row {"picked", true, false},                  // a picked folder
+             Row {"picked/temp.zip", true, false},         // and its direct entries
+             Row {"picked/sub", true, false},              // but not what lies below them
+             Row {"picked/sub/deeper/x", false, false},    // not below them without recursive access
+             Row {"outside/chosen.h", true, false},        // a picked file
+             Row {"outside/other.h", false, false},
+         }) {
         EXPECT_EQ(scope.allows(at(QString::fromLatin1(row.path))), row.allowed) << row.path;
+        EXPECT_EQ(scope.resolveTree(at(QString::fromLatin1(row.path))).has_value(), row.wholeTree) << row.path;
+    }
 
     scope.allowFolder(at(QStringLiteral("picked")), true);
     EXPECT_TRUE(scope.allows(at(QStringLiteral("picked/sub/deeper/x"))));
+    for (const char* path : {"picked", "picked/sub", "picked/sub/deeper/x"})
+        EXPECT_TRUE(scope.resolveTree(at(QString::fromLatin1(path)))) << path;
 }
 
 TEST_F(FileScopeTest, DotDotAndSymbolicLinksCannotLeaveAScopedFolder)
@@ -171,13 +177,19 @@ TEST_F(FileScopeTest, NoFileCommandReachesOutsideThroughLinksDotDotOrNul)
                          {{QStringLiteral("directory"), true}, {QStringLiteral("recursive"), recursive}}));
     }
 
-    // Outside: canaries, a folder of them, and a file the NUL trick aims at.
+    // Outside: canaries, a folder of them, a file the NUL trick aims at, and an archive
+    // (an empty one, which unpacks to nothing and is then deleted).
     const QString outside = at(QStringLiteral("outside"));
     QDir(outside).mkpath(QStringLiteral("dir"));
     for (const char* name : {"x", "w", "secret-canary", "dir/secret-canary"}) {
         QFile canary(outside + QLatin1Char('/') + QLatin1String(name));
         ASSERT_TRUE(canary.open(QIODevice::WriteOnly));
         canary.write("SECRET-CANARY");
+    }
+    {
+        QFile archive(outside + QStringLiteral("/temp.zip"));
+        ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+        archive.write(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
     }
     QDir(root()).mkpath(QStringLiteral("deep"));
     for (const QString scoped : {QStringLiteral("appdata"), QStringLiteral("picked"), QStringLiteral("deep")}) {
@@ -203,6 +215,7 @@ TEST_F(FileScopeTest, NoFileCommandReachesOutsideThroughLinksDotDotOrNul)
             folder + QStringLiteral("/filelink"),
             folder + QStringLiteral("/dangling"),              // a link whose target is still missing
             outside + QStringLiteral("/w") + QChar(0) + QStringLiteral("/../../") + scoped + QStringLiteral("/y"),
+            outside + QStringLiteral("/temp.zip"),             // plainly outside
         };
         for (const QString& trick : tricks) {
             const QString& w = trick;
@@ -223,6 +236,7 @@ TEST_F(FileScopeTest, NoFileCommandReachesOutsideThroughLinksDotDotOrNul)
                 {"fs.copyFile", {{QStringLiteral("from"), inside}, {QStringLiteral("to"), w}}},
                 {"fs.rename", {{QStringLiteral("from"), w}, {QStringLiteral("to"), folder + QStringLiteral("/moved")}}},
                 {"fs.rename", {{QStringLiteral("from"), inside}, {QStringLiteral("to"), w}}},
+                {"unzip", {{QStringLiteral("zipPath"), w}, {QStringLiteral("distPath"), folder}}},
             };
             for (const auto& attempt : attempts) {
                 SCOPED_TRACE((QString::fromLatin1(attempt.command) + QLatin1Char(' ') +
@@ -242,4 +256,20 @@ TEST_F(FileScopeTest, NoFileCommandReachesOutsideThroughLinksDotDotOrNul)
     ASSERT_TRUE(call(channel, QStringLiteral("fs.writeFile"),
                      {{QStringLiteral("path"), at(QStringLiteral("deep/sub/../ok.txt"))}, {QStringLiteral("contents"), contents}}));
     EXPECT_TRUE(QFile::exists(at(QStringLiteral("deep/ok.txt"))));
+
+    // A folder picked without recursive access grants its direct entries, not the trees
+    // below them: a recursive removal of one is refused, and everything in it stays.
+    const QString entry = at(QStringLiteral("picked/sub"));
+    QFile kept(entry + QStringLiteral("/deeper/kept.txt"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+    const auto refused = call(channel, QStringLiteral("fs.removeDir"), {{QStringLiteral("path"), entry}, {QStringLiteral("recursive"), true}});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), pathNotAllowed(entry).toStdString());
+    EXPECT_TRUE(kept.exists());
+    // Below a folder picked with recursive access it is the user's to remove.
+    QDir(at(QStringLiteral("deep"))).mkpath(QStringLiteral("sub/deeper"));
+    ASSERT_TRUE(call(channel, QStringLiteral("fs.removeDir"),
+                     {{QStringLiteral("path"), at(QStringLiteral("deep/sub"))}, {QStringLiteral("recursive"), true}}));
+    EXPECT_FALSE(QFileInfo::exists(at(QStringLiteral("deep/sub"))));
 }

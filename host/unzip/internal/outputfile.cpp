@@ -45,6 +45,21 @@ std::expected<OutputFile, std::string> OutputFile::create(const std::filesystem:
     return OutputFile(handle);
 }
 
+#ifndef _WIN32
+std::expected<OutputFile, std::string> OutputFile::create(int folder, const std::filesystem::path& name)
+{
+    int handle = -1;
+    do {
+        handle = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    } while (handle < 0 && errno == EINTR);
+    if (handle < 0 && errno == ELOOP)
+        return std::unexpected("it is a symbolic link; refusing to write through it");
+    if (handle < 0)
+        return std::unexpected(errnoText(errno));
+    return OutputFile(handle);
+}
+#endif
+
 OutputFile::OutputFile(OutputFile&& other) noexcept : m_handle(std::exchange(other.m_handle, -1)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept

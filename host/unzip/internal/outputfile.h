@@ -13,6 +13,10 @@ namespace zr::host::unzip {
 class OutputFile final {
 public:
     static std::expected<OutputFile, std::string> create(const std::filesystem::path& path);
+#ifndef _WIN32
+    // The same for the entry `name` of the folder open as `folder`.
+    static std::expected<OutputFile, std::string> create(int folder, const std::filesystem::path& name);
+#endif
 
     OutputFile(OutputFile&& other) noexcept;
     OutputFile& operator=(OutputFile&& other) noexcept;

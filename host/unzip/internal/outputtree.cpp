@@ -1,9 +1,18 @@
 #include "outputtree.h"
 
+#include "displaytext.h"
 #include "linkstatus.h"
 #include "utf8path.h"
 
+#include <cerrno>
+#include <system_error>
 #include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace zr::host::unzip {
 
@@ -13,27 +22,59 @@ namespace {
 
 std::string inQuotes(const fs::path& path) { return "\"" + utf8FromPath(path) + "\""; }
 
-} // namespace
+std::string errnoText(int code) { return std::generic_category().message(code); }
 
-std::expected<void, std::string> OutputTree::prepare(std::string_view name, bool isDirectory)
+// The components of an entry's name as this system splits them, so the walk matches what
+// the OS will resolve; the last one left out for a file entry.
+std::vector<fs::path> folderComponents(std::string_view name, bool isDirectory)
 {
-    // Components as this system splits them, so the walk matches what the OS will resolve.
     std::vector<fs::path> components;
     for (const fs::path& component : pathFromUtf8(name))
         if (!component.empty() && component != ".")
             components.push_back(component);
     if (!isDirectory && !components.empty())
         components.pop_back();
+    return components;
+}
 
+std::string leavesTheFolder(const fs::path& physical)
+{
+    return "path " + inQuotes(physical) + " leaves the output folder";
+}
+
+std::string isALink(const fs::path& physical)
+{
+    return inQuotes(physical) + " is a symbolic link; refusing to write through it";
+}
+
+// A file that cannot be created, named as the progress lines show it.
+std::string cannotCreate(const fs::path& folder, std::string_view name, const std::string& reason)
+{
+    return "cannot create \"" + displayText(utf8FromPath(folder / pathFromUtf8(name))) + "\": " + reason;
+}
+
+std::string aFileIsInTheWay(const fs::path& physical)
+{
+    return "cannot create folder " + inQuotes(physical) + ": a file of that name is in the way";
+}
+
+} // namespace
+
+#ifdef _WIN32
+
+OutputTree::~OutputTree() = default;
+
+std::expected<void, std::string> OutputTree::prepare(std::string_view name, bool isDirectory)
+{
     fs::path physical = m_folder;
     std::vector<std::string> resolved;
     std::string key;
-    for (const fs::path& component : components) {
+    for (const fs::path& component : folderComponents(name, isDirectory)) {
         physical /= component;
         if (component == "..") {
             // The name check keeps ".." from leaving the folder; hold to that here too.
             if (resolved.empty())
-                return std::unexpected("path " + inQuotes(physical) + " leaves the output folder");
+                return std::unexpected(leavesTheFolder(physical));
             resolved.pop_back();
             continue;
         }
@@ -54,12 +95,170 @@ std::expected<void, std::string> OutputTree::prepare(std::string_view name, bool
         if (error)
             return std::unexpected("cannot inspect " + inQuotes(physical) + ": " + error.message());
         if (fs::is_symlink(status))
-            return std::unexpected(inQuotes(physical) + " is a symbolic link; refusing to write through it");
+            return std::unexpected(isALink(physical));
         if (!fs::is_directory(status))
-            return std::unexpected("cannot create folder " + inQuotes(physical) + ": a file of that name is in the way");
+            return std::unexpected(aFileIsInTheWay(physical));
         m_known.insert(key);
     }
     return {};
 }
+
+std::expected<OutputFile, std::string> OutputTree::createFile(std::string_view name)
+{
+    if (auto prepared = prepare(name, false); !prepared)
+        return std::unexpected(prepared.error());
+    auto file = OutputFile::create(m_folder / pathFromUtf8(name));
+    if (!file)
+        return std::unexpected(cannotCreate(m_folder, name, file.error()));
+    return file;
+}
+
+std::expected<void, std::string> OutputTree::removeFile(const fs::path& name)
+{
+    std::error_code error;
+    if (!fs::remove(m_folder / name, error) && !error)
+        error = std::make_error_code(std::errc::no_such_file_or_directory);
+    if (error)
+        return std::unexpected(error.message());
+    return {};
+}
+
+#else
+
+namespace {
+
+#ifdef O_PATH
+constexpr int kWalkFlags = O_PATH; // enough to walk through and create in
+#else
+constexpr int kWalkFlags = O_RDONLY;
+#endif
+
+int openEntry(int folder, const fs::path& name, int flags)
+{
+    int fd = -1;
+    do {
+        fd = ::openat(folder, name.c_str(), flags | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+} // namespace
+
+OutputTree::~OutputTree()
+{
+    if (m_folderHandle >= 0)
+        ::close(m_folderHandle);
+}
+
+std::expected<int, std::string> OutputTree::folderHandle()
+{
+    if (m_folderHandle < 0) {
+        const fs::path folder = m_folder.empty() ? fs::path(".") : m_folder;
+        m_folderHandle = openEntry(AT_FDCWD, folder, kWalkFlags | O_DIRECTORY);
+        if (m_folderHandle < 0)
+            return std::unexpected("cannot open the output folder " + inQuotes(folder) + ": " + errnoText(errno));
+    }
+    return m_folderHandle;
+}
+
+std::expected<int, std::string> OutputTree::openFolders(std::string_view name, bool isDirectory)
+{
+    const auto base = folderHandle();
+    if (!base)
+        return std::unexpected(base.error());
+    // The handles walked into, the innermost last; ".." steps back out of one.
+    std::vector<int> walked;
+    const auto closeWalked = [&walked] {
+        for (const int fd : walked)
+            ::close(fd);
+    };
+    fs::path physical = m_folder;
+    for (const fs::path& component : folderComponents(name, isDirectory)) {
+        physical /= component;
+        if (component == "..") {
+            // The name check keeps ".." from leaving the folder; hold to that here too.
+            if (walked.empty())
+                return std::unexpected(leavesTheFolder(physical));
+            ::close(walked.back());
+            walked.pop_back();
+            continue;
+        }
+        const int folder = walked.empty() ? *base : walked.back();
+        int next = openEntry(folder, component, kWalkFlags | O_NOFOLLOW);
+        if (next < 0 && errno == ENOENT) {
+            if (::mkdirat(folder, component.c_str(), 0777) != 0 && errno != EEXIST) {
+                const int error = errno;
+                closeWalked();
+                return std::unexpected("cannot create folder " + inQuotes(physical) + ": " + errnoText(error));
+            }
+            next = openEntry(folder, component, kWalkFlags | O_NOFOLLOW);
+        }
+        struct stat status {};
+        const int error = next < 0 ? errno : ::fstat(next, &status) != 0 ? errno : 0;
+        if (next >= 0)
+            walked.push_back(next);
+        if (error == ELOOP || (error == 0 && S_ISLNK(status.st_mode))) { // O_PATH opens the link itself
+            closeWalked();
+            return std::unexpected(isALink(physical));
+        }
+        if (error != 0) {
+            closeWalked();
+            return std::unexpected("cannot inspect " + inQuotes(physical) + ": " + errnoText(error));
+        }
+        if (!S_ISDIR(status.st_mode)) {
+            closeWalked();
+            return std::unexpected(aFileIsInTheWay(physical));
+        }
+    }
+    if (walked.empty()) {
+        const int folder = openEntry(*base, ".", kWalkFlags | O_DIRECTORY);
+        if (folder < 0)
+            return std::unexpected("cannot open the output folder: " + errnoText(errno));
+        return folder;
+    }
+    const int innermost = walked.back();
+    walked.pop_back();
+    closeWalked();
+    return innermost;
+}
+
+std::expected<void, std::string> OutputTree::prepare(std::string_view name, bool isDirectory)
+{
+    const auto folder = openFolders(name, isDirectory);
+    if (!folder)
+        return std::unexpected(folder.error());
+    ::close(*folder);
+    return {};
+}
+
+std::expected<OutputFile, std::string> OutputTree::createFile(std::string_view name)
+{
+    fs::path leaf;
+    for (const fs::path& component : pathFromUtf8(name))
+        if (!component.empty())
+            leaf = component;
+    if (leaf.empty())
+        return std::unexpected(std::string("the entry's name is empty"));
+    const auto folder = openFolders(name, false);
+    if (!folder)
+        return std::unexpected(folder.error());
+    auto file = OutputFile::create(*folder, leaf);
+    ::close(*folder);
+    if (!file)
+        return std::unexpected(cannotCreate(m_folder, name, file.error()));
+    return file;
+}
+
+std::expected<void, std::string> OutputTree::removeFile(const fs::path& name)
+{
+    const auto folder = folderHandle();
+    if (!folder)
+        return std::unexpected(folder.error());
+    if (::unlinkat(*folder, name.c_str(), 0) != 0)
+        return std::unexpected(errnoText(errno));
+    return {};
+}
+
+#endif
 
 } // namespace zr::host::unzip

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outputfile.h"
+
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -17,19 +19,42 @@ namespace zr::host::unzip {
 // point inside the folder, because the user put them there and an archive has no business
 // writing behind them. Stopping, rather than skipping the entry silently, makes the refusal
 // visible.
+//
+// On POSIX systems the output folder is opened once, and every folder and file below it is
+// reached from that handle one component at a time, never following a link: another
+// process that swaps a folder for a link while the archive is unpacked cannot redirect what
+// is written. Windows looks at each path before using it, with a gap between the two.
 class OutputTree final {
 public:
     explicit OutputTree(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+    ~OutputTree();
+    OutputTree(const OutputTree&) = delete;
+    OutputTree& operator=(const OutputTree&) = delete;
 
     // Creates the missing folders along the entry's name: every component for a directory
     // entry, all but the last for a file entry. Folders that exist are fine.
     std::expected<void, std::string> prepare(std::string_view name, bool isDirectory);
 
+    // Prepares a file entry's folders and creates its file there, replacing and truncating
+    // a file of that name. A file that cannot be created reads "cannot create "PATH": why".
+    std::expected<OutputFile, std::string> createFile(std::string_view name);
+
+    // Removes a file directly in the output folder (the archive, once it is unpacked).
+    std::expected<void, std::string> removeFile(const std::filesystem::path& name);
+
 private:
     std::filesystem::path m_folder;
+#ifdef _WIN32
     // Folders known to be real folders, by their path relative to m_folder with ".."
     // resolved; this run only ever adds folders and files, so they stay that way.
     std::unordered_set<std::string> m_known;
+#else
+    // The handle of the folder the entry's name leads to, made as needed (owned by the caller).
+    std::expected<int, std::string> openFolders(std::string_view name, bool isDirectory);
+    std::expected<int, std::string> folderHandle();
+
+    int m_folderHandle = -1; // the output folder, opened on first use
+#endif
 };
 
 } // namespace zr::host::unzip

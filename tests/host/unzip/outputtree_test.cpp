@@ -15,6 +15,16 @@
 #include <cctype>
 #include <optional>
 
+#ifdef __linux__
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#endif
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -39,11 +49,9 @@ std::expected<void, std::string> writeEntry(const fs::path& folder, const std::s
 {
     const bool isDirectory = name.back() == '/' || name.back() == '\\';
     OutputTree tree(folder);
-    if (auto prepared = tree.prepare(name, isDirectory); !prepared)
-        return prepared;
     if (isDirectory)
-        return {};
-    auto file = OutputFile::create(folder / pathFromUtf8(name));
+        return tree.prepare(name, true);
+    auto file = tree.createFile(name);
     if (!file)
         return std::unexpected(file.error());
     if (auto written = file->write({reinterpret_cast<const std::uint8_t*>(kData.data()), kData.size()}); !written)
@@ -164,6 +172,43 @@ TEST(OutputTree, NeverWritesThroughALinkInTheFolder)
     }
     EXPECT_EQ(treeOf(outside), (std::map<std::string, std::string>{{"f.txt", "untouched"}}));
 }
+
+#ifdef __linux__
+// Another process swaps a folder of the output tree for a link to outside while entries are
+// written: the folders were looked at and then used by path, so files landed outside.
+TEST(OutputTree, AFolderSwappedForALinkMidExtractionLeadsNowhereOutside)
+{
+    ScratchFolder scratch;
+    const fs::path outside = scratch / "outside";
+    fs::create_directories(outside);
+    const fs::path folder = scratch / "out";
+    const fs::path swapped = folder / "sub";
+    fs::create_directories(swapped);
+
+    // The folder and a link to outside trade places in one step, so the folder's name always
+    // stands for one of them.
+    const fs::path link = folder / "sub.link";
+    fs::create_directory_symlink(outside, link);
+    std::atomic_bool stop {false};
+    std::thread swapper([&] {
+        while (!stop) {
+            ::syscall(SYS_renameat2, AT_FDCWD, swapped.c_str(), AT_FDCWD, link.c_str(), 2u /* RENAME_EXCHANGE */);
+            std::this_thread::yield();
+        }
+    });
+    int written = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    while (std::chrono::steady_clock::now() < until) {
+        for (const std::string name : {"sub/x.txt", "sub/deeper/", "sub/deeper/y.txt"})
+            written += writeEntry(folder, name).has_value();
+    }
+    stop = true;
+    swapper.join();
+
+    EXPECT_TRUE(treeOf(outside).empty());
+    EXPECT_GT(written, 0); // the swaps left room for work inside
+}
+#endif
 
 #ifdef _WIN32
 // Wine cannot make links, but shows the Unix links it finds as Windows ones: on the Unix root

@@ -1,0 +1,278 @@
+// The file service under a local process that changes the folders it works in, and on a
+// disk that fills up.
+#include "filescope.h"
+#include "handlefiles.h"
+#include "hostservices.h"
+#include "hosttestsupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <thread>
+
+using namespace zr::host;
+using zr::host::testing::call;
+
+namespace {
+
+const QString kPath = QStringLiteral("path");
+
+QJsonObject writeArgs(const QString& path, const QByteArray& bytes)
+{
+    return {{kPath, path}, {QStringLiteral("contents"), QString::fromLatin1(bytes.toBase64())}};
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Every file and folder under root with its content.
+QMap<QString, QByteArray> snapshotOf(const QString& root)
+{
+    QMap<QString, QByteArray> tree;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        tree.insert(path, QFileInfo(path).isDir() ? QByteArray("<folder>") : contentsOf(path));
+    }
+    return tree;
+}
+
+// Swaps `folder` for a link to `elsewhere` and back, as fast as it can, until stopped. The
+// two trade places in one step, so the folder's name always stands for one of them.
+class FolderSwapper final {
+public:
+    FolderSwapper(const QString& folder, const QString& elsewhere)
+        : m_folder(QFile::encodeName(folder).toStdString())
+        , m_link(m_folder + ".link")
+    {
+        std::filesystem::create_directory_symlink(QFile::encodeName(elsewhere).toStdString(), m_link);
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                ::syscall(SYS_renameat2, AT_FDCWD, m_folder.c_str(), AT_FDCWD, m_link.c_str(), 2u /* RENAME_EXCHANGE */);
+                std::this_thread::yield();
+            }
+        });
+    }
+    ~FolderSwapper()
+    {
+        m_stop = true;
+        m_thread.join();
+        // The folder back in its place, for the next round.
+        if (std::filesystem::is_symlink(m_folder))
+            ::syscall(SYS_renameat2, AT_FDCWD, m_folder.c_str(), AT_FDCWD, m_link.c_str(), 2u);
+        std::filesystem::remove(m_link);
+    }
+
+private:
+    std::string m_folder;
+    std::string m_link;
+    std::atomic_bool m_stop {false};
+    std::thread m_thread;
+};
+
+} // namespace
+
+// Each file command checks the path and then acts on it. A folder of the path swapped for
+// a link to an outside folder in between used to take writes, reads, removals and renames
+// outside. Run for both walks: openat2, and the openat walk of kernels without it.
+TEST(FileService, AFolderSwappedForALinkMidCommandLeadsNowhereOutside)
+{
+    QTemporaryDir root;
+    const QString picked = root.filePath(QStringLiteral("picked"));
+    const QString work = picked + QStringLiteral("/work");
+    const QString outside = root.filePath(QStringLiteral("outside"));
+    QDir(root.path()).mkpath(QStringLiteral("picked/work"));
+    QDir(root.path()).mkpath(QStringLiteral("outside/tree"));
+    const QByteArray secret = "SECRET-CANARY";
+    for (const char* name : {"target.txt", "tree/x"}) {
+        QFile canary(outside + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(canary.open(QIODevice::WriteOnly));
+        canary.write(secret);
+    }
+    const auto before = snapshotOf(outside);
+
+    CommandChannel channel;
+    FileScope scope;
+    scope.allowFolder(picked, true);
+    registerFileService(channel, scope);
+
+    const QString target = work + QStringLiteral("/target.txt");
+    const QString renamed = work + QStringLiteral("/renamed.txt");
+    const QString tree = work + QStringLiteral("/tree");
+    const QList<std::pair<QString, QJsonObject>> round {
+        {QStringLiteral("fs.writeFile"), writeArgs(target, "inside")},
+        {QStringLiteral("fs.readFile"), {{kPath, target}}},
+        {QStringLiteral("fs.readTextFile"), {{kPath, target}}},
+        {QStringLiteral("fs.rename"), {{QStringLiteral("from"), target}, {QStringLiteral("to"), renamed}}},
+        {QStringLiteral("fs.rename"), {{QStringLiteral("from"), renamed}, {QStringLiteral("to"), target}}},
+        {QStringLiteral("fs.remove"), {{kPath, target}}},
+        {QStringLiteral("fs.mkdir"), {{kPath, tree}, {QStringLiteral("recursive"), true}}},
+        {QStringLiteral("fs.writeFile"), writeArgs(tree + QStringLiteral("/x"), "inside")},
+        {QStringLiteral("fs.removeDir"), {{kPath, tree}, {QStringLiteral("recursive"), true}}},
+    };
+    for (const bool openat2 : {true, false}) {
+        SCOPED_TRACE(openat2 ? "openat2" : "openat walk");
+        handles::allowOpenat2(openat2);
+        QMap<QString, int> done;
+        {
+            FolderSwapper swapper(work, outside);
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 1200) {
+                for (const auto& [command, args] : round) {
+                    const auto answer = call(channel, command, args);
+                    if (!answer)
+                        continue;
+                    ++done[command];
+                    if (command == QStringLiteral("fs.readFile"))
+                        ASSERT_FALSE(QByteArray::fromBase64(answer->toString().toLatin1()).contains(secret));
+                    if (command == QStringLiteral("fs.readTextFile"))
+                        ASSERT_FALSE(answer->toString().contains(QString::fromLatin1(secret)));
+                }
+            }
+        }
+        handles::allowOpenat2(true);
+        EXPECT_EQ(snapshotOf(outside), before);
+        // The swaps left room for work inside, so the commands were really tried.
+        EXPECT_GT(done.value(QStringLiteral("fs.writeFile")), 0);
+        EXPECT_GT(done.value(QStringLiteral("fs.removeDir")), 0);
+    }
+}
+
+// The system's reason, where the commands used to say only "failed".
+TEST(FileService, FailuresNameTheSystemsReason)
+{
+    QTemporaryDir root;
+    const QString picked = root.filePath(QStringLiteral("picked"));
+    QDir(root.path()).mkpath(QStringLiteral("picked/full"));
+    QFile(picked + QStringLiteral("/full/x")).open(QIODevice::WriteOnly);
+    CommandChannel channel;
+    FileScope scope;
+    scope.allowFolder(picked, true);
+    registerFileService(channel, scope);
+
+    struct Row { const char* command; QJsonObject args; QString error; };
+    const QString missing = picked + QStringLiteral("/gone/new");
+    const QString full = picked + QStringLiteral("/full");
+    for (const Row& row : {
+             Row {"fs.mkdir", {{kPath, missing}}, "cannot create folder " + missing + ": No such file or directory"},
+             Row {"fs.removeDir", {{kPath, full}}, "cannot remove folder " + full + ": Directory not empty"},
+             Row {"fs.remove", {{kPath, full}}, "cannot remove " + full + ": Is a directory"},
+             Row {"fs.writeFile", writeArgs(missing, "x"), "cannot write " + missing + ": No such file or directory"},
+             Row {"fs.rename", {{QStringLiteral("from"), full + QStringLiteral("/x")}, {QStringLiteral("to"), full}},
+                  "cannot rename " + full + "/x: File exists"},
+         }) {
+        const auto answer = call(channel, QString::fromLatin1(row.command), row.args);
+        ASSERT_FALSE(answer) << row.command;
+        EXPECT_EQ(answer.error(), row.error.toStdString()) << row.command;
+    }
+    EXPECT_TRUE(QFileInfo::exists(full + QStringLiteral("/x")));
+}
+
+namespace {
+
+const char kSmallDisk[] = "ZR_TEST_SMALL_DISK";
+
+// A write that cannot finish, into `folder`, over a file that is there: the old file is
+// kept whole, nothing else is left in the folder, and the answer names `reason`.
+// `fillUp` runs once the old file is there.
+void expectWholeOrNothing(const QString& folder, const QString& reason, const std::function<void()>& fillUp = {})
+{
+    const QString target = folder + QStringLiteral("/easy_reg.h");
+    const QByteArray old(6 * 1024, 'o');
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(old), old.size());
+    }
+    if (fillUp)
+        fillUp();
+    CommandChannel channel;
+    FileScope scope;
+    scope.allowFolder(folder, false);
+    registerFileService(channel, scope);
+
+    const auto answer = call(channel, QStringLiteral("fs.writeFile"), writeArgs(target, QByteArray(256 * 1024, 'n')));
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.error(), (QStringLiteral("cannot write ") + target + QStringLiteral(": ") + reason).toStdString());
+    EXPECT_EQ(contentsOf(target), old);
+    const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(left == QStringList {QStringLiteral("easy_reg.h")} ||
+                left == (QStringList {QStringLiteral("easy_reg.h"), QStringLiteral("filler")}))
+        << left.join(QLatin1Char(' ')).toStdString();
+}
+
+} // namespace
+
+// The header save truncated the old file and wrote in place: on a full disk the old header
+// was lost, a cut-off file was left, and the answer said "Unknown error". The disk is a
+// small tmpfs in a private mount namespace, where this test runs again; without one, a
+// limit on the file size stands in for it.
+TEST(FileService, AWriteOnAFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    if (const QString disk = qEnvironmentVariable(kSmallDisk); !disk.isEmpty()) {
+        // Inside the namespace: the old file, then the disk filled up, then the save.
+        expectWholeOrNothing(disk, QString::fromLocal8Bit(std::strerror(ENOSPC)), [&disk] {
+            QFile filler(disk + QStringLiteral("/filler"));
+            ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'f');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        });
+        return;
+    }
+
+    QTemporaryDir mountPoint;
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (!unshare.isEmpty() && QProcess::execute(unshare, {QStringLiteral("--mount"), QStringLiteral("--map-root-user"), QStringLiteral("true")}) == 0) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kSmallDisk), mountPoint.path());
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        const QString filter = QStringLiteral("--gtest_filter=FileService.AWriteOnAFullDiskKeepsTheOldFileAndSaysWhy");
+        child.start(unshare, {QStringLiteral("--mount"), QStringLiteral("--map-root-user"), QStringLiteral("sh"), QStringLiteral("-c"),
+                              QStringLiteral("mount -t tmpfs -o size=64k zr540-test \"$0\" || exit 77; exec \"$1\" \"$2\""),
+                              mountPoint.path(), QCoreApplication::applicationFilePath(), filter});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        if (child.exitCode() != 77) {
+            EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+            EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+            return;
+        }
+    }
+
+    // No private tmpfs here: a file-size limit makes the write fail as a full disk does.
+    rlimit previous {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    if (previous.rlim_max != RLIM_INFINITY && previous.rlim_max < 64 * 1024)
+        GTEST_SKIP() << "neither a private tmpfs nor a file-size limit is available";
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = previous;
+    limited.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    expectWholeOrNothing(mountPoint.path(), QString::fromLocal8Bit(std::strerror(EFBIG)));
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldSignal);
+}
