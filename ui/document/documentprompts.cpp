@@ -60,9 +60,10 @@ bool NativeDocumentPrompts::askRestore(const QString& fileName, const QDateTime&
 {
     QMessageBox box(QMessageBox::Question, title(m_parent),
                     QStringLiteral("上次运行没有正常关闭，是否恢复自动保存的配置?"), QMessageBox::NoButton, m_parent);
-    // Several copies may have left one each: the question says which this is.
+    // Several copies may have left one each: the question says which this is. The date and
+    // the time stay on one line.
     box.setInformativeText(QStringLiteral("配置文件 %1，自动保存于 %2")
-                               .arg(shownName(fileName), written.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+                               .arg(shownName(fileName), written.toString(QStringLiteral("yyyy-MM-dd\u00A0HH:mm:ss"))));
     QPushButton* restore = box.addButton(QStringLiteral("恢复"), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(QStringLiteral("不恢复"), QMessageBox::RejectRole);
     box.setDefaultButton(restore);
