@@ -35,7 +35,7 @@ QString lockErrorText(QLockFile::LockError error)
     case QLockFile::PermissionError:
         return QStringLiteral("permission denied");
     case QLockFile::UnknownError:
-        return QStringLiteral("the lock file could not be written");
+        return QStringLiteral("cannot write the lock file");
     }
     return {};
 }

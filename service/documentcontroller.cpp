@@ -190,10 +190,12 @@ void DocumentController::storeRecent(const QStringList& files)
 
 bool DocumentController::writeAutosave()
 {
-    // On the first run nothing has made the profile folder yet.
-    QDir().mkpath(m_profileFolder);
     const QByteArray text = QByteArray::fromStdString(config::writeConfigFile(m_model.document()));
-    if (auto written = m_ownAutosave.write(text, m_path); !written) {
+    // On the first run nothing has made the profile folder yet.
+    const Result<void> written = QDir().mkpath(m_profileFolder)
+        ? m_ownAutosave.write(text, m_path)
+        : Error(QStringLiteral("%1: cannot make the folder").arg(m_profileFolder).toStdString());
+    if (!written) {
         qCWarning(lcService).noquote() << "autosave failed" << QString::fromStdString(written.error());
         if (!std::exchange(m_autosaveFailing, true))
             emit autosaveFailed(QString::fromStdString(written.error()));
