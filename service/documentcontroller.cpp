@@ -35,7 +35,11 @@ Result<QByteArray> readWhole(const QString& path)
 
 DocumentController::DocumentController(config::EditorModel& model, host::KeyValueStore& store,
                                        const QString& profileFolder, QObject* parent)
-    : QObject(parent), m_model(model), m_store(store), m_profileFolder(profileFolder)
+    : QObject(parent)
+    , m_model(model)
+    , m_store(store)
+    , m_profileFolder(profileFolder)
+    , m_ownAutosave(AutosaveFile::newIn(profileFolder))
 {
     m_autosave.setSingleShot(true);
     m_autosave.setInterval(kAutosaveDelayMs);
@@ -76,9 +80,13 @@ QString DocumentController::fileName() const
     return hasDocument() ? fileNameOf(m_path) : QString();
 }
 
-QString DocumentController::autosavePath() const
+void DocumentController::presetApplied()
 {
-    return QDir(m_profileFolder).filePath(QString::fromLatin1(kAutosaveFileName));
+    if (hasDocument())
+        return;
+    m_autosave.stop();
+    discardAutosave();
+    setDocument({}, false);
 }
 
 Result<QStringList> DocumentController::open(const QString& path)
@@ -105,7 +113,7 @@ Result<QStringList> DocumentController::open(const QString& path)
     m_autosave.stop();
     setDocument(path, false);
     rememberRecent(path);
-    discardRecovery();
+    discardAutosave();
     QStringList warnings;
     if (!opened->empty()) {
         const std::string lines = config::problemLines(name.toStdString(), *opened);
@@ -130,7 +138,7 @@ Result<void> DocumentController::saveAs(const QString& path)
     m_autosave.stop();
     setDocument(path, false);
     rememberRecent(path);
-    discardRecovery();
+    discardAutosave();
     return {};
 }
 
@@ -180,51 +188,74 @@ void DocumentController::storeRecent(const QStringList& files)
     emit recentFilesChanged();
 }
 
-void DocumentController::writeAutosave()
+bool DocumentController::writeAutosave()
 {
+    const QByteArray text = QByteArray::fromStdString(config::writeConfigFile(m_model.document()));
     // On the first run nothing has made the profile folder yet.
-    QDir().mkpath(m_profileFolder);
-    if (auto written = writeTo(autosavePath()); !written) {
+    const Result<void> written = QDir().mkpath(m_profileFolder)
+        ? m_ownAutosave.write(text, m_path)
+        : Error(QStringLiteral("%1: cannot make the folder").arg(m_profileFolder).toStdString());
+    if (!written) {
         qCWarning(lcService).noquote() << "autosave failed" << QString::fromStdString(written.error());
         if (!std::exchange(m_autosaveFailing, true))
             emit autosaveFailed(QString::fromStdString(written.error()));
-        return;
+        return false;
     }
     m_autosaveFailing = false;
-    m_store.set(QString::fromLatin1(kAutosaveDocumentKey), m_path);
+    return true;
 }
 
-bool DocumentController::hasRecovery() const
+void DocumentController::discardAutosave()
 {
-    return QFileInfo(autosavePath()).isFile();
+    m_ownAutosave.remove();
 }
 
-Result<void> DocumentController::restoreRecovery()
+std::vector<AutosaveFile> DocumentController::leftAutosaves() const
 {
-    const Result<QByteArray> bytes = readWhole(autosavePath());
+    return AutosaveFile::leftIn(m_profileFolder);
+}
+
+QString DocumentController::documentOf(const AutosaveFile& left) const
+{
+    // Earlier versions noted it in the store.
+    if (left.isLegacy())
+        return m_store.get(QString::fromLatin1(kAutosaveDocumentKey)).value_or(QString());
+    return left.document();
+}
+
+Result<void> DocumentController::restore(AutosaveFile& left)
+{
+    const Result<QByteArray> bytes = left.read();
     if (!bytes)
         return Error(bytes.error());
+    const QString name = QFileInfo(left.path()).fileName();
     m_applying = true;
     const auto opened = m_model.openFile(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
-                                         kAutosaveFileName);
+                                         name.toStdString());
     m_applying = false;
     if (!opened)
         return Error(opened.error().text());
-    setDocument(m_store.get(QString::fromLatin1(kAutosaveDocumentKey)).value_or(QString()), true);
+    m_autosave.stop();
+    setDocument(documentOf(left), true);
+    // Kept by this copy from now on; the left file goes only once its configuration is safe here.
+    if (writeAutosave())
+        discard(left);
+    else
+        left.release();
     return {};
 }
 
-void DocumentController::discardRecovery()
+void DocumentController::discard(AutosaveFile& left)
 {
-    if (QFileInfo::exists(autosavePath()) && !QFile::remove(autosavePath()))
-        qCWarning(lcService).noquote() << "cannot remove" << autosavePath();
-    m_store.set(QString::fromLatin1(kAutosaveDocumentKey), QString());
+    if (left.isLegacy())
+        m_store.set(QString::fromLatin1(kAutosaveDocumentKey), QString());
+    left.remove();
 }
 
 void DocumentController::closeCleanly()
 {
     m_autosave.stop();
-    discardRecovery();
+    discardAutosave();
 }
 
 } // namespace zr::service

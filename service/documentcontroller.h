@@ -1,8 +1,9 @@
 #pragma once
 // The open configuration file behind the page: its path, whether it has unsaved changes,
-// the recent files (kept in the views' persistent store) and the autosave that lets the next
-// start restore what a killed or crashed run was editing. Files are written whole and then
-// renamed, so a failed save leaves the old file as it was.
+// the recent files (kept in the views' persistent store) and this copy's own autosave, which
+// lets a later start restore what a killed or crashed run was editing. Files are written
+// whole and then renamed, so a failed save leaves the old file as it was.
+#include "autosavefile.h"
 #include "result.h"
 #include "subscription.h"
 
@@ -10,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+
+#include <vector>
 
 namespace zr::config {
 class EditorModel;
@@ -21,8 +24,8 @@ class KeyValueStore;
 namespace zr::service {
 
 inline constexpr char kRecentFilesKey[] = "recentFiles";
+// The document of the single autosave that earlier versions kept.
 inline constexpr char kAutosaveDocumentKey[] = "autosaveDocument";
-inline constexpr char kAutosaveFileName[] = "autosave.zr540";
 
 class DocumentController final : public QObject {
     Q_OBJECT
@@ -43,7 +46,12 @@ public:
     QString path() const { return m_path; }
     // "name.zr540", or empty without a document.
     QString fileName() const;
+    // Changed since the last file open or save or, without a document, since the last list
+    // row was applied: a preset as the list gives it holds nothing to save.
     bool isModified() const { return m_modified; }
+    // A list row was applied. Without a document the page now holds a preset, which needs
+    // no saving and no autosave; a document's file now differs from the page, as after an edit.
+    void presetApplied();
 
     // Opens a file: its values go to the page and it becomes the document. On success the
     // answer lists the file's unknown keys, which were ignored; on failure the page is left
@@ -58,15 +66,22 @@ public:
     // The last files opened or saved, newest first.
     QStringList recentFiles() const;
 
-    // An autosave left by a run that did not end cleanly.
-    bool hasRecovery() const;
-    // Puts the autosaved configuration back, with its document and marked modified.
-    Result<void> restoreRecovery();
-    void discardRecovery();
-    // The window closes normally: nothing is left to recover.
+    // The autosaves left by copies that ended without closing, newest first; none that a
+    // living copy holds. Each is held by the caller until it is restored, discarded or dropped.
+    std::vector<AutosaveFile> leftAutosaves() const;
+    // The path of the document a left autosave belongs to; empty for one never saved.
+    QString documentOf(const AutosaveFile& left) const;
+    // Puts a left autosave back, with its document and marked modified. It becomes this
+    // copy's own autosave at once and the left file goes; when that write fails, the left
+    // file stays for a later start.
+    Result<void> restore(AutosaveFile& left);
+    void discard(AutosaveFile& left);
+    // The window closes normally: this copy's autosave goes, and only that one.
     void closeCleanly();
 
-    QString autosavePath() const;
+    // This copy's own autosave, "autosave-<id>.zr540" in the profile folder.
+    QString autosavePath() const { return m_ownAutosave.path(); }
+    bool hasAutosave() const { return m_ownAutosave.exists(); }
 
 signals:
     // The document, or whether it has unsaved changes, changed.
@@ -81,7 +96,8 @@ private:
     void setDocument(const QString& path, bool modified);
     void rememberRecent(const QString& path);
     void storeRecent(const QStringList& files);
-    void writeAutosave();
+    bool writeAutosave();
+    void discardAutosave();
     Result<void> writeTo(const QString& path);
 
     config::EditorModel& m_model;
@@ -93,6 +109,7 @@ private:
     bool m_applying = false; // a file's values are being put on the page
     bool m_autosaveFailing = false;
     QTimer m_autosave;
+    AutosaveFile m_ownAutosave;
 };
 
 } // namespace zr::service

@@ -1,5 +1,6 @@
 // Configuration files in the window: the unsaved-changes guard on close and on open, a
-// failed save, dropped files, the title, exports, autosave, and recovery after the tool was killed.
+// failed save, dropped files, the title, exports, autosave, and recovery after the tool was
+// killed, with several copies running at once.
 #include "addresstab.h"
 #include "appidentity.h"
 #include "basicsettingtab.h"
@@ -36,6 +37,8 @@
 
 #include <csignal>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <sys/resource.h>
 
 namespace zr::ui {
@@ -51,6 +54,7 @@ public:
     bool restore = false;
     QStringList askedAbout; // the file of every unsaved-changes question
     int restoreQuestions = 0;
+    QStringList restoreAskedAbout; // the file of every restore question
 
     std::optional<QString> openPath(const QString&) override { return next(opens); }
     std::optional<QString> savePath(const QString&) override { return next(saves); }
@@ -63,9 +67,10 @@ public:
         unsaved.pop_front();
         return choice;
     }
-    bool askRestore() override
+    bool askRestore(const QString& fileName, const QDateTime&) override
     {
         ++restoreQuestions;
+        restoreAskedAbout << fileName;
         return restore;
     }
 
@@ -94,6 +99,17 @@ struct Tool {
 
     const config::ChipConfig& record() const { return page->model().record(); }
     void setChannel(int channel) { page->model().formData().set(config::key::channel, channel); }
+    // A click on a row of the configuration list.
+    void clickRow(int row)
+    {
+        QTableView* table = page->configList()->table();
+        table->scrollTo(table->model()->index(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, 3)).center());
+    }
+    bool waitForAutosave() const
+    {
+        return QTest::qWaitFor([this] { return documents.hasAutosave(); }, 10000);
+    }
 
     host::FileScope scope;
     host::CommandChannel channel;
@@ -129,6 +145,12 @@ protected:
     }
 
     QString profile() const { return QDir(folder.path()).filePath(QStringLiteral("profile")); }
+
+    // The autosaves in the profile folder, by name.
+    QStringList autosavesInProfile() const
+    {
+        return QDir(profile()).entryList({QStringLiteral("autosave*.zr540")}, QDir::Files, QDir::Name);
+    }
 
     QTemporaryDir dir;
     QDir folder {dir.path()};
@@ -182,7 +204,7 @@ TEST_F(DocumentActionsTest, TheFirstAutosaveMakesTheProfileFolder)
     Tool tool(profile());
     ASSERT_FALSE(QFileInfo::exists(profile()));
     tool.setChannel(2430);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tool.documents.hasRecovery(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tool.documents.hasAutosave(); }, 5000));
 }
 
 // An autosave that cannot be written is told once, not at every edit, until one succeeds.
@@ -205,7 +227,7 @@ TEST_F(DocumentActionsTest, AFailingAutosaveIsToldOnce)
 
     ASSERT_TRUE(QFile::remove(profile()));
     tool.setChannel(2432);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tool.documents.hasRecovery(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tool.documents.hasAutosave(); }, 5000));
 }
 
 TEST_F(DocumentActionsTest, ClosingWithUnsavedChangesAsksSaveDiscardOrCancel)
@@ -246,6 +268,62 @@ TEST_F(DocumentActionsTest, ClosingWithoutUnsavedChangesAsksNothing)
     ASSERT_TRUE(tool.actions.openPath(path));
     EXPECT_TRUE(tool.window.close());
     EXPECT_TRUE(tool.prompts.askedAbout.isEmpty());
+}
+
+// Without a document the question comes when anything changed since the last preset click;
+// a preset as the list gives it closes at once.
+TEST_F(DocumentActionsTest, ClosingAConfigurationNeverSavedAsksWhenItWasEdited)
+{
+    const QString target = folder.filePath(QStringLiteral("chosen.zr540"));
+    const auto edit = [](Tool& tool) {
+        tool.setChannel(2477);
+        ASSERT_TRUE(tool.waitForAutosave());
+    };
+    struct Row {
+        const char* name;
+        std::function<void(Tool&)> act;
+        std::deque<UnsavedChoice> choices;
+        std::deque<std::optional<QString>> saveDialog;
+        bool asks;
+        bool closes;
+    };
+    const Row rows[] = {
+        {"the first row untouched", [](Tool&) {}, {}, {}, false, true},
+        {"edited, then a row clicked",
+         [&](Tool& tool) {
+             edit(tool);
+             tool.clickRow(2);
+             QTest::qWait(300); // the address editor loads the row 200 ms later
+         },
+         {}, {}, false, true},
+        {"edited, cancel", edit, {UnsavedChoice::Cancel}, {}, true, false},
+        {"edited, don't save", edit, {UnsavedChoice::Discard}, {}, true, true},
+        {"edited, save, the dialog cancelled", edit, {UnsavedChoice::Save}, {std::nullopt}, true, false},
+        {"edited, saved to a file", edit, {UnsavedChoice::Save}, {target}, true, true},
+        {"a row clicked, then a pipe toggled",
+         [](Tool& tool) {
+             tool.clickRow(1);
+             QTest::qWait(300);
+             tool.page->addressTab()->editor()->pipeTag(3)->click();
+             ASSERT_TRUE(tool.waitForAutosave());
+         },
+         {UnsavedChoice::Cancel}, {}, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Tool tool(profile());
+        row.act(tool);
+        tool.prompts.unsaved = row.choices;
+        tool.prompts.saves = row.saveDialog;
+
+        EXPECT_EQ(tool.window.close(), row.closes);
+        EXPECT_EQ(tool.window.isVisible(), !row.closes);
+        EXPECT_EQ(tool.prompts.askedAbout, row.asks ? QStringList {QString()} : QStringList {});
+        EXPECT_TRUE(tool.prompts.saves.empty()) << "the save-as dialog was asked for";
+        // A window that stays keeps its recovery; a closed one leaves nothing.
+        EXPECT_EQ(tool.documents.hasAutosave(), !row.closes);
+    }
+    EXPECT_TRUE(contentsOf(target).contains("\"channel\": 2477,"));
 }
 
 TEST_F(DocumentActionsTest, OpeningAnotherFileAsksFirstAndCancelKeepsTheConfiguration)
@@ -354,21 +432,70 @@ TEST_F(DocumentActionsTest, TheListsContextMenuOffersTheFileActionsAndRecentFile
     EXPECT_EQ(tool.record().number(config::key::channel), 2420);
 }
 
-// Runs only as the child process of the recovery test below: opens the file it is given,
-// edits it, waits for the autosave and then waits to be killed.
+// Runs only as a child process of the recovery tests below, as one running copy of the
+// tool: opens the file it is given (or stays on the first row), sets the channel, waits for
+// the autosave and then waits to be killed.
 TEST(DocumentRecoveryChild, EditsAndWaitsToBeKilled)
 {
     const QString profile = qEnvironmentVariable("ZR_RECOVERY_PROFILE");
     if (profile.isEmpty())
-        GTEST_SKIP() << "runs as the child process of DocumentActionsTest.RecoveryAfterTheToolWasKilled";
+        GTEST_SKIP() << "runs as the child process of DocumentActionsTest's recovery tests";
+    // Named as the program is: its lock then names an application other than this executable.
+    QCoreApplication::setApplicationName(QStringLiteral("ZR540 code generation tool"));
     Tool tool(profile);
-    ASSERT_TRUE(tool.actions.openPath(qEnvironmentVariable("ZR_RECOVERY_FILE")));
-    tool.setChannel(2470);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(tool.documents.autosavePath()); }, 10000));
-    std::printf("AUTOSAVED\n");
+    if (const QString file = qEnvironmentVariable("ZR_RECOVERY_FILE"); !file.isEmpty())
+        ASSERT_TRUE(tool.actions.openPath(file));
+    tool.setChannel(qEnvironmentVariableIntValue("ZR_RECOVERY_CHANNEL"));
+    ASSERT_TRUE(tool.waitForAutosave());
+    std::printf("AUTOSAVED %s\n", qPrintable(tool.documents.autosavePath()));
     std::fflush(stdout);
     QTest::qWait(60000);
 }
+
+// A running copy of the tool in a process of its own, on the test's profile folder.
+class RunningCopy {
+public:
+    RunningCopy(const QString& profile, int channel, const QString& file = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZR_RECOVERY_PROFILE"), profile);
+        env.insert(QStringLiteral("ZR_RECOVERY_FILE"), file);
+        env.insert(QStringLiteral("ZR_RECOVERY_CHANNEL"), QString::number(channel));
+        m_process.setProcessEnvironment(env);
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--gtest_filter=DocumentRecoveryChild.EditsAndWaitsToBeKilled")});
+    }
+    ~RunningCopy() { kill(); }
+
+    // Until its autosave is written; false when it ended first.
+    bool waitForAutosave()
+    {
+        if (!m_process.waitForStarted())
+            return false;
+        (void)QTest::qWaitFor([&] {
+            m_said += m_process.readAllStandardOutput();
+            return m_said.contains("AUTOSAVED") || m_process.state() == QProcess::NotRunning;
+        }, 30000);
+        return m_said.contains("AUTOSAVED");
+    }
+    QString said() { return QString::fromUtf8(m_said + m_process.readAllStandardError()); }
+    QString autosavePath() const
+    {
+        const auto start = m_said.indexOf("AUTOSAVED ") + 10;
+        return QString::fromUtf8(m_said.mid(start, m_said.indexOf('\n', start) - start));
+    }
+    void kill()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_said;
+};
 
 TEST_F(DocumentActionsTest, RecoveryAfterTheToolWasKilled)
 {
@@ -377,41 +504,137 @@ TEST_F(DocumentActionsTest, RecoveryAfterTheToolWasKilled)
         const QString path = writeFile(QStringLiteral("killed.zr540"), 0, 2420);
         const QByteArray saved = contentsOf(path);
 
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZR_RECOVERY_PROFILE"), profile());
-        env.insert(QStringLiteral("ZR_RECOVERY_FILE"), path);
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=DocumentRecoveryChild.EditsAndWaitsToBeKilled")});
-        ASSERT_TRUE(child.waitForStarted());
-        QByteArray said;
-        (void)QTest::qWaitFor([&] {
-            said += child.readAllStandardOutput();
-            return said.contains("AUTOSAVED") || child.state() == QProcess::NotRunning;
-        }, 30000);
-        ASSERT_TRUE(said.contains("AUTOSAVED")) << said.toStdString() << child.readAllStandardError().toStdString();
-        child.kill();
-        ASSERT_TRUE(child.waitForFinished());
+        RunningCopy copy(profile(), 2470, path);
+        ASSERT_TRUE(copy.waitForAutosave()) << copy.said().toStdString();
+        copy.kill();
 
         // Started again on the same profile.
         Tool tool(profile());
         tool.prompts.restore = restore;
         tool.actions.offerRecovery();
         EXPECT_EQ(tool.prompts.restoreQuestions, 1);
+        EXPECT_EQ(tool.prompts.restoreAskedAbout, QStringList {QStringLiteral("killed.zr540")});
         if (restore) {
             EXPECT_EQ(tool.record().number(config::key::channel), 2470);
             EXPECT_EQ(tool.window.windowTitle(), QStringLiteral("killed.zr540* - ") + kTitle);
+            // This copy keeps it now, under its own name.
+            EXPECT_EQ(autosavesInProfile(), QStringList {QFileInfo(tool.documents.autosavePath()).fileName()});
         } else {
             // The start is the usual one: the first row, no document.
             EXPECT_EQ(tool.record().number(config::key::channel), 2402);
             EXPECT_EQ(tool.page->model().selectedRow(), 0);
             EXPECT_EQ(tool.window.windowTitle(), kTitle);
-            EXPECT_FALSE(tool.documents.hasRecovery());
+            EXPECT_TRUE(autosavesInProfile().isEmpty());
         }
+        EXPECT_FALSE(QFileInfo::exists(copy.autosavePath()));
+        EXPECT_TRUE(tool.documents.leftAutosaves().empty());
         EXPECT_EQ(contentsOf(path), saved);
         tool.documents.closeCleanly();
     }
+}
+
+// Two copies running at once each keep their own autosave. A killed copy's is offered to the
+// next start; a living copy's is never offered, and a clean close takes only its own.
+TEST_F(DocumentActionsTest, EveryRunningCopyHasItsOwnAutosave)
+{
+    RunningCopy living(profile(), 2471);
+    RunningCopy killed(profile(), 2472);
+    ASSERT_TRUE(living.waitForAutosave()) << living.said().toStdString();
+    ASSERT_TRUE(killed.waitForAutosave()) << killed.said().toStdString();
+    ASSERT_NE(living.autosavePath(), killed.autosavePath());
+    EXPECT_TRUE(contentsOf(living.autosavePath()).contains("\"channel\": 2471,"));
+    EXPECT_TRUE(contentsOf(killed.autosavePath()).contains("\"channel\": 2472,"));
+    {
+        Tool next(profile());
+        next.actions.offerRecovery();
+        EXPECT_EQ(next.prompts.restoreQuestions, 0) << "both copies still run";
+    }
+    killed.kill();
+
+    Tool next(profile());
+    next.prompts.restore = true;
+    next.actions.offerRecovery();
+    EXPECT_EQ(next.prompts.restoreAskedAbout, QStringList {QString()});
+    EXPECT_EQ(next.record().number(config::key::channel), 2472);
+    EXPECT_FALSE(QFileInfo::exists(killed.autosavePath()));
+    EXPECT_TRUE(contentsOf(living.autosavePath()).contains("\"channel\": 2471,"));
+
+    // Two controllers of one process write two files as well.
+    Tool other(profile());
+    other.setChannel(2473);
+    next.setChannel(2474);
+    ASSERT_TRUE(other.waitForAutosave());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return contentsOf(next.documents.autosavePath()).contains("\"channel\": 2474,"); }, 5000));
+    EXPECT_NE(other.documents.autosavePath(), next.documents.autosavePath());
+    EXPECT_TRUE(contentsOf(other.documents.autosavePath()).contains("\"channel\": 2473,"));
+    EXPECT_TRUE(next.documents.leftAutosaves().empty());
+
+    next.documents.closeCleanly();
+    EXPECT_FALSE(QFileInfo::exists(next.documents.autosavePath()));
+    EXPECT_TRUE(other.documents.hasAutosave());
+    EXPECT_TRUE(QFileInfo::exists(living.autosavePath()));
+
+    living.kill();
+    Tool last(profile());
+    last.actions.offerRecovery();
+    EXPECT_EQ(last.prompts.restoreQuestions, 1) << "the living copy of this process is not offered";
+    EXPECT_FALSE(QFileInfo::exists(living.autosavePath())) << "not restored: discarded";
+    EXPECT_TRUE(other.documents.hasAutosave());
+}
+
+// Several copies ended without closing: each is offered. Only one configuration fits the page,
+// so restoring the next one asks about the one restored before, as closing would.
+TEST_F(DocumentActionsTest, EveryLeftAutosaveIsOfferedInTurn)
+{
+    struct Row {
+        const char* name;
+        UnsavedChoice aboutTheFirst;
+        int channelShown;
+        int autosavesLeft; // besides the restoring copy's own
+    };
+    const Row rows[] = {
+        {"the first dropped", UnsavedChoice::Discard, 2481, 0},
+        {"cancelled: the second stays for a later start", UnsavedChoice::Cancel, 2482, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const int channel : {2481, 2482}) { // ended without closing, one after the other
+            Tool copy(profile());
+            copy.setChannel(channel);
+            ASSERT_TRUE(copy.waitForAutosave());
+        }
+        Tool tool(profile());
+        tool.prompts.restore = true;
+        tool.prompts.unsaved = {row.aboutTheFirst};
+        tool.actions.offerRecovery();
+        EXPECT_EQ(tool.prompts.restoreQuestions, 2);
+        EXPECT_EQ(tool.prompts.askedAbout, QStringList {QString()}) << "asked once, about the newest, restored first";
+        EXPECT_EQ(tool.record().number(config::key::channel), row.channelShown);
+        EXPECT_EQ(tool.documents.leftAutosaves().size(), static_cast<std::size_t>(row.autosavesLeft));
+        tool.documents.closeCleanly();
+        for (auto& left : tool.documents.leftAutosaves())
+            tool.documents.discard(left);
+    }
+}
+
+// Earlier versions kept one "autosave.zr540" for every copy, its document in the store.
+TEST_F(DocumentActionsTest, TheSingleAutosaveOfAnEarlierVersionIsOffered)
+{
+    const QString path = writeFile(QStringLiteral("older.zr540"), 4, 2466);
+    QDir().mkpath(profile());
+    ASSERT_TRUE(QFile::copy(path, QDir(profile()).filePath(QStringLiteral("autosave.zr540"))));
+    {
+        host::KeyValueStore store(profile());
+        ASSERT_TRUE(store.set(QString::fromLatin1(service::kAutosaveDocumentKey), path));
+    }
+    Tool tool(profile());
+    tool.prompts.restore = true;
+    tool.actions.offerRecovery();
+    EXPECT_EQ(tool.prompts.restoreAskedAbout, QStringList {QStringLiteral("older.zr540")});
+    EXPECT_EQ(tool.record().number(config::key::channel), 2466);
+    EXPECT_EQ(tool.window.windowTitle(), QStringLiteral("older.zr540* - ") + kTitle);
+    EXPECT_EQ(autosavesInProfile(), QStringList {QFileInfo(tool.documents.autosavePath()).fileName()});
+    EXPECT_EQ(tool.store.get(QString::fromLatin1(service::kAutosaveDocumentKey)).value_or(QStringLiteral("unset")), QString());
 }
 
 } // namespace

@@ -86,8 +86,9 @@ DocumentActions::DocumentActions(HomePage& page, service::DocumentController& do
         showMessage(&m_page, MessageKind::Error, kAutosaveFailed + error);
     });
     connect(&window, &host::MainWindow::filesDropped, this, &DocumentActions::onFilesDropped);
+    connect(page.configList(), &ConfigListView::rowApplied, &documents, &service::DocumentController::presetApplied);
     window.setCloseGuard([this] {
-        if (!mayReplaceConfiguration())
+        if (!mayDiscardEdits())
             return false;
         m_documents.closeCleanly();
         return true;
@@ -153,6 +154,19 @@ bool DocumentActions::mayReplaceConfiguration()
 {
     if (!m_documents.hasDocument() || !m_documents.isModified())
         return true;
+    return resolveUnsaved();
+}
+
+bool DocumentActions::mayDiscardEdits()
+{
+    if (!m_documents.isModified())
+        return true;
+    return resolveUnsaved();
+}
+
+bool DocumentActions::resolveUnsaved()
+{
+    // Without a document, saving asks where.
     switch (m_prompts.askUnsaved(m_documents.fileName())) {
     case UnsavedChoice::Save:
         return save();
@@ -248,18 +262,22 @@ bool DocumentActions::saveAs()
 
 void DocumentActions::offerRecovery()
 {
-    if (!m_documents.hasRecovery())
-        return;
-    if (!m_prompts.askRestore()) {
-        m_documents.discardRecovery();
-        return;
+    for (service::AutosaveFile& left : m_documents.leftAutosaves()) {
+        const QString fileName = QFileInfo(m_documents.documentOf(left)).fileName();
+        if (!m_prompts.askRestore(fileName, left.written())) {
+            m_documents.discard(left);
+            continue;
+        }
+        // Only one configuration fits the page: the one restored before is saved or dropped first.
+        if (!mayDiscardEdits())
+            continue;
+        if (const auto restored = m_documents.restore(left); !restored) {
+            showMessage(&m_page, MessageKind::Error, QStringLiteral("恢复配置失败:") + QString::fromStdString(restored.error()));
+            m_documents.discard(left);
+            continue;
+        }
+        afterOpen();
     }
-    if (const auto restored = m_documents.restoreRecovery(); !restored) {
-        showMessage(&m_page, MessageKind::Error, QStringLiteral("恢复配置失败:") + QString::fromStdString(restored.error()));
-        m_documents.discardRecovery();
-        return;
-    }
-    afterOpen();
 }
 
 void DocumentActions::onFilesDropped(const QStringList& paths)

@@ -2,7 +2,8 @@
 // The page's way into configuration files: the open, save and save-as buttons at the right
 // of the list title, their shortcuts (Ctrl+O, Ctrl+S, Ctrl+Shift+S), the list's context menu
 // with the recent files, files dropped onto the window, the unsaved-changes guard before
-// another file opens or the window closes, and the offer to restore an autosave at start.
+// another file opens or the window closes, and the offer at start to restore the autosaves
+// that copies which ended without closing left behind.
 #include <QObject>
 #include <QString>
 
@@ -39,7 +40,12 @@ public:
     // The guard: true when the configuration on the page may be replaced, after the user
     // saved or dropped the unsaved changes of the open document.
     bool mayReplaceConfiguration();
-    // At start: offers to restore the autosave of a run that did not end cleanly.
+    // The guard before the window closes: true when nothing changed since the last preset
+    // click, file open or save, or the user saved or dropped those changes.
+    bool mayDiscardEdits();
+    // At start: offers each autosave left by a copy that did not end cleanly, one question
+    // each; restored or not, it goes. Restoring a second one asks first about the one
+    // restored before, as closing would; a cancel there leaves it for a later start.
     void offerRecovery();
 
     // The list's context menu as it stands: open, save, save as, then the recent files.
@@ -52,6 +58,7 @@ public:
 
 private:
     bool pageCovered() const;
+    bool resolveUnsaved();
     void addButtons();
     void afterOpen();
     void showTitle();

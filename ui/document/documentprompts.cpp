@@ -10,6 +10,12 @@ namespace {
 
 const QString kFilter = QStringLiteral("ZR540配置文件 (*.zr540)");
 
+// What the questions call a configuration that was never saved to a file.
+QString shownName(const QString& fileName)
+{
+    return fileName.isEmpty() ? QStringLiteral("未命名") : fileName;
+}
+
 QString title(QWidget* parent)
 {
     return parent ? parent->window()->windowTitle() : QString();
@@ -36,7 +42,7 @@ std::optional<QString> NativeDocumentPrompts::savePath(const QString& proposal)
 UnsavedChoice NativeDocumentPrompts::askUnsaved(const QString& fileName)
 {
     QMessageBox box(QMessageBox::Warning, title(m_parent),
-                    QStringLiteral("配置文件 %1 有未保存的修改，是否保存?").arg(fileName), QMessageBox::NoButton, m_parent);
+                    QStringLiteral("配置文件 %1 有未保存的修改，是否保存?").arg(shownName(fileName)), QMessageBox::NoButton, m_parent);
     QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
     QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
@@ -50,10 +56,14 @@ UnsavedChoice NativeDocumentPrompts::askUnsaved(const QString& fileName)
     return UnsavedChoice::Cancel;
 }
 
-bool NativeDocumentPrompts::askRestore()
+bool NativeDocumentPrompts::askRestore(const QString& fileName, const QDateTime& written)
 {
     QMessageBox box(QMessageBox::Question, title(m_parent),
                     QStringLiteral("上次运行没有正常关闭，是否恢复自动保存的配置?"), QMessageBox::NoButton, m_parent);
+    // Several copies may have left one each: the question says which this is. The date and
+    // the time stay on one line.
+    box.setInformativeText(QStringLiteral("配置文件 %1，自动保存于 %2")
+                               .arg(shownName(fileName), written.toString(QStringLiteral("yyyy-MM-dd\u00A0HH:mm:ss"))));
     QPushButton* restore = box.addButton(QStringLiteral("恢复"), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(QStringLiteral("不恢复"), QMessageBox::RejectRole);
     box.setDefaultButton(restore);

@@ -1,6 +1,7 @@
 #pragma once
 // The questions the document actions ask the user, behind one small interface so that
 // tests can answer them.
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -17,10 +18,12 @@ public:
     virtual std::optional<QString> openPath(const QString& folder) = 0;
     // Where to save, starting from `proposal`; nothing when the user cancels.
     virtual std::optional<QString> savePath(const QString& proposal) = 0;
-    // The document `fileName` has unsaved changes: save them, drop them, or stay?
+    // The document `fileName` (empty for a configuration never saved) has unsaved changes:
+    // save them, drop them, or stay?
     virtual UnsavedChoice askUnsaved(const QString& fileName) = 0;
-    // The last run ended without closing: restore its autosave?
-    virtual bool askRestore() = 0;
+    // A run ended without closing: restore the autosave it left of `fileName` (empty for a
+    // configuration never saved), written at `written`?
+    virtual bool askRestore(const QString& fileName, const QDateTime& written) = 0;
 };
 
 // The desktop's file dialogs and message boxes, over `parent`.
@@ -31,7 +34,7 @@ public:
     std::optional<QString> openPath(const QString& folder) override;
     std::optional<QString> savePath(const QString& proposal) override;
     UnsavedChoice askUnsaved(const QString& fileName) override;
-    bool askRestore() override;
+    bool askRestore(const QString& fileName, const QDateTime& written) override;
 
 private:
     QWidget* m_parent;
