@@ -204,7 +204,7 @@ TEST(Messages, ALongerNoticeStaysLongerAndNoneGoesWhileThePointerRestsOnIt)
     // With the time it had left when the pointer came.
     const int left = hovered->remainingMs();
     EXPECT_GE(left, MessageNotice::kAfterHoverMs);
-    EXPECT_LE(left, kMessageDurationMs);
+    EXPECT_LE(left, kMessageDurationMs * 21 / 20); // a coarse timer may end up to 5 % late
     EXPECT_TRUE(QTest::qWaitFor([&] { return !hovered; }, left + 1000));
     EXPECT_TRUE(longer);
 }
