@@ -7,8 +7,11 @@
 #include "utf8.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <set>
 
 namespace zr::config {
 
@@ -80,6 +83,73 @@ std::optional<std::string> problemWithField(const FieldDescriptor& field, const 
         return problemWithByteList(value);
     return std::nullopt;
 }
+
+// Keys that an object of the file names more than once. JSON readers keep the last value
+// without a word, so the reader sees the keys as they are parsed. Each is named the way the
+// other problems name its place: "format", "channel (Channel)", "addressEditor.pipeBytes".
+class RepeatedKeys final {
+public:
+    std::vector<FileProblem> problems;
+
+    void onEvent(OrderedJson::parse_event_t event, const OrderedJson& parsed)
+    {
+        using Event = OrderedJson::parse_event_t;
+        switch (event) {
+        case Event::object_start:
+        case Event::array_start:
+            m_open.push_back({pathOfNext(), event == Event::object_start, {}, {}});
+            break;
+        case Event::object_end:
+        case Event::array_end:
+            if (!m_open.empty())
+                m_open.pop_back();
+            break;
+        case Event::key:
+            if (!m_open.empty() && parsed.is_string())
+                onKey(m_open.back(), parsed.get<std::string>());
+            break;
+        case Event::value:
+            break;
+        }
+    }
+
+private:
+    struct Open {
+        std::vector<std::string> path; // the keys that lead to it; a list adds none
+        bool isObject;
+        std::set<std::string> keys;
+        std::string lastKey;
+    };
+
+    std::vector<std::string> pathOfNext() const
+    {
+        if (m_open.empty())
+            return {};
+        std::vector<std::string> path = m_open.back().path;
+        if (m_open.back().isObject)
+            path.push_back(m_open.back().lastKey);
+        return path;
+    }
+
+    void onKey(Open& object, const std::string& name)
+    {
+        object.lastKey = name;
+        if (object.keys.insert(name).second)
+            return;
+        std::string field = fmt::format("{}", fmt::join(object.path, "."));
+        if (object.path == std::vector<std::string> {"config"}) {
+            const FieldDescriptor* known = findField(name);
+            field = known ? fieldNameInMessages(*known) : name;
+        } else {
+            field = field.empty() ? name : field + "." + name;
+        }
+        // Named once, however often it is repeated.
+        if (std::ranges::find(problems, field, &FileProblem::field) == problems.end())
+            problems.push_back({field, "given twice"});
+    }
+
+    std::vector<Open> m_open;
+};
 
 class Reader final {
 public:
@@ -243,8 +313,12 @@ std::expected<OpenedConfig, ConfigFileError> readConfigFile(std::string_view byt
     if (!zr::isUtf8(bytes))
         return fail({{"", "not a configuration file: the text is not UTF-8"}});
     OrderedJson file;
+    RepeatedKeys repeated;
     try {
-        file = OrderedJson::parse(bytes);
+        file = OrderedJson::parse(bytes, [&repeated](int, OrderedJson::parse_event_t event, OrderedJson& parsed) {
+            repeated.onEvent(event, parsed);
+            return true;
+        });
     } catch (const nlohmann::json::exception& e) {
         return fail({{"", "not a configuration file: not JSON: " + parseErrorText(e)}});
     }
@@ -252,6 +326,7 @@ std::expected<OpenedConfig, ConfigFileError> readConfigFile(std::string_view byt
         return fail({{"", "not a configuration file: expected a JSON object at the top"}});
 
     Reader reader;
+    reader.problems = std::move(repeated.problems);
     if (!reader.checkHeader(file))
         return fail(std::move(reader.problems));
     OpenedConfig opened;

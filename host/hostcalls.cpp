@@ -59,6 +59,19 @@ void HostCalls::removeFile(const QString& path, QObject* context, Done<void> don
                      doneWithoutResult(std::move(done)));
 }
 
+void HostCalls::exists(const QString& path, QObject* context, Done<bool> done)
+{
+    m_channel.invoke(QStringLiteral("fs.exists"), {{QStringLiteral("path"), path}}, context,
+                     [done = std::move(done)](const CommandResult& answer) {
+                         if (!answer)
+                             done(std::unexpected(answer.error()));
+                         else if (!answer->isBool())
+                             done(std::unexpected(std::string("the file service gave no answer to whether the path exists")));
+                         else
+                             done(answer->toBool());
+                     });
+}
+
 void HostCalls::unzip(const QString& zipPath, const QString& distPath, QObject* context, Done<void> done)
 {
     const QJsonObject paths {{QStringLiteral("zipPath"), zipPath}, {QStringLiteral("distPath"), distPath}};

@@ -47,6 +47,8 @@ public:
 
     void writeFile(const QString& path, const QByteArray& contents, QObject* context, Done<void> done);
     void removeFile(const QString& path, QObject* context, Done<void> done);
+    // Whether a file or folder is at `path`.
+    void exists(const QString& path, QObject* context, Done<bool> done);
 
     void unzip(const QString& zipPath, const QString& distPath, QObject* context, Done<void> done);
 

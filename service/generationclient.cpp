@@ -7,6 +7,23 @@
 
 namespace zr::service {
 
+namespace {
+
+// A URL outside the HTTP scope never went on the network.
+bool isScopeRefusal(const std::string& error)
+{
+    return error.starts_with("url not allowed on the configured scope: ");
+}
+
+} // namespace
+
+QString serviceUnreachableNote(const QString& baseUrl)
+{
+    return QStringLiteral("（生成服务 %1 没有应答：请用 make run 启动它；安装的工具请从启动器"
+                          "（桌面菜单中的“ZR540 Code Generator”）打开，启动器会一并启动它）")
+        .arg(baseUrl);
+}
+
 GenerationClient::GenerationClient(host::CommandChannel& channel, QString baseUrl, QObject* parent)
     : QObject(parent), m_host(channel), m_baseUrl(baseUrl.isEmpty() ? serviceBaseUrl() : std::move(baseUrl))
 {
@@ -61,6 +78,13 @@ void GenerationClient::post(const char* endpoint, const QByteArray& requestJson,
     request.wantsText = wantsText;
     request.timeoutMs = kRequestTimeoutMs;
 
+    // Every failure that is no HTTP status means the service gave no usable answer.
+    sent = [sent, note = serviceUnreachableNote(m_baseUrl).toStdString()](const zr::Result<host::HttpAnswer>& answer) {
+        if (answer || isScopeRefusal(answer.error()))
+            sent(answer);
+        else
+            sent(std::unexpected(answer.error() + note));
+    };
     QPointer<QObject> guard(context);
     withClient([this, request, guard, sent](const zr::Result<int>& client) mutable {
         if (!guard)

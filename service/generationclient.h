@@ -3,7 +3,9 @@
 // service for the whole run, made on the first request. Every request is a POST of the
 // compact JSON request with a time limit for the whole exchange. An answer with a status
 // outside 2xx is a failure whose text names the status and the service's explanation; a
-// 2xx body is the answer, passed on unchanged.
+// 2xx body is the answer, passed on unchanged. An exchange that fails on the network (the
+// connection refused or cut, no answer in time) adds to the system's reason what to do: the
+// service at the tool's address does not answer, and what starts it.
 #include "hostcalls.h"
 #include "result.h"
 
@@ -23,6 +25,9 @@ namespace zr::service {
 
 // 60000 seconds: long enough for the service to build a whole project.
 inline constexpr double kRequestTimeoutMs = 60000.0 * 1000.0;
+
+// What follows the system's reason when the service at `baseUrl` cannot be reached.
+QString serviceUnreachableNote(const QString& baseUrl);
 
 class GenerationClient final : public QObject {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "zipcontainer.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 
 namespace zr::service {
 
@@ -17,13 +18,17 @@ QString errorText(const std::string& error)
 
 } // namespace
 
-QString archivePathIn(const QString& folder)
+QString archivePathIn(const QString& folder, const QString& archiveName)
 {
-    const QString archive = QString::fromLatin1(kArchiveName);
     // A drive or file-system root already ends with the separator.
     if (folder.endsWith(QDir::separator()))
-        return folder + archive;
-    return folder + QDir::separator() + archive;
+        return folder + archiveName;
+    return folder + QDir::separator() + archiveName;
+}
+
+QString freshArchiveName()
+{
+    return QStringLiteral("temp-%1.zip").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
 }
 
 ProjectExport::ProjectExport(host::CommandChannel& channel, config::EditorModel& model, GenerationClient& client,
@@ -71,17 +76,47 @@ void ProjectExport::chooseFolder(quint64 run, const QByteArray& archive)
 void ProjectExport::write(const QByteArray& archive, const QString& folder)
 {
     qCInfo(lcService).noquote() << "filePath" << folder;
-    const QString archivePath = archivePathIn(folder);
-    host().writeFile(archivePath, archive, this, [this, archivePath, folder](const zr::Result<void>& written) {
-        if (!written) {
-            fail(errorText(written.error()), QStringLiteral("导出失败"));
+    findFreeArchivePath(folder, 0, [this, archive, folder](const zr::Result<QString>& found) {
+        if (!found) {
+            fail(errorText(found.error()), QStringLiteral("导出失败"));
             return;
         }
-        qCInfo(lcService).noquote() << "导出成功" << archivePath;
-        unpack(archivePath, folder);
+        const QString archivePath = *found;
+        host().writeFile(archivePath, archive, this, [this, archivePath, folder](const zr::Result<void>& written) {
+            if (!written) {
+                fail(errorText(written.error()), QStringLiteral("导出失败"));
+                return;
+            }
+            qCInfo(lcService).noquote() << "导出成功" << archivePath;
+            unpack(archivePath, folder);
+        });
     });
     // Writing and unpacking go on without the busy indicator.
     setBusy(false);
+}
+
+void ProjectExport::findFreeArchivePath(const QString& folder, int attempt,
+                                        std::function<void(const zr::Result<QString>&)> found)
+{
+    // The file written here is overwritten and then removed: it must be none of the user's.
+    const QString candidate = archivePathIn(folder, attempt == 0 ? QString::fromLatin1(kArchiveName) : freshArchiveName());
+    host().exists(candidate, this, [this, folder, attempt, candidate, found](const zr::Result<bool>& taken) {
+        if (!taken) {
+            found(std::unexpected(taken.error()));
+            return;
+        }
+        if (!*taken) {
+            found(candidate);
+            return;
+        }
+        if (attempt >= kFreshArchiveNameAttempts) {
+            found(std::unexpected(QStringLiteral("cannot write %1: every name tried for the archive is taken")
+                                      .arg(candidate)
+                                      .toStdString()));
+            return;
+        }
+        findFreeArchivePath(folder, attempt + 1, found);
+    });
 }
 
 void ProjectExport::unpack(const QString& archivePath, const QString& folder)

@@ -10,6 +10,7 @@
 #include "homepage.h"
 #include "hostservices.h"
 #include "mainwindow.h"
+#include "messages.h"
 #include "paintprobe.h"
 #include "theme.h"
 #include "zr/version.h"
@@ -60,6 +61,8 @@ int main(int, char** argv)
 
     zr::host::MainWindow window(services.fileScope());
     auto* page = new zr::ui::HomePage(model, flows, &window);
+    // A damaged settings file is kept aside whenever the store first reads it; the user hears where.
+    zr::ui::tellWhenStoreIsKeptAside(services.store(), page);
     window.setCentralWidget(page);
     zr::host::PaintProbe::installIfAsked(window);
     window.show();

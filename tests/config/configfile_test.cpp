@@ -153,13 +153,18 @@ std::string validFile()
     return writeConfigFile(page.model.document());
 }
 
-// `validFile()` with `from` replaced by `to` once.
-std::string withReplaced(const std::string& from, const std::string& to)
+// `text` with `from` replaced by `to` once.
+std::string withReplaced(std::string text, const std::string& from, const std::string& to)
 {
-    std::string text = validFile();
     const auto at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// `validFile()` with `from` replaced by `to` once.
+std::string withReplaced(const std::string& from, const std::string& to)
+{
+    return withReplaced(validFile(), from, to);
 }
 
 TEST(ConfigFile, BadFilesAreRefusedWithOneErrorAndThePageKeepsItsConfiguration)
@@ -200,6 +205,13 @@ TEST(ConfigFile, BadFilesAreRefusedWithOneErrorAndThePageKeepsItsConfiguration)
         {"a pipe entry of the wrong shape", withReplaced("\"rxAddr\": [\n      [\n        true,", "\"rxAddr\": [\n      [\n        1,"),
          "bad.zr540: rxAddr: pipe 0: expected [true or false, [5 bytes]], got [1,[204,204,204,204,204]]"},
         {"a field left out", withReplaced("\"spiClk\": 1,", ""), "bad.zr540: spiClk (SPI CLK): missing"},
+        // A reader would take the last value without a word.
+        {"a field given twice", withReplaced("\"channel\": 2402,", "\"channel\": 2402,\n    \"channel\": 2480,"),
+         "bad.zr540: channel (Channel): given twice"},
+        {"keys given twice at the top and in the address editor, each named once",
+         withReplaced(withReplaced("\"version\": 1,", "\"version\": 1,\n  \"version\": 1,\n  \"version\": 1,"),
+                      "\"sharedBytes\": [", "\"pipeBytes\": [],\n    \"sharedBytes\": ["),
+         "bad.zr540: version: given twice\nbad.zr540: addressEditor.pipeBytes: given twice"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -1,7 +1,8 @@
 // The faults an export can meet on the way from the service to the user's folder, each row
 // run through both exports against a local stand-in service. Every row checks the message
 // shown, the header text kept under `headerFile`, and the exact files left in the folder
-// the chooser would give. No fault may pass as a result, and none may go untold.
+// the chooser would give, the user's own among them unchanged. No fault may pass as a
+// result, and none may go untold.
 #include "editormodel.h"
 #include "exportrecorder.h"
 #include "generationclient.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -58,6 +60,9 @@ QStringList filesIn(const QString& folder)
     return files;
 }
 
+// Where a message pattern names the note that the service gave no answer.
+const QString kNoAnswerNote = QStringLiteral("<no answer note>");
+
 struct FaultRow {
     const char* name;
     ScriptedAnswer answer; // ignored when the port is refused
@@ -69,6 +74,9 @@ struct FaultRow {
     bool headerTaken = false;
     bool chooserOpens = false;
     QStringList filesLeft;
+    // Files of the user's own in the chosen folder before the export: they stay as they were.
+    std::vector<std::pair<QString, QByteArray>> userFiles = {};
+    bool projectSucceeds = false;
 };
 
 class ExportFaultTest : public ::testing::Test {
@@ -95,16 +103,24 @@ protected:
     QTemporaryDir scratch;
 };
 
-void expectMessage(const QStringList& shown, const QString& pattern, const char* row, const char* flow)
+void expectMessage(const QStringList& shown, const QString& pattern, const char* row, const char* flow,
+                   const QString& kind = QStringLiteral("error: "))
 {
     if (pattern.isEmpty()) {
         EXPECT_TRUE(shown.isEmpty()) << row << ", " << flow << ": " << shown.join('\n').toStdString();
         return;
     }
     ASSERT_EQ(shown.size(), 1) << row << ", " << flow << ": " << shown.join('\n').toStdString();
-    const QString text = shown.first().mid(QStringLiteral("error: ").size());
-    EXPECT_TRUE(shown.first().startsWith(QLatin1String("error: ")) && QRegularExpression(pattern).match(text).hasMatch())
-        << row << ", " << flow << ": " << text.toStdString() << "\n  does not match " << pattern.toStdString();
+    const QString text = shown.first().mid(kind.size());
+    EXPECT_TRUE(shown.first().startsWith(kind) && QRegularExpression(pattern).match(text).hasMatch())
+        << row << ", " << flow << ": " << shown.first().toStdString() << "\n  does not match " << kind.toStdString()
+        << pattern.toStdString();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
 TEST_F(ExportFaultTest, EveryFaultIsToldAndLeavesOnlyWhatItMust)
@@ -127,18 +143,36 @@ TEST_F(ExportFaultTest, EveryFaultIsToldAndLeavesOnlyWhatItMust)
          "^导出失败:.*CRC-32 mismatch.*" + QRegularExpression::escape(kPartialNote) + "$", true, true,
          // The first entry stays, the second as it was written; the archive goes.
          {"Project/main.c", "Project/second.c"}},
-        {"connection refused", {}, true, "^生成头文件失败:Connection refused$", "^导出失败:Connection refused$"},
+        // A failure on the network says what to do: the service at the tool's address does not
+        // answer, and what starts it.
+        {"connection refused", {}, true, "^生成头文件失败:Connection refused" + kNoAnswerNote + "$",
+         "^导出失败:Connection refused" + kNoAnswerNote + "$"},
         {"connection cut mid-body", {200, "application/zip", test::makeZip({{"a.c", std::string(4000, 'a')}}), 40},
-         false, "^生成头文件失败:.+$", "^导出失败:.+$"},
+         false, "^生成头文件失败:.+" + kNoAnswerNote + "$", "^导出失败:.+" + kNoAnswerNote + "$"},
+        // The archive is written under a name of its own and removed; the user's file stays.
+        {"a user's temp.zip beside a good archive",
+         {200, "application/zip", test::makeZip({{"Project/main.c", "int main(void) { return 0; }\n"}})}, false,
+         QString(), "^导出成功！$", true, true, {"Project/main.c", "temp.zip"},
+         {{"temp.zip", "the user's own archive"}}, true},
+        {"a user's temp.zip beside an archive failing in its second entry",
+         {200, "application/zip", archiveFailingInItsSecondEntry()}, false, QString(),
+         "^导出失败:.*CRC-32 mismatch.*" + QRegularExpression::escape(kPartialNote) + "$", true, true,
+         {"Project/main.c", "Project/second.c", "temp.zip"}, {{"temp.zip", "the user's own archive"}}},
     };
 
     for (const FaultRow& row : rows) {
         SCOPED_TRACE(row.name);
         server.script("queryHeaderFile", {row.answer});
         server.script("downloadKeilProject", {row.answer});
-        GenerationClient client(host.channel(), baseUrlOf(row));
+        const QString baseUrl = baseUrlOf(row);
+        GenerationClient client(host.channel(), baseUrl);
+        const QString noAnswerNote = QRegularExpression::escape(serviceUnreachableNote(baseUrl));
         const QString chosen = QDir(scratch.path()).filePath(QString::fromLatin1(row.name));
         ASSERT_TRUE(QDir().mkpath(chosen));
+        for (const auto& [name, bytes] : row.userFiles) {
+            QFile own(QDir(chosen).filePath(name));
+            ASSERT_TRUE(own.open(QIODevice::WriteOnly) && own.write(bytes) == bytes.size());
+        }
 
         storeEarlierHeader();
         HeaderExport header(host.channel(), model, client);
@@ -147,7 +181,8 @@ TEST_F(ExportFaultTest, EveryFaultIsToldAndLeavesOnlyWhatItMust)
             ExportRecorder recorder(header);
             header.start();
             ASSERT_TRUE(waitUntil([&] { return !header.isBusy(); }));
-            expectMessage(recorder.messages(), row.headerMessage, row.name, "header");
+            expectMessage(recorder.messages(), QString(row.headerMessage).replace(kNoAnswerNote, noAnswerNote), row.name,
+                          "header");
         }
         const QString taken = host::decodeHttpText(QByteArray::fromStdString(row.answer.body),
                                                    QByteArray::fromStdString(row.answer.contentType));
@@ -160,10 +195,13 @@ TEST_F(ExportFaultTest, EveryFaultIsToldAndLeavesOnlyWhatItMust)
         ExportRecorder recorder(project);
         project.start();
         ASSERT_TRUE(waitUntil([&] { return !recorder.messages().isEmpty(); }));
-        expectMessage(recorder.messages(), row.projectMessage, row.name, "project");
+        expectMessage(recorder.messages(), QString(row.projectMessage).replace(kNoAnswerNote, noAnswerNote), row.name,
+                      "project", row.projectSucceeds ? QStringLiteral("success: ") : QStringLiteral("error: "));
         EXPECT_FALSE(project.isBusy());
         EXPECT_EQ(host.dialogs().opened.size(), row.chooserOpens ? 1u : 0u);
         EXPECT_EQ(filesIn(chosen), row.filesLeft);
+        for (const auto& [name, bytes] : row.userFiles)
+            EXPECT_EQ(readFile(QDir(chosen).filePath(name)), bytes) << name.toStdString();
         // The project export never touches the stored header.
         EXPECT_EQ(host.storedItem(QStringLiteral("headerFile")), row.headerTaken ? taken : kEarlierHeader);
     }

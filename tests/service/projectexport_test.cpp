@@ -1,6 +1,7 @@
-// The project export against a local service: the archive unpacked into the chosen folder,
-// the chooser and write failures, and the busy flag ending as soon as the write starts. The
-// faults of the service's answer are in the export fault table.
+// The project export against a local service: the archive unpacked into the chosen folder
+// under a name that is none of the user's files, the chooser and write failures, and the
+// busy flag ending as soon as the write starts. The faults of the service's answer are in
+// the export fault table.
 #include "editormodel.h"
 #include "exportrecorder.h"
 #include "generationclient.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -52,38 +54,66 @@ protected:
     QTemporaryDir scratch;
 };
 
+// The archive is written as "temp.zip", or under a fresh name when the user has a file of
+// that name in the folder, which is then neither overwritten nor removed.
 TEST_F(ProjectExportTest, UnpacksTheProjectIntoTheChosenFolderAndRemovesTheArchive)
 {
+    struct Row {
+        const char* name;
+        QString folderName;
+        QByteArray usersOwn; // the user's "temp.zip", if any
+        QString archiveName; // a pattern
+    };
+    const Row rows[] {
+        {"a folder without temp.zip", QStringLiteral("我的 工程 output"), {}, QStringLiteral("temp\\.zip")},
+        {"a folder with the user's temp.zip", QStringLiteral("已有 temp.zip"), "the user's own archive",
+         QStringLiteral("temp-[0-9a-f]{8}\\.zip")},
+    };
     const std::string archive = test::makeZip({{"Project/main.c", "int main(void) { return 0; }\n"},
                                                {"readme.txt", "工程说明\n"}});
-    server.script("downloadKeilProject", {{200, "application/zip", archive}});
-    const QString chosen = folder(QStringLiteral("我的 工程 output"));
-    QFile stale(QDir(chosen).filePath(QStringLiteral("temp.zip")));
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly) && stale.write("an older archive") > 0);
-    stale.close();
-    host.dialogs().folders.push_back(chosen);
-    ExportRecorder recorder(flow);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.script("downloadKeilProject", {{200, "application/zip", archive}});
+        const QString chosen = folder(row.folderName);
+        const QString usersOwn = QDir(chosen).filePath(QStringLiteral("temp.zip"));
+        if (!row.usersOwn.isEmpty()) {
+            QFile own(usersOwn);
+            ASSERT_TRUE(own.open(QIODevice::WriteOnly) && own.write(row.usersOwn) > 0);
+        }
+        host.dialogs().folders.push_back(chosen);
+        host.dialogs().opened.clear();
+        ProjectExport rowFlow(host.channel(), model, client);
+        ExportRecorder recorder(rowFlow);
 
-    flow.start();
-    ASSERT_TRUE(waitUntil([&] { return !recorder.messages().isEmpty(); }));
+        rowFlow.start();
+        ASSERT_TRUE(waitUntil([&] { return !recorder.messages().isEmpty(); }));
 
-    const QString archivePath = chosen + QDir::separator() + QStringLiteral("temp.zip");
-    // Busy ends when the write starts, before unpacking and the success message.
-    EXPECT_EQ(recorder.events, (QStringList {"busy on", "log: filePath " + chosen, "busy off",
-                                             "log: 导出成功 " + archivePath, "log: extractZip " + chosen,
-                                             "log: ZIP 文件解压成功", "success: 导出成功！"}));
-    EXPECT_EQ(readFile(QDir(chosen).filePath("Project/main.c")), QByteArray("int main(void) { return 0; }\n"));
-    EXPECT_EQ(readFile(QDir(chosen).filePath("readme.txt")), QByteArray("工程说明\n"));
-    EXPECT_FALSE(QFile::exists(archivePath));
-    // The folder chooser: one folder, no title, no start folder.
-    ASSERT_EQ(host.dialogs().opened.size(), 1u);
-    const auto& options = host.dialogs().opened.front();
-    EXPECT_TRUE(options.directory);
-    EXPECT_FALSE(options.multiple);
-    EXPECT_TRUE(options.title.isEmpty());
-    EXPECT_TRUE(options.defaultPath.isEmpty());
+        // Busy ends when the write starts, before unpacking and the success message.
+        ASSERT_EQ(recorder.events.size(), 7) << recorder.events.join('\n').toStdString();
+        const QString written = recorder.events[3].mid(QStringLiteral("log: 导出成功 ").size());
+        EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(chosen + QDir::separator()) + row.archiveName + "$")
+                        .match(written)
+                        .hasMatch())
+            << written.toStdString();
+        EXPECT_EQ(recorder.events, (QStringList {"busy on", "log: filePath " + chosen, "busy off",
+                                                 "log: 导出成功 " + written, "log: extractZip " + chosen,
+                                                 "log: ZIP 文件解压成功", "success: 导出成功！"}));
+        EXPECT_EQ(readFile(QDir(chosen).filePath("Project/main.c")), QByteArray("int main(void) { return 0; }\n"));
+        EXPECT_EQ(readFile(QDir(chosen).filePath("readme.txt")), QByteArray("工程说明\n"));
+        EXPECT_FALSE(QFile::exists(written));
+        EXPECT_EQ(QFile::exists(usersOwn), !row.usersOwn.isEmpty());
+        if (!row.usersOwn.isEmpty())
+            EXPECT_EQ(readFile(usersOwn), row.usersOwn);
+        // The folder chooser: one folder, no title, no start folder.
+        ASSERT_EQ(host.dialogs().opened.size(), 1u);
+        const auto& options = host.dialogs().opened.front();
+        EXPECT_TRUE(options.directory);
+        EXPECT_FALSE(options.multiple);
+        EXPECT_TRUE(options.title.isEmpty());
+        EXPECT_TRUE(options.defaultPath.isEmpty());
+    }
     const auto requests = server.received();
-    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].body, model.buildGenerationRequest());
 }
 

@@ -2,10 +2,15 @@
 #include "theme.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace zr::ui {
 
@@ -26,8 +31,27 @@ Palette paletteOf(MessageKind kind)
 
 constexpr int kIconSize = 16;
 constexpr int kPaddingX = 15;
+constexpr int kPaddingY = 9;
 constexpr int kIconTextGap = 10;
-constexpr int kHeight = 40;
+constexpr int kHeight = 40; // the box of a notice of one line
+constexpr int kTextX = kPaddingX + kIconSize + kIconTextGap;
+// However narrow the window, a notice keeps room for a few words a line.
+constexpr int kNarrowestText = 120;
+
+// `text` laid out as the notice's view lays it out, `width` wide (-1: lines unwrapped). The
+// view's own document is laid out lazily, as it is shown, so it cannot be asked in advance.
+std::unique_ptr<QTextDocument> laidOut(const QString& text, const QFont& font, int width)
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->setDefaultFont(font);
+    document->setDocumentMargin(0);
+    QTextOption option = document->defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document->setDefaultTextOption(option);
+    document->setPlainText(text);
+    document->setTextWidth(width);
+    return document;
+}
 
 // A filled circle with a check mark (success) or a cross (error), in the text colour.
 void drawIcon(QPainter& p, const QRectF& box, MessageKind kind, const QColor& colour)
@@ -56,21 +80,42 @@ void drawIcon(QPainter& p, const QRectF& box, MessageKind kind, const QColor& co
 } // namespace
 
 MessageNotice::MessageNotice(MessageKind kind, const QString& text, QWidget* window)
-    : QWidget(window), m_kind(kind), m_text(text)
+    : QWidget(window), m_kind(kind), m_text(text), m_textView(new QTextEdit(this))
 {
     setObjectName(QStringLiteral("message"));
     setAccessibleName(text);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
     QFont f = font();
     f.setPixelSize(14);
     setFont(f);
-    const int textWidth = fontMetrics().horizontalAdvance(text);
-    setFixedSize(kPaddingX + kIconSize + kIconTextGap + textWidth + kPaddingX, kHeight);
+
+    // Read-only and selectable: the user may copy a path or a reason out of it.
+    m_textView->setObjectName(QStringLiteral("messageText"));
+    m_textView->setReadOnly(true);
+    m_textView->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_textView->setFocusPolicy(Qt::ClickFocus);
+    m_textView->setFrameShape(QFrame::NoFrame);
+    m_textView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A path or a word wider than the box breaks anywhere rather than being cut off.
+    m_textView->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_textView->document()->setDocumentMargin(0);
+    QPalette colours = m_textView->palette();
+    colours.setColor(QPalette::Base, Qt::transparent);
+    colours.setColor(QPalette::Text, paletteOf(kind).text);
+    m_textView->setPalette(colours);
+    m_textView->viewport()->setAutoFillBackground(false);
+    m_textView->setPlainText(text);
+
+    // The sub-pixel advances of a line round up.
+    m_naturalTextWidth = static_cast<int>(std::ceil(laidOut(text, f, -1)->idealWidth())) + 1;
+
     static quint64 shown = 0;
     m_order = ++shown;
     window->installEventFilter(this); // follows the window's size
     placeAll(window);
-    QTimer::singleShot(kMessageDurationMs, this, &QObject::deleteLater);
+    m_expiry.setSingleShot(true);
+    connect(&m_expiry, &QTimer::timeout, this, &QObject::deleteLater);
+    m_expiry.start(messageDurationMs(text));
 }
 
 MessageNotice::~MessageNotice()
@@ -91,10 +136,33 @@ void MessageNotice::placeAll(QWidget* window)
 {
     int y = kTopOffset;
     for (MessageNotice* notice : noticesOf(window)) {
+        notice->fitTo(window->size());
         notice->move((window->width() - notice->width()) / 2, y);
         notice->raise();
         y += notice->height() + kStackGap;
     }
+}
+
+int MessageNotice::remainingMs() const
+{
+    return m_expiry.isActive() ? m_expiry.remainingTime() : 0;
+}
+
+void MessageNotice::fitTo(QSize windowSize)
+{
+    const int widest = std::max(kNarrowestText, windowSize.width() - 2 * kSideMargin - kTextX - kPaddingX);
+    const int textWidth = std::min(m_naturalTextWidth, widest);
+    int textHeight = static_cast<int>(std::ceil(laidOut(m_text, font(), textWidth)->size().height()));
+    // A text taller than the window scrolls inside the notice.
+    const int tallest = std::max(QFontMetrics(font()).height(), windowSize.height() - 2 * kTopOffset - 2 * kPaddingY);
+    int viewWidth = textWidth;
+    if (textHeight > tallest) {
+        textHeight = tallest;
+        viewWidth += m_textView->verticalScrollBar()->sizeHint().width();
+    }
+    const int boxHeight = std::max(kHeight, textHeight + 2 * kPaddingY);
+    setFixedSize(kTextX + viewWidth + kPaddingX, boxHeight);
+    m_textView->setGeometry(kTextX, (boxHeight - textHeight) / 2, viewWidth, textHeight);
 }
 
 bool MessageNotice::eventFilter(QObject* watched, QEvent* event)
@@ -102,6 +170,23 @@ bool MessageNotice::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         placeAll(parentWidget());
     return QWidget::eventFilter(watched, event);
+}
+
+void MessageNotice::enterEvent(QEnterEvent* event)
+{
+    // The user is reading or selecting: the time stands still.
+    if (m_expiry.isActive()) {
+        m_heldRemainingMs = m_expiry.remainingTime();
+        m_expiry.stop();
+    }
+    QWidget::enterEvent(event);
+}
+
+void MessageNotice::leaveEvent(QEvent* event)
+{
+    if (!m_expiry.isActive())
+        m_expiry.start(std::max(m_heldRemainingMs, kAfterHoverMs));
+    QWidget::leaveEvent(event);
 }
 
 void MessageNotice::paintEvent(QPaintEvent*)
@@ -112,10 +197,10 @@ void MessageNotice::paintEvent(QPaintEvent*)
     p.setPen(QPen(palette.border, 1));
     p.setBrush(palette.background);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    const QRectF icon(kPaddingX, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
+    // Beside the first line of the text.
+    const qreal lineHeight = QFontMetricsF(font()).height();
+    const QRectF icon(kPaddingX, m_textView->y() + (lineHeight - kIconSize) / 2.0, kIconSize, kIconSize);
     drawIcon(p, icon, m_kind, palette.text);
-    p.setPen(palette.text);
-    p.drawText(QRect(kPaddingX + kIconSize + kIconTextGap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, m_text);
 }
 
 } // namespace zr::ui

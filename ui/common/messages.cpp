@@ -1,8 +1,10 @@
 #include "messages.h"
 
+#include "keyvaluestore.h"
 #include "messagenotice.h"
 
 #include <QWidget>
+#include <algorithm>
 
 namespace zr::ui {
 
@@ -18,6 +20,21 @@ void showMessage(QWidget* parent, MessageKind kind, const QString& text)
 void showMessage(QWidget* parent, service::NoticeKind kind, const QString& text)
 {
     showMessage(parent, kind == service::NoticeKind::Success ? MessageKind::Success : MessageKind::Error, text);
+}
+
+void tellWhenStoreIsKeptAside(host::KeyValueStore& store, QWidget* page)
+{
+    // The store may find the damage on its writer thread: the notice is shown on the page's.
+    QObject::connect(&store, &host::KeyValueStore::keptAside, page, [page](const QString& damagedCopy) {
+        showMessage(page, MessageKind::Error, QString::fromUtf8(kStoreKeptAside) + damagedCopy);
+    });
+}
+
+int messageDurationMs(const QString& text)
+{
+    const qsizetype extra = std::max<qsizetype>(0, text.size() - kShortMessageLength);
+    return static_cast<int>(std::min<qsizetype>(kMessageDurationMs + extra * kMessageMsPerExtraCharacter,
+                                                 kLongestMessageDurationMs));
 }
 
 } // namespace zr::ui

@@ -1,11 +1,16 @@
 #pragma once
-// Short notices at the top centre of the window that vanish after 3 seconds each; notices
-// shown together stack below each other and close up as they go.
+// Notices at the top centre of the window. Each wraps within the window, its text can be
+// selected and copied, and it stays 3 seconds, longer for a longer text, and as long as the
+// pointer rests on it. Notices shown together stack below each other and close up as they go.
 #include "noticekind.h"
 
 #include <QString>
 
 class QWidget;
+
+namespace zr::host {
+class KeyValueStore;
+}
 
 namespace zr::ui {
 
@@ -17,7 +22,19 @@ void showMessage(QWidget* parent, MessageKind kind, const QString& text);
 // The message for a notice that a service flow asks for.
 void showMessage(QWidget* parent, service::NoticeKind kind, const QString& text);
 
-// How long a notice stays, in milliseconds.
+// Tells the user, over `page`'s window, each time the store keeps its damaged file aside.
+void tellWhenStoreIsKeptAside(host::KeyValueStore& store, QWidget* page);
+inline constexpr char kStoreKeptAside[] = "设置文件已损坏，已另存为: ";
+
+// How long a short notice stays, in milliseconds.
 inline constexpr int kMessageDurationMs = 3000;
+// A text of up to this many characters is short; each further one adds to its time, up to
+// the longest time a notice stays by itself.
+inline constexpr int kShortMessageLength = 40;
+inline constexpr int kMessageMsPerExtraCharacter = 60;
+inline constexpr int kLongestMessageDurationMs = 30000;
+
+// How long a notice of `text` stays while the pointer is not on it.
+int messageDurationMs(const QString& text);
 
 } // namespace zr::ui
