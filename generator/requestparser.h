@@ -17,9 +17,10 @@ inline constexpr int kMaxRequestDepth = 16;
 // `isTest`). The error text holds one line per problem, "field: problem".
 Result<RadioSettings> parseGenerationRequest(std::string_view body);
 
-// The same, asking `stopRequested` now and then while the body is read (every
-// kStopCheckInterval values); once it answers true, reading ends with the error
-// "request body: reading stopped". The service stops this way for a client that has gone.
+// The same, asking `stopRequested` now and then while the body is read (once every
+// kStopCheckInterval keys and values); once it answers true, reading ends with the error
+// "request body: reading stopped". The service stops this way for a client that has gone
+// or a request whose time is up.
 inline constexpr int kStopCheckInterval = 4096;
 Result<RadioSettings> parseGenerationRequest(std::string_view body, const std::function<bool()>& stopRequested);
 
