@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Writes the seed archives and raw decoder streams into OUT/unziparchive and OUT/decoders,
 # made by the real packers from a little text. A packer that is missing adds no seeds.
+# OUT/requestparser gets a generation request with 20,000 distinct keys it does not read
+# (200 KB): read in linear time it runs in a blink, while a parser whose time grows with
+# the square of the keys exceeds the runner's time-out on it. libFuzzer sizes its inputs by
+# the largest seed, so this one slows the target's runs; one near the service's 1 MiB limit
+# would slow them five times more.
 # Decoder seeds start with the three bytes decoders_fuzz.cpp reads: method index, flags,
 # chunk size.
 set -euo pipefail
 out=$(realpath -m "$1")
-mkdir -p "$out/unziparchive" "$out/decoders"
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$out/unziparchive" "$out/decoders" "$out/requestparser"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -48,3 +54,7 @@ if has 7zz; then
   7zz a -bd -tzip -mm=LZMA:eos=on lzma-eos.zip data >/dev/null && entrydata lzma-eos.zip | seed 4 2 3 lzma-eos
   7zz a -bd -tzip -mm=LZMA:eos=off lzma.zip data >/dev/null && entrydata lzma.zip | seed 4 0 0 lzma
 fi
+
+# A request of many keys: the first export's fields, then keys of five hex digits.
+sed -e '$ s/}[[:space:]]*$//' "$here/corpus/requestparser/first-export.json" >"$out/requestparser/many-keys.json"
+awk 'BEGIN { for (i = 0; i < 20000; i++) printf ",\"%05x\":0", i; print "}" }' >>"$out/requestparser/many-keys.json"

@@ -1,6 +1,5 @@
 #include "requestparser.h"
 
-#include "chipconfig.h"
 #include "fieldcheck.h"
 #include "fieldtable.h"
 #include "hexbyte.h"
@@ -16,7 +15,6 @@ namespace zr::generator {
 
 namespace {
 
-using config::ChipConfig;
 using config::FieldDescriptor;
 using config::FieldKey;
 using config::FieldValue;
@@ -84,9 +82,11 @@ FieldDescriptor asSent(const FieldDescriptor& field)
     return sent;
 }
 
+// Reads the table's fields from the parsed body, each looked up by its key: keys the table
+// lacks are never visited, so a body of many unknown keys costs no more than its parsing.
 class Reader {
 public:
-    explicit Reader(const ChipConfig& config) : m_config(config) {}
+    explicit Reader(const nlohmann::json& document) : m_document(document) {}
 
     // One field of the table, checked against its kind, options, bounds and steps; the
     // bounds are the widest the form ever admits (those of normal mode), since a length
@@ -102,9 +102,7 @@ public:
         }
         if (!out)
             return;
-        // An empty hex text stands for the default byte 0xCC.
-        *out = field.kind == config::FieldKind::HexText ? config::addressByteOf(value->get<std::string>())
-                                                         : *config::wholeNumberOf(*value);
+        *out = field.kind == config::FieldKind::HexText ? hexByteOf(*value) : *config::wholeNumberOf(*value);
     }
 
     void byteList(FieldKey key, std::array<int, 5>& out)
@@ -148,11 +146,20 @@ public:
 private:
     const FieldValue* present(FieldKey key)
     {
-        if (!m_config.has(key)) {
+        const auto found = m_document.find(key.str());
+        if (found == m_document.end()) {
             problem(key.name(), "missing");
             return nullptr;
         }
-        return &m_config.value(key);
+        return &*found;
+    }
+
+    // A checked hex text's byte. An empty text, and null, which the check lets through
+    // where a text may be empty, stand for the default byte 0xCC.
+    static int hexByteOf(const FieldValue& value)
+    {
+        return value.is_string() ? config::addressByteOf(value.get_ref<const std::string&>())
+                                 : config::kDefaultAddressByte;
     }
 
     void readBytes(const std::string& name, const FieldValue& bytes, std::array<int, 5>& out)
@@ -179,7 +186,7 @@ private:
         m_problems += fmt::format("{}: {}", key, what);
     }
 
-    const ChipConfig& m_config;
+    const nlohmann::json& m_document;
     std::string m_problems;
 };
 
@@ -187,13 +194,25 @@ private:
 
 Result<RadioSettings> parseGenerationRequest(std::string_view body)
 {
+    return parseGenerationRequest(body, {});
+}
+
+Result<RadioSettings> parseGenerationRequest(std::string_view body, const std::function<bool()>& stopRequested)
+{
     // The depth is bounded while parsing, before anything walks the document: printing and
     // comparing values recurse once per level, so a deep enough body would end the service.
     // The last top-level key names the field a number too large for a double sits in.
     struct TooDeep {};
+    struct Stopped {};
     std::string field;
-    const auto watch = [&field](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    int untilStopCheck = kStopCheckInterval;
+    const auto watch = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
         using Event = nlohmann::json::parse_event_t;
+        if (--untilStopCheck == 0) {
+            untilStopCheck = kStopCheckInterval;
+            if (stopRequested && stopRequested())
+                throw Stopped {};
+        }
         if ((event == Event::object_start || event == Event::array_start) && depth >= kMaxRequestDepth)
             throw TooDeep {};
         if (event == Event::key && depth == 1)
@@ -209,16 +228,14 @@ Result<RadioSettings> parseGenerationRequest(std::string_view body)
         return Error(fmt::format("{}: a number too large to read", field.empty() ? "request body" : field));
     } catch (const TooDeep&) {
         return Error(fmt::format("request body: nested deeper than {} levels", kMaxRequestDepth));
+    } catch (const Stopped&) {
+        return Error(std::string("request body: reading stopped"));
     }
     if (!document.is_object())
         return Error(fmt::format("request body: expected a JSON object, got {}", config::kindOfValue(document)));
 
-    ChipConfig config;
-    for (auto& [key, value] : document.items())
-        config.setNamed(key, std::move(value));
-
     RadioSettings s;
-    Reader read(config);
+    Reader read(document);
     for (const FieldDescriptor& field : config::fieldTable()) {
         using config::FieldKind;
         // Lists are read below; booleans and texts (`is_def`, the display texts) are carried

@@ -4,6 +4,7 @@
 #include "radiosettings.h"
 #include "result.h"
 
+#include <functional>
 #include <string_view>
 
 namespace zr::generator {
@@ -15,5 +16,12 @@ inline constexpr int kMaxRequestDepth = 16;
 // order and may include keys the generators do not read (display texts, `is_def`,
 // `isTest`). The error text holds one line per problem, "field: problem".
 Result<RadioSettings> parseGenerationRequest(std::string_view body);
+
+// The same, asking `stopRequested` now and then while the body is read (once every
+// kStopCheckInterval keys and values); once it answers true, reading ends with the error
+// "request body: reading stopped". The service stops this way for a client that has gone
+// or a request whose time is up.
+inline constexpr int kStopCheckInterval = 4096;
+Result<RadioSettings> parseGenerationRequest(std::string_view body, const std::function<bool()>& stopRequested);
 
 } // namespace zr::generator

@@ -20,6 +20,8 @@ using generator::parseGenerationRequest;
 using generator::projectArchiveOf;
 using generator::writeHeader;
 
+using Clock = std::chrono::steady_clock;
+
 constexpr const char* kTextType = "text/plain; charset=utf-8";
 constexpr const char* kZipType = "application/zip";
 
@@ -82,6 +84,72 @@ std::optional<std::string_view> readBody(const httplib::Request& request, httpli
     return body;
 }
 
+// A generation endpoint: its name, and what it makes of checked settings.
+struct Endpoint {
+    const char* name;
+    const char* contentType;
+    // The title of the 500 answered when generate fails.
+    std::string_view failureTitle;
+    Result<std::string> (*generate)(const generator::RadioSettings& settings);
+};
+
+const Endpoint kEndpoints[] = {
+    {kQueryHeaderFile, kTextType, "zr540-gen-service: internal error",
+     [](const generator::RadioSettings& settings) -> Result<std::string> { return writeHeader(settings); }},
+    {kDownloadKeilProject, kZipType, "zr540-gen-service: cannot pack the project", projectArchiveOf},
+};
+
+// Tells when the work on a request should stop: its client has gone or its time is up.
+class WorkWatch {
+public:
+    explicit WorkWatch(std::chrono::milliseconds allowed) : m_allowed(allowed), m_until(Clock::now() + allowed) {}
+
+    bool shouldStop() const { return timeIsUp() || servedClientHasGone(); }
+
+    // The answer of a request whose work stopped. A client that has gone reads no answer;
+    // the log line shows 499, as "the client closed the request" is commonly logged.
+    void answerStopped(httplib::Response& response) const
+    {
+        if (timeIsUp())
+            return reject(response, 503, "zr540-gen-service: request stopped",
+                          fmt::format("request: not answered within {} ms; try again", m_allowed.count()));
+        reject(response, 499, "zr540-gen-service: request stopped", "request: the client has gone");
+    }
+
+private:
+    bool timeIsUp() const { return Clock::now() >= m_until; }
+
+    std::chrono::milliseconds m_allowed;
+    Clock::time_point m_until;
+};
+
+// The course of every generation request: read the body, parse it, refuse it naming each
+// problem, or answer what the endpoint generates. The work stops at the first step that
+// finds the client gone or the time up; parsing, the only step that grows with the body,
+// also asks while it reads.
+void serveGeneration(const Endpoint& endpoint, std::chrono::milliseconds workDeadline,
+                     const httplib::Request& request, httplib::Response& response,
+                     const httplib::ContentReader& reader)
+{
+    const auto body = readBody(request, response, reader);
+    if (!body)
+        return;
+    const WorkWatch watch(workDeadline);
+    if (watch.shouldStop())
+        return watch.answerStopped(response);
+    const auto settings = parseGenerationRequest(*body, [&watch] { return watch.shouldStop(); });
+    if (watch.shouldStop())
+        return watch.answerStopped(response);
+    if (!settings)
+        return reject(response, 400, "zr540-gen-service: request rejected", settings.error());
+    const auto answer = endpoint.generate(*settings);
+    if (watch.shouldStop())
+        return watch.answerStopped(response);
+    if (!answer)
+        return reject(response, 500, endpoint.failureTitle, answer.error());
+    response.set_content(*answer, endpoint.contentType);
+}
+
 } // namespace
 
 GenServer::GenServer(LogSink log, ConnectionLimits limits) : m_server(limits), m_log(std::move(log))
@@ -91,34 +159,13 @@ GenServer::GenServer(LogSink log, ConnectionLimits limits) : m_server(limits), m
     // delayed acknowledgement of the headers before the body follows.
     m_server.set_tcp_nodelay(true);
 
-    m_server.Post(pathOf(kQueryHeaderFile), [](const httplib::Request& request, httplib::Response& response,
-                                                const httplib::ContentReader& reader) {
-        guarded(response, [&] {
-            const auto body = readBody(request, response, reader);
-            if (!body)
-                return;
-            const auto settings = parseGenerationRequest(*body);
-            if (!settings)
-                return reject(response, 400, "zr540-gen-service: request rejected", settings.error());
-            response.set_content(writeHeader(*settings), kTextType);
+    for (const Endpoint& endpoint : kEndpoints) {
+        m_server.Post(pathOf(endpoint.name), [&endpoint, deadline = limits.workDeadline](
+                                                 const httplib::Request& request, httplib::Response& response,
+                                                 const httplib::ContentReader& reader) {
+            guarded(response, [&] { serveGeneration(endpoint, deadline, request, response, reader); });
         });
-    });
-
-    m_server.Post(pathOf(kDownloadKeilProject), [](const httplib::Request& request, httplib::Response& response,
-                                                   const httplib::ContentReader& reader) {
-        guarded(response, [&] {
-            const auto body = readBody(request, response, reader);
-            if (!body)
-                return;
-            const auto settings = parseGenerationRequest(*body);
-            if (!settings)
-                return reject(response, 400, "zr540-gen-service: request rejected", settings.error());
-            const auto archive = projectArchiveOf(*settings);
-            if (!archive)
-                return reject(response, 500, "zr540-gen-service: cannot pack the project", archive.error());
-            response.set_content(*archive, kZipType);
-        });
-    });
+    }
 
     m_server.Get(pathOf("hello"), [](const httplib::Request&, httplib::Response& response) {
         response.set_content("hello\n", kTextType);
@@ -156,20 +203,9 @@ GenServer::GenServer(LogSink log, ConnectionLimits limits) : m_server(limits), m
     });
 }
 
-bool GenServer::bind(const std::string& address, int port)
+Result<int> GenServer::bind(const std::string& address, int port)
 {
-    if (!m_server.bind_to_port(address, port))
-        return false;
-    m_server.widenListenQueue();
-    return true;
-}
-
-int GenServer::bindToAnyPort(const std::string& address)
-{
-    const int port = m_server.bind_to_any_port(address);
-    if (port > 0)
-        m_server.widenListenQueue();
-    return port;
+    return m_server.bindAndListen(address, port);
 }
 
 bool GenServer::serve()

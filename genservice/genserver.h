@@ -2,6 +2,7 @@
 // The HTTP front of the service: the two generation endpoints under /zr540/, a "hello"
 // endpoint that does no work (the benchmark's ceiling), one log line per request.
 #include "genserverconnections.h"
+#include "result.h"
 
 #include <httplib.h>
 
@@ -23,10 +24,9 @@ class GenServer final {
 public:
     explicit GenServer(LogSink log, ConnectionLimits limits = {});
 
-    // Binds without serving yet; false when the address or port cannot be taken.
-    bool bind(const std::string& address, int port);
-    // Binds to a free port chosen by the system; the port, or -1.
-    int bindToAnyPort(const std::string& address);
+    // Binds without serving yet; port 0 takes a free port the system picks. The port, or why
+    // the address or port cannot be taken, in the system's words.
+    Result<int> bind(const std::string& address, int port);
     // Serves on the bound socket until stop(); false when serving failed.
     bool serve();
     void stop();

@@ -11,12 +11,35 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <system_error>
 
 namespace zr::genservice {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The connection this thread serves, for servedClientHasGone().
+thread_local socket_t t_servedSocket = INVALID_SOCKET;
+
+// Marks sock as the one this thread serves for as long as it lives.
+class ServedSocket final {
+public:
+    explicit ServedSocket(socket_t sock) { t_servedSocket = sock; }
+    ~ServedSocket() { t_servedSocket = INVALID_SOCKET; }
+    ServedSocket(const ServedSocket&) = delete;
+    ServedSocket& operator=(const ServedSocket&) = delete;
+};
+
+// What servers set on a listening socket: another program's connections on the port that
+// still wait out their close (TIME_WAIT) do not keep it from listening. The library's own
+// choice, SO_REUSEPORT, lets a second server listen on a port already served, and the two
+// would share its requests unnoticed; it is not set.
+void reuseAddress(socket_t sock)
+{
+    const int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
 
 // Waits until sock is ready for events or until the time is up; false when it is not ready.
 bool waitFor(socket_t sock, short events, Clock::duration wait)
@@ -161,6 +184,15 @@ private:
 
 } // namespace
 
+bool servedClientHasGone()
+{
+    const socket_t sock = t_servedSocket;
+    if (sock == INVALID_SOCKET)
+        return false;
+    pollfd entry {sock, POLLRDHUP, 0};
+    return ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 ConnectionThreads::ConnectionThreads(std::size_t maxThreads, std::function<void()> beforeShutdown)
     : m_maxThreads(std::max<std::size_t>(maxThreads, 1)), m_beforeShutdown(std::move(beforeShutdown))
 {
@@ -222,19 +254,33 @@ LimitedHttpServer::LimitedHttpServer(ConnectionLimits limits) : m_limits(limits)
         }
         return new ConnectionThreads(m_limits.maxConnectionThreads, [this] { endOpenConnections(); });
     };
+    set_socket_options(reuseAddress);
 }
 
-void LimitedHttpServer::widenListenQueue()
+Result<int> LimitedHttpServer::bindAndListen(const std::string& address, int port)
 {
-    // Listening again on a listening socket changes only the length of its queue.
-    if (const socket_t sock = svr_sock_; sock != INVALID_SOCKET)
-        ::listen(sock, SOMAXCONN);
+    // The library keeps the reason to itself; errno still holds it, since nothing the library
+    // does after the failed bind or listen sets it. Zero is left when the address cannot be
+    // resolved, which sets no errno.
+    errno = 0;
+    const int bound = port == 0 ? bind_to_any_port(address) : (bind_to_port(address, port) ? port : -1);
+    if (bound < 0) {
+        const int reason = errno;
+        return Error(reason != 0 ? std::system_category().message(reason)
+                                 : std::string("the address cannot be resolved"));
+    }
+    // The library listens with a queue of 5, so a burst of connections would wait for the
+    // client's second try, a second later. Listening again on a listening socket changes only
+    // the length of its queue.
+    ::listen(svr_sock_, SOMAXCONN);
+    return bound;
 }
 
 bool LimitedHttpServer::process_and_close_socket(socket_t sock)
 {
     bool served = false;
     if (track(sock)) {
+        const ServedSocket servedHere(sock);
         LimitedStream stream(sock, m_limits, std::chrono::seconds(write_timeout_sec_));
         // Keep-alive: the next request on the connection, until the client or the count ends
         // it, or an answer refused the request (its body may be partly unread).

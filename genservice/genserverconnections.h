@@ -4,6 +4,8 @@
 // Every request must arrive whole within a deadline, its head within a number of lines and
 // bytes, and its body within a byte budget: past any of these, reading stops and the
 // connection ends.
+#include "result.h"
+
 #include <httplib.h>
 
 #include <chrono>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -26,7 +29,16 @@ struct ConnectionLimits {
     std::size_t maxHeadBytes = 64 * 1024;
     std::size_t maxBodyReadBytes = 2 * 1024 * 1024; // raw body bytes, chunk framing included
     std::size_t maxConnectionThreads = 256;       // beyond this, connections wait their turn
+    // From the moment the request has been read until its answer is made; past it, the work
+    // on the request stops.
+    std::chrono::milliseconds workDeadline {10'000};
 };
+
+// Whether the client of the request being served on the calling thread has gone: it has
+// closed its side of the connection or reset it. Handlers run on their connection's thread;
+// on any other thread the answer is false. A client that only shuts down its sending side
+// after the request counts as gone too: nothing tells that apart from one that has left.
+bool servedClientHasGone();
 
 // A thread for each connection, started when no idle one is left, up to a bound.
 class ConnectionThreads final : public httplib::TaskQueue {
@@ -51,14 +63,26 @@ private:
     bool m_stopping = false;
 };
 
+// LimitedHttpServer below overrides a private virtual of the library and reads its protected
+// members; neither is a promise, and both change between releases. It is written against
+// 0.11 as Debian 12 packages it: another version must be checked against it before it builds.
+#ifndef CPPHTTPLIB_VERSION
+#error "genservice needs cpp-httplib 0.11.x, and this httplib.h does not say its version"
+#endif
+static_assert(std::string_view(CPPHTTPLIB_VERSION).starts_with("0.11."),
+              "genservice's LimitedHttpServer subclasses internals of cpp-httplib 0.11.x "
+              "(process_and_close_socket, process_request, svr_sock_, keep_alive_max_count_, "
+              "write_timeout_sec_); check them against cpp-httplib " CPPHTTPLIB_VERSION);
+
 // The HTTP server with the limits above applied to every connection.
 class LimitedHttpServer final : public httplib::Server {
 public:
     explicit LimitedHttpServer(ConnectionLimits limits);
 
-    // After binding: lets many clients connect at once. The library listens with a queue of
-    // 5, so a burst of connections would wait for the client's second try, a second later.
-    void widenListenQueue();
+    // Binds to address and port (0: a free port the system picks) and listens, with room for
+    // many clients connecting at once. The port, or the reason in the system's words
+    // ("Address already in use").
+    Result<int> bindAndListen(const std::string& address, int port);
 
 private:
     bool process_and_close_socket(socket_t sock) override;

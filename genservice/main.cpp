@@ -33,16 +33,16 @@ int main(int argc, char** argv)
     }
 
     GenServer server([](std::string_view line) { std::cerr << line << std::flush; });
-    const int port = options->port == 0 ? server.bindToAnyPort(options->address)
-                                        : (server.bind(options->address, options->port) ? options->port : -1);
-    if (port < 0) {
-        std::cerr << "zr540-gen-service: cannot listen on " << options->address << ":" << options->port << "\n";
+    const auto port = server.bind(options->address, options->port);
+    if (!port) {
+        std::cerr << "zr540-gen-service: cannot listen on " << options->address << ":" << options->port << ": "
+                  << port.error() << "\n";
         return 1;
     }
     g_server = &server;
     std::signal(SIGINT, stopOnSignal);
     std::signal(SIGTERM, stopOnSignal);
-    std::cerr << "zr540-gen-service: listening on http://" << options->address << ":" << port
+    std::cerr << "zr540-gen-service: listening on http://" << options->address << ":" << *port
               << zr::kServicePathPrefix << "\n";
     const bool served = server.serve();
     g_server = nullptr;

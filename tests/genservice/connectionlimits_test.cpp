@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace zr::genservice::test {
@@ -87,6 +89,59 @@ TEST(ConnectionLimits, AValidRequestIsAnsweredAtOnceWhileSlowSendersAreConnected
         const auto answer = client.Post("/zr540/queryHeaderFile", presetRequest(0), "application/json");
         ASSERT_TRUE(answer) << "no answer in round " << round;
         EXPECT_EQ(answer->status, 200);
+    }
+}
+
+// The service's log once it holds `count` lines, or after 5 s.
+std::string logOfLines(const TestServer& server, std::size_t count)
+{
+    std::string log;
+    for (int i = 0; i < 500; ++i) {
+        log = server.log();
+        if (static_cast<std::size_t>(std::count(log.begin(), log.end(), '\n')) >= count)
+            break;
+        std::this_thread::sleep_for(10ms);
+    }
+    return log;
+}
+
+std::size_t linesWith(const std::string& log, const std::string& text)
+{
+    std::size_t count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(ConnectionLimits, TheWorkOfAClientThatHasGoneStopsAndTheServiceGoesOn)
+{
+    TestServer server;
+    const std::string body = presetRequest(0);
+    const std::string request = headOf("Content-Length: " + std::to_string(body.size()) + "\r\n\r\n") + body;
+    // Clients that leave the moment their request is out: nothing is generated for them,
+    // which the log shows as 499.
+    for (int i = 0; i < 5; ++i)
+        RawConnection(server.port()).sendAndLeave(request);
+    // One that leaves halfway through its body: the body cannot be read.
+    RawConnection(server.port()).sendAndLeave(request.substr(0, request.size() - body.size() / 2));
+
+    const std::string log = logOfLines(server, 6);
+    EXPECT_EQ(linesWith(log, "POST /zr540/queryHeaderFile 499"), 5u) << log;
+    EXPECT_EQ(linesWith(log, "POST /zr540/queryHeaderFile 400"), 1u) << log;
+    EXPECT_EQ(server.post("queryHeaderFile", presetRequest(0)).status, 200);
+}
+
+TEST(ConnectionLimits, WorkPastItsDeadlineIsStoppedWith503)
+{
+    ConnectionLimits limits;
+    limits.workDeadline = 0ms;
+    TestServer server(limits);
+    for (const char* endpoint : {"queryHeaderFile", "downloadKeilProject"}) {
+        SCOPED_TRACE(endpoint);
+        const Answer answer = server.post(endpoint, presetRequest(0));
+        EXPECT_EQ(answer.status, 503);
+        EXPECT_TRUE(answer.body.starts_with("/*\n * zr540-gen-service: request stopped")) << answer.body;
+        EXPECT_NE(answer.body.find("request: not answered within 0 ms"), std::string::npos) << answer.body;
     }
 }
 

@@ -81,6 +81,19 @@ std::string withInserted(std::string request, const std::string& marker, const s
     return request.insert(at + marker.size(), text);
 }
 
+// request with 100,000 distinct keys the service does not read added at its end, ten bytes
+// each: just under the 1 MiB limit.
+std::string withManyUnreadKeys(const std::string& request)
+{
+    std::string body = request.substr(0, request.rfind('}'));
+    char member[16];
+    for (int i = 0; i < 100'000; ++i) {
+        std::snprintf(member, sizeof member, ",\"%05x\":0", i);
+        body += member;
+    }
+    return body + "}";
+}
+
 class EndpointsTest : public ::testing::Test {
 protected:
     TestServer m_server;
@@ -244,6 +257,42 @@ TEST_F(EndpointsTest, BadInputIsAnsweredWith400NamingTheField)
         SCOPED_TRACE(c.field + ": " + c.problem);
         expectRejection(m_server.post("queryHeaderFile", c.body), c.field, c.problem);
         expectRejection(m_server.post("downloadKeilProject", c.body), c.field, c.problem);
+    }
+}
+
+TEST_F(EndpointsTest, HeaderBytesSentAsNullAreAnsweredAsAnEmptyTextIs)
+{
+    const std::string base = presetRequest(0);
+    const struct {
+        const char* field;
+        const char* headerBytes;
+    } cases[] = {{"bleHead0", "2: 0xCC 0x00"}, {"bleHead1", "2: 0x00 0xCC"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const std::string asNull = changed(base, [&](auto& d) { d[c.field] = nullptr; });
+        const std::string asEmpty = changed(base, [&](auto& d) { d[c.field] = ""; });
+        const Answer header = m_server.post("queryHeaderFile", asNull);
+        EXPECT_EQ(header.status, 200) << header.body;
+        EXPECT_EQ(header.body, m_server.post("queryHeaderFile", asEmpty).body);
+        EXPECT_NE(header.body.find(c.headerBytes), std::string::npos) << header.body;
+        const Answer project = m_server.post("downloadKeilProject", asNull);
+        EXPECT_EQ(project.status, 200) << project.body;
+        EXPECT_EQ(project.body, m_server.post("downloadKeilProject", asEmpty).body);
+    }
+}
+
+TEST_F(EndpointsTest, AMebibyteOfDistinctKeysIsAnsweredWithinTheDeadline)
+{
+    const std::string request = presetRequest(1);
+    const std::string body = withManyUnreadKeys(request);
+    ASSERT_GT(body.size(), 1'000'000u);
+    ASSERT_LE(body.size(), kMaxRequestBytes);
+    // A request whose work outlives the deadline is answered 503; the client waits 30 s.
+    for (const char* endpoint : {"queryHeaderFile", "downloadKeilProject"}) {
+        SCOPED_TRACE(endpoint);
+        const Answer answer = m_server.post(endpoint, body);
+        EXPECT_EQ(answer.status, 200) << answer.body;
+        EXPECT_EQ(answer.body, m_server.post(endpoint, request).body);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -31,8 +32,9 @@ TestServer::TestServer(ConnectionLimits limits)
           },
           limits)
 {
-    m_port = m_server.bindToAnyPort("127.0.0.1");
-    EXPECT_GT(m_port, 0) << "no free loopback port";
+    const auto port = m_server.bind("127.0.0.1", 0);
+    EXPECT_TRUE(port) << "no free loopback port: " << (port ? "" : port.error());
+    m_port = port.value_or(-1);
     m_thread = std::thread([this] { m_server.serve(); });
     for (int i = 0; i < 200 && !m_server.isRunning(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -92,6 +94,16 @@ bool RawConnection::send(std::string_view bytes)
         bytes.remove_prefix(static_cast<std::size_t>(sent));
     }
     return true;
+}
+
+void RawConnection::sendAndLeave(std::string_view bytes)
+{
+    // Corked, the bytes wait in the queue until the close sends them with its FIN.
+    const int on = 1;
+    ::setsockopt(m_fd, IPPROTO_TCP, TCP_CORK, &on, sizeof on);
+    send(bytes);
+    ::close(m_fd);
+    m_fd = -1;
 }
 
 std::string RawConnection::receive(std::chrono::milliseconds wait)

@@ -51,6 +51,9 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     // Sends all of bytes; false once the service has closed or reset the connection.
     bool send(std::string_view bytes);
+    // Sends bytes and closes the connection with them: the service finds the close together
+    // with the last byte, as from a client that gives up the moment its request is out.
+    void sendAndLeave(std::string_view bytes);
     // Everything that arrives until the service closes the connection or `wait` has passed.
     std::string receive(std::chrono::milliseconds wait);
     // Whether the service has closed the connection (after any answer), waiting up to `wait`
