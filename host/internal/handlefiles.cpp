@@ -271,7 +271,10 @@ Handle::~Handle()
         ::close(m_fd);
 }
 
-Outcome<std::string> readFile(const fs::path& path)
+namespace {
+
+// The file at `path`, opened for reading through its folder's handle; a link is not followed.
+Outcome<Handle> openToRead(const fs::path& path)
 {
     auto place = openPlace(path);
     if (!place)
@@ -281,6 +284,17 @@ Outcome<std::string> readFile(const fs::path& path)
     }));
     if (file.fd() < 0)
         return failed();
+    return file;
+}
+
+} // namespace
+
+Outcome<std::string> readFile(const fs::path& path)
+{
+    auto opened = openToRead(path);
+    if (!opened)
+        return std::unexpected(opened.error());
+    const Handle& file = *opened;
     std::string bytes;
     std::array<char, 65536> chunk;
     for (;;) {
@@ -303,14 +317,10 @@ Outcome<void> writeFile(const fs::path& path, std::string_view bytes)
 
 Outcome<void> copyFile(const fs::path& from, const fs::path& to)
 {
-    auto source = openPlace(from);
-    if (!source)
-        return std::unexpected(source.error());
-    Handle file(retryOnInterrupt([&] {
-        return ::openat(source->folder.fd(), source->name.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    }));
-    if (file.fd() < 0)
-        return failed();
+    auto opened = openToRead(from);
+    if (!opened)
+        return std::unexpected(opened.error());
+    const Handle& file = *opened;
     struct stat read {};
     if (::fstat(file.fd(), &read) != 0)
         return failed();
