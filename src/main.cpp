@@ -69,8 +69,8 @@ int main(int, char** argv)
     window.activateWindow();
     page->start();
 
-    // Configuration files: tracked from the first applied row on; an autosave left by a run
-    // that was killed or crashed is offered back.
+    // Configuration files: tracked from the first applied row on; every autosave left by a copy
+    // of the tool that was killed or crashed is offered back.
     zr::ui::NativeDocumentPrompts prompts(&window);
     zr::ui::DocumentActions actions(*page, documents, window, prompts);
     documents.startTracking();

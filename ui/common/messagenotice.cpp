@@ -85,7 +85,7 @@ MessageNotice::MessageNotice(MessageKind kind, const QString& text, QWidget* win
     setObjectName(QStringLiteral("message"));
     setAccessibleName(text);
     QFont f = font();
-    f.setPixelSize(14);
+    f.setPixelSize(kBodyTextSize);
     setFont(f);
 
     // Read-only and selectable: the user may copy a path or a reason out of it.
