@@ -1,27 +1,27 @@
 #include "exportflow.h"
 
 #include "editormodel.h"
-#include "servicelog.h"
+#include "generationclient.h"
 
 namespace zr::service {
 
 ExportFlow::ExportFlow(host::CommandChannel& channel, config::EditorModel& model, GenerationClient& client,
-                       Wording wording, QObject* parent)
-    : QObject(parent), m_host(channel), m_model(model), m_client(client), m_wording(std::move(wording))
+                       Notice::What requestFailed, QObject* parent)
+    : QObject(parent), m_host(channel), m_model(model), m_client(client), m_requestFailed(requestFailed)
 {
 }
 
 void ExportFlow::start()
 {
     if (m_model.configList().empty()) {
-        emit message(NoticeKind::Error, QStringLiteral("请先保存参数!"));
+        emit notice({Notice::What::NothingToExport, {}, {}});
         return;
     }
     QByteArray request;
     try {
         request = QByteArray::fromStdString(m_model.buildGenerationRequest());
     } catch (const std::exception& e) {
-        fail(QString::fromUtf8(e.what()));
+        fail(m_requestFailed, QString::fromUtf8(e.what()));
         return;
     }
     const quint64 run = ++m_current;
@@ -29,10 +29,15 @@ void ExportFlow::start()
     send(run, request);
 }
 
-void ExportFlow::fail(const QString& error, const QString& logTag)
+void ExportFlow::fail(Notice::What what, const QString& error)
 {
-    qCWarning(lcService).noquote() << (logTag.isEmpty() ? m_wording.failureLogTag : logTag) << error;
-    emit message(NoticeKind::Error, m_wording.failurePrefix + error);
+    emit notice({what, error, {}});
+}
+
+void ExportFlow::failRequest(const ServiceFailure& failure)
+{
+    emit notice({m_requestFailed, QString::fromStdString(failure.reason),
+                 failure.unanswered ? m_client.baseUrl() : QString()});
 }
 
 void ExportFlow::setBusy(bool busy)

@@ -1,10 +1,10 @@
 #pragma once
 // The skeleton both exports share: the guard against an empty configuration list, building
 // the request, the busy flag, dropping the answers of a replaced run, and one failure path
-// that logs a tag with the error and shows the flow's fixed prefix followed by the error.
-// Each export adds only what it does with the service's answer.
+// that tells what failed with the error. Each export adds only what it does with the
+// service's answer.
 #include "hostcalls.h"
-#include "noticekind.h"
+#include "notice.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -20,6 +20,7 @@ class CommandChannel;
 namespace zr::service {
 
 class GenerationClient;
+struct ServiceFailure;
 
 class ExportFlow : public QObject {
     Q_OBJECT
@@ -31,17 +32,12 @@ public:
 
 signals:
     void busyChanged(bool busy);
-    void message(zr::service::NoticeKind kind, const QString& text);
+    void notice(const zr::service::Notice& notice);
 
 protected:
-    // The message prefix of every failure, and the log tag of a failure that names none.
-    struct Wording {
-        QString failurePrefix;
-        QString failureLogTag;
-    };
-
-    ExportFlow(host::CommandChannel& channel, config::EditorModel& model, GenerationClient& client, Wording wording,
-               QObject* parent);
+    // `requestFailed` is what a failure of the request, or of building it, is told as.
+    ExportFlow(host::CommandChannel& channel, config::EditorModel& model, GenerationClient& client,
+               Notice::What requestFailed, QObject* parent);
 
     // Sends the request of run `run`; the busy flag is already set.
     virtual void send(quint64 run, const QByteArray& request) = 0;
@@ -49,9 +45,11 @@ protected:
     // False once a newer run has started: its answers are dropped.
     bool isCurrent(quint64 run) const { return run == m_current; }
 
-    // Logs the tag and the error, and shows the prefix followed directly by the error. The
-    // busy flag is left alone: a failure after it has been cleared must not end a newer run.
-    void fail(const QString& error, const QString& logTag = {});
+    // Tells the failure with its error. The busy flag is left alone: a failure after it has
+    // been cleared must not end a newer run.
+    void fail(Notice::What what, const QString& error);
+    // A failed request, told as `requestFailed`, with the service's address when it gave no answer.
+    void failRequest(const ServiceFailure& failure);
     void setBusy(bool busy);
 
     host::HostCalls& host() { return m_host; }
@@ -61,7 +59,7 @@ private:
     host::HostCalls m_host;
     config::EditorModel& m_model;
     GenerationClient& m_client;
-    Wording m_wording;
+    Notice::What m_requestFailed;
     bool m_busy = false;
     quint64 m_current = 0;
 };

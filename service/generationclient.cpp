@@ -9,20 +9,14 @@ namespace zr::service {
 
 namespace {
 
-// A URL outside the HTTP scope never went on the network.
-bool isScopeRefusal(const std::string& error)
+// Every failure that is no HTTP status means the service gave no answer, but for a URL
+// outside the HTTP scope, which never went on the network.
+std::unexpected<ServiceFailure> failureOf(const std::string& error)
 {
-    return error.starts_with("url not allowed on the configured scope: ");
+    return std::unexpected(ServiceFailure {error, !error.starts_with("url not allowed on the configured scope: ")});
 }
 
 } // namespace
-
-QString serviceUnreachableNote(const QString& baseUrl)
-{
-    return QStringLiteral("（生成服务 %1 没有应答：请用 make run 启动它；安装的工具请从启动器"
-                          "（桌面菜单中的“ZR540 Code Generator”）打开，启动器会一并启动它）")
-        .arg(baseUrl);
-}
 
 GenerationClient::GenerationClient(host::CommandChannel& channel, QString baseUrl, QObject* parent)
     : QObject(parent), m_host(channel), m_baseUrl(baseUrl.isEmpty() ? serviceBaseUrl() : std::move(baseUrl))
@@ -30,7 +24,7 @@ GenerationClient::GenerationClient(host::CommandChannel& channel, QString baseUr
 }
 
 void GenerationClient::queryHeaderFile(const QByteArray& requestJson, QObject* context,
-                                       std::function<void(const zr::Result<QString>&)> done)
+                                       std::function<void(const ServiceResult<QString>&)> done)
 {
     // The header request names its content type itself; the project request leaves it to
     // the HTTP service. The header comes uncompressed: it is a few kilobytes, and compressing
@@ -39,22 +33,22 @@ void GenerationClient::queryHeaderFile(const QByteArray& requestJson, QObject* c
                                {QStringLiteral("accept-encoding"), QStringLiteral("identity")}};
     post(kQueryHeaderFile, requestJson, true, headers, context, [done](const zr::Result<host::HttpAnswer>& answer) {
         if (!answer)
-            done(std::unexpected(answer.error()));
+            done(failureOf(answer.error()));
         else if (!isSuccessStatus(answer->status))
-            done(std::unexpected(rejectionReason(answer->status, answer->text).toStdString()));
+            done(std::unexpected(ServiceFailure {rejectionReason(answer->status, answer->text).toStdString()}));
         else
             done(answer->text);
     });
 }
 
 void GenerationClient::downloadKeilProject(const QByteArray& requestJson, QObject* context,
-                                           std::function<void(const zr::Result<QByteArray>&)> done)
+                                           std::function<void(const ServiceResult<QByteArray>&)> done)
 {
     post(kDownloadKeilProject, requestJson, false, {}, context, [done](const zr::Result<host::HttpAnswer>& answer) {
         if (!answer)
-            done(std::unexpected(answer.error()));
+            done(failureOf(answer.error()));
         else if (!isSuccessStatus(answer->status))
-            done(std::unexpected(rejectionReason(answer->status, QString::fromUtf8(answer->bytes)).toStdString()));
+            done(std::unexpected(ServiceFailure {rejectionReason(answer->status, QString::fromUtf8(answer->bytes)).toStdString()}));
         else
             done(answer->bytes);
     });
@@ -78,13 +72,6 @@ void GenerationClient::post(const char* endpoint, const QByteArray& requestJson,
     request.wantsText = wantsText;
     request.timeoutMs = kRequestTimeoutMs;
 
-    // Every failure that is no HTTP status means the service gave no usable answer.
-    sent = [sent, note = serviceUnreachableNote(m_baseUrl).toStdString()](const zr::Result<host::HttpAnswer>& answer) {
-        if (answer || isScopeRefusal(answer.error()))
-            sent(answer);
-        else
-            sent(std::unexpected(answer.error() + note));
-    };
     QPointer<QObject> guard(context);
     withClient([this, request, guard, sent](const zr::Result<int>& client) mutable {
         if (!guard)

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <expected>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -26,8 +27,15 @@ namespace zr::service {
 // 60000 seconds: long enough for the service to build a whole project.
 inline constexpr double kRequestTimeoutMs = 60000.0 * 1000.0;
 
-// What follows the system's reason when the service at `baseUrl` cannot be reached.
-QString serviceUnreachableNote(const QString& baseUrl);
+// Why a request to the generation service failed: the reason, and whether the service gave no
+// answer at all (no HTTP status: refused, timed out, cut off, no client to send with).
+struct ServiceFailure {
+    std::string reason;
+    bool unanswered = false;
+};
+
+template <typename T>
+using ServiceResult = std::expected<T, ServiceFailure>;
 
 class GenerationClient final : public QObject {
     Q_OBJECT
@@ -40,9 +48,9 @@ public:
 
     // `done` runs once on the GUI thread, unless `context` is gone by then.
     void queryHeaderFile(const QByteArray& requestJson, QObject* context,
-                         std::function<void(const zr::Result<QString>&)> done);
+                         std::function<void(const ServiceResult<QString>&)> done);
     void downloadKeilProject(const QByteArray& requestJson, QObject* context,
-                             std::function<void(const zr::Result<QByteArray>&)> done);
+                             std::function<void(const ServiceResult<QByteArray>&)> done);
     // Makes the client and connects it to the service ahead of the first request, so that
     // the first export does not wait for either. Failures are left to the requests.
     void connectAhead();

@@ -8,18 +8,18 @@ namespace zr::service {
 
 HeaderExport::HeaderExport(host::CommandChannel& channel, config::EditorModel& model, GenerationClient& client,
                            QObject* parent)
-    : ExportFlow(channel, model, client, {QStringLiteral("生成头文件失败:"), QStringLiteral("生成头文件失败")}, parent)
+    : ExportFlow(channel, model, client, Notice::What::HeaderExportFailed, parent)
 {
 }
 
 void HeaderExport::send(quint64 run, const QByteArray& request)
 {
     qCInfo(lcService).noquote() << "postUrl" << client().urlOf(kQueryHeaderFile);
-    client().queryHeaderFile(request, this, [this, run](const zr::Result<QString>& answer) {
+    client().queryHeaderFile(request, this, [this, run](const ServiceResult<QString>& answer) {
         if (!isCurrent(run))
             return;
         if (!answer) {
-            fail(QString::fromStdString(answer.error()));
+            failRequest(answer.error());
             setBusy(false);
             return;
         }
@@ -37,7 +37,7 @@ void HeaderExport::store(quint64 run, const QString& header)
         if (stored)
             emit previewRequested();
         else
-            fail(QString::fromStdString(stored.error()));
+            fail(Notice::What::HeaderExportFailed, QString::fromStdString(stored.error()));
         setBusy(false);
     });
 }

@@ -1,16 +1,8 @@
 #include "headerfile.h"
 
-#include "servicelog.h"
 #include "headerexport.h"
 
 namespace zr::service {
-
-namespace {
-
-const QString kReadFailed = QStringLiteral("生成头文件失败:");
-const QString kSaveFailed = QStringLiteral("导出失败:");
-
-} // namespace
 
 HeaderFile::HeaderFile(host::CommandChannel& channel, QObject* parent) : QObject(parent), m_host(channel)
 {
@@ -24,9 +16,7 @@ void HeaderFile::read()
                        if (read != m_reads)
                            return;
                        if (!stored) {
-                           const QString error = QString::fromStdString(stored.error());
-                           qCWarning(lcService).noquote() << "show code" << error;
-                           emit message(NoticeKind::Error, kReadFailed + error);
+                           emit notice({Notice::What::HeaderReadFailed, QString::fromStdString(stored.error()), {}});
                            emit textRead({});
                            return;
                        }
@@ -38,8 +28,7 @@ void HeaderFile::save(const QString& text)
 {
     const QByteArray contents = text.toUtf8();
     const auto failed = [this](const std::string& error) {
-        qCWarning(lcService).noquote() << "save" << QString::fromStdString(error);
-        emit message(NoticeKind::Error, kSaveFailed + QString::fromStdString(error));
+        emit notice({Notice::What::HeaderSaveFailed, QString::fromStdString(error), {}});
     };
     m_host.chooseSaveFile(QString::fromLatin1(kSavedHeaderName), this,
                           [this, contents, failed](const zr::Result<std::optional<QString>>& picked) {

@@ -3,7 +3,7 @@
 // kept under `headerFile`, and saving a text as "easy_reg.h" where the user chooses. Every
 // failure is shown; a cancelled save and a saved file earn no message.
 #include "hostcalls.h"
-#include "noticekind.h"
+#include "notice.h"
 
 #include <QObject>
 #include <QString>
@@ -25,7 +25,7 @@ public:
 signals:
     // The stored text, empty when there is none or it cannot be read.
     void textRead(const QString& text);
-    void message(zr::service::NoticeKind kind, const QString& text);
+    void notice(const zr::service::Notice& notice);
 
 private:
     host::HostCalls m_host;

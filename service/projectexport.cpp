@@ -33,18 +33,19 @@ QString freshArchiveName()
 
 ProjectExport::ProjectExport(host::CommandChannel& channel, config::EditorModel& model, GenerationClient& client,
                              QObject* parent)
-    : ExportFlow(channel, model, client, {QStringLiteral("导出失败:"), QStringLiteral("error")}, parent)
+    : ExportFlow(channel, model, client, Notice::What::ProjectRequestFailed, parent)
 {
 }
 
 void ProjectExport::send(quint64 run, const QByteArray& request)
 {
     // The folder is asked for only once the service has answered with an archive.
-    client().downloadKeilProject(request, this, [this, run](const zr::Result<QByteArray>& archive) {
+    client().downloadKeilProject(request, this, [this, run](const ServiceResult<QByteArray>& archive) {
         if (!isCurrent(run))
             return;
         if (!archive) {
-            failRun(errorText(archive.error()));
+            failRequest(archive.error());
+            setBusy(false);
             return;
         }
         if (const auto checked = checkZipContainer(*archive); !checked) {
@@ -65,7 +66,7 @@ void ProjectExport::chooseFolder(quint64 run, const QByteArray& archive)
             return;
         }
         if (!picked->has_value()) {
-            emit message(NoticeKind::Error, QStringLiteral("已取消导出!"));
+            emit notice({Notice::What::ProjectExportCancelled, {}, {}});
             setBusy(false);
             return;
         }
@@ -78,16 +79,16 @@ void ProjectExport::write(const QByteArray& archive, const QString& folder)
     qCInfo(lcService).noquote() << "filePath" << folder;
     findFreeArchivePath(folder, 0, [this, archive, folder](const zr::Result<QString>& found) {
         if (!found) {
-            fail(errorText(found.error()), QStringLiteral("导出失败"));
+            fail(Notice::What::ProjectWriteFailed, errorText(found.error()));
             return;
         }
         const QString archivePath = *found;
         host().writeFile(archivePath, archive, this, [this, archivePath, folder](const zr::Result<void>& written) {
             if (!written) {
-                fail(errorText(written.error()), QStringLiteral("导出失败"));
+                fail(Notice::What::ProjectWriteFailed, errorText(written.error()));
                 return;
             }
-            qCInfo(lcService).noquote() << "导出成功" << archivePath;
+            emit notice({Notice::What::ProjectArchiveWritten, archivePath, {}});
             unpack(archivePath, folder);
         });
     });
@@ -124,8 +125,7 @@ void ProjectExport::unpack(const QString& archivePath, const QString& folder)
     qCInfo(lcService).noquote() << "extractZip" << folder;
     host().unzip(archivePath, folder, this, [this, archivePath](const zr::Result<void>& unpacked) {
         if (unpacked) {
-            qCInfo(lcService).noquote() << "ZIP 文件解压成功";
-            emit message(NoticeKind::Success, QStringLiteral("导出成功！"));
+            emit notice({Notice::What::ProjectExported, {}, {}});
             return;
         }
         const QString error = errorText(unpacked.error());
@@ -133,14 +133,14 @@ void ProjectExport::unpack(const QString& archivePath, const QString& folder)
         host().removeFile(archivePath, this, [this, error](const zr::Result<void>& removed) {
             if (!removed)
                 qCWarning(lcService).noquote() << "remove" << errorText(removed.error());
-            fail(error + QStringLiteral("（所选文件夹中可能留有部分工程文件）"), QStringLiteral("ZIP 文件解压失败:"));
+            fail(Notice::What::ProjectUnpackFailed, error);
         });
     });
 }
 
 void ProjectExport::failRun(const QString& error)
 {
-    fail(error);
+    fail(Notice::What::ProjectRequestFailed, error);
     setBusy(false);
 }
 

@@ -166,7 +166,7 @@ TEST_F(ExportFaultTest, EveryFaultIsToldAndLeavesOnlyWhatItMust)
         server.script("downloadKeilProject", {row.answer});
         const QString baseUrl = baseUrlOf(row);
         GenerationClient client(host.channel(), baseUrl);
-        const QString noAnswerNote = QRegularExpression::escape(serviceUnreachableNote(baseUrl));
+        const QString noAnswerNote = QRegularExpression::escape(ui::Notices::serviceUnreachableNote(baseUrl));
         const QString chosen = QDir(scratch.path()).filePath(QString::fromLatin1(row.name));
         ASSERT_TRUE(QDir().mkpath(chosen));
         for (const auto& [name, bytes] : row.userFiles) {

@@ -18,20 +18,20 @@ using test::TestHost;
 using test::waitUntil;
 
 template <typename T>
-zr::Result<T> await(const std::function<void(std::function<void(const zr::Result<T>&)>)>& send)
+ServiceResult<T> await(const std::function<void(std::function<void(const ServiceResult<T>&)>)>& send)
 {
-    std::optional<zr::Result<T>> result;
-    send([&result](const zr::Result<T>& answer) { result = answer; });
+    std::optional<ServiceResult<T>> result;
+    send([&result](const ServiceResult<T>& answer) { result = answer; });
     EXPECT_TRUE(waitUntil([&result] { return result.has_value(); }));
-    return result.value_or(std::unexpected(std::string("no answer")));
+    return result.value_or(std::unexpected(ServiceFailure {"no answer"}));
 }
 
-zr::Result<QString> queryHeader(GenerationClient& client, const QByteArray& body, QObject* context)
+ServiceResult<QString> queryHeader(GenerationClient& client, const QByteArray& body, QObject* context)
 {
     return await<QString>([&](auto done) { client.queryHeaderFile(body, context, done); });
 }
 
-zr::Result<QByteArray> downloadProject(GenerationClient& client, const QByteArray& body, QObject* context)
+ServiceResult<QByteArray> downloadProject(GenerationClient& client, const QByteArray& body, QObject* context)
 {
     return await<QByteArray>([&](auto done) { client.downloadKeilProject(body, context, done); });
 }
@@ -85,7 +85,7 @@ TEST(GenerationClientTest, MakesOneHttpClientForTheWholeRun)
     GenerationClient client(host.channel(), server.baseUrl());
     int answers = 0;
     for (int i = 0; i < 3; ++i)
-        client.queryHeaderFile("{}", &context, [&answers](const zr::Result<QString>&) { ++answers; });
+        client.queryHeaderFile("{}", &context, [&answers](const ServiceResult<QString>&) { ++answers; });
     ASSERT_TRUE(waitUntil([&answers] { return answers == 3; }));
     ASSERT_EQ(queryHeader(client, "{}", &context).value_or(QString()), QStringLiteral("x"));
     EXPECT_EQ(created, 1);
@@ -167,7 +167,7 @@ TEST(GenerationClientTest, DecodesTextAnswersByCharsetAndByteOrderMark)
     for (const Row& row : rows) {
         server.script("queryHeaderFile", {{200, row.contentType, row.body}});
         const auto text = queryHeader(client, "{}", &context);
-        ASSERT_TRUE(text.has_value()) << row.name << ": " << text.error();
+        ASSERT_TRUE(text.has_value()) << row.name << ": " << text.error().reason;
         EXPECT_EQ(*text, row.expected) << row.name;
     }
 }
@@ -182,8 +182,8 @@ TEST(GenerationClientTest, HandsBackA2xxBodyUnchangedAndFailsOnAnyOtherStatus)
     GenerationClient client(host.channel(), server.baseUrl());
     QObject context;
     EXPECT_EQ(downloadProject(client, "{}", &context).value_or(QByteArray()), QByteArray::fromStdString(bytes));
-    EXPECT_EQ(downloadProject(client, "{}", &context).error(), "HTTP 500");
-    EXPECT_EQ(queryHeader(client, "{}", &context).error(), "HTTP 404: not here");
+    EXPECT_EQ(downloadProject(client, "{}", &context).error().reason, "HTTP 500");
+    EXPECT_EQ(queryHeader(client, "{}", &context).error().reason, "HTTP 404: not here");
 }
 
 TEST(GenerationClientTest, FailsWithTheHostsErrorText)
@@ -191,13 +191,14 @@ TEST(GenerationClientTest, FailsWithTheHostsErrorText)
     TestHost host;
     QObject context;
     GenerationClient ftp(host.channel(), QStringLiteral("ftp://127.0.0.1/zr540/"));
-    EXPECT_EQ(queryHeader(ftp, "{}", &context).error(),
+    EXPECT_EQ(queryHeader(ftp, "{}", &context).error().reason,
               "url not allowed on the configured scope: ftp://127.0.0.1/zr540/queryHeaderFile");
 
     GenerationClient refused(host.channel(), QStringLiteral("http://127.0.0.1:%1/zr540/").arg(test::closedPort()));
     const auto project = downloadProject(refused, "{}", &context);
     ASSERT_FALSE(project.has_value());
-    EXPECT_NE(project.error().find("refused"), std::string::npos) << project.error();
+    EXPECT_NE(project.error().reason.find("refused"), std::string::npos) << project.error().reason;
+    EXPECT_TRUE(project.error().unanswered);
 
     // A server that promises 100 bytes and hangs up after 5: the part is no answer.
     QTcpServer cutting;
@@ -225,7 +226,7 @@ TEST(GenerationClientTest, DropsTheAnswerWhenTheAskerIsGone)
     bool called = false;
     {
         QObject gone;
-        client.queryHeaderFile("{}", &gone, [&called](const zr::Result<QString>&) { called = true; });
+        client.queryHeaderFile("{}", &gone, [&called](const ServiceResult<QString>&) { called = true; });
     }
     // A later request's answer proves the first one had time to arrive.
     QObject context;

@@ -3,7 +3,7 @@
 #include "cpphighlighter.h"
 #include "uilog.h"
 #include "headerfile.h"
-#include "messages.h"
+#include "noticewords.h"
 #include "theme.h"
 
 #include <QApplication>
@@ -164,8 +164,8 @@ CodePreview::CodePreview(service::HeaderFile& file, QWidget* parent)
     connect(m_copy, &QToolButton::clicked, this, &CodePreview::copy);
     connect(m_save, &QPushButton::clicked, this, [this] { m_file.save(lineFeedText()); });
     connect(&m_file, &service::HeaderFile::textRead, this, &CodePreview::setText);
-    connect(&m_file, &service::HeaderFile::message, this,
-            [this](service::NoticeKind kind, const QString& text) { showMessage(window(), kind, text); });
+    connect(&m_file, &service::HeaderFile::notice, this,
+            [this](const service::Notice& notice) { tellNotice(window(), notice); });
 }
 
 void CodePreview::open()

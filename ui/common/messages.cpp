@@ -17,11 +17,6 @@ void showMessage(QWidget* parent, MessageKind kind, const QString& text)
     notice->show();
 }
 
-void showMessage(QWidget* parent, service::NoticeKind kind, const QString& text)
-{
-    showMessage(parent, kind == service::NoticeKind::Success ? MessageKind::Success : MessageKind::Error, text);
-}
-
 void tellWhenStoreIsKeptAside(host::KeyValueStore& store, QWidget* page)
 {
     // The store may find the damage on its writer thread: the notice is shown on the page's.

@@ -2,8 +2,6 @@
 // Notices at the top centre of the window. Each wraps within the window, its text can be
 // selected and copied, and it stays 3 seconds, longer for a longer text, and as long as the
 // pointer rests on it. Notices shown together stack below each other and close up as they go.
-#include "noticekind.h"
-
 #include <QString>
 
 class QWidget;
@@ -18,9 +16,6 @@ enum class MessageKind { Success, Error };
 
 // Shows `text` over the window that holds `parent`.
 void showMessage(QWidget* parent, MessageKind kind, const QString& text);
-
-// The message for a notice that a service flow asks for.
-void showMessage(QWidget* parent, service::NoticeKind kind, const QString& text);
 
 // Tells the user, over `page`'s window, each time the store keeps its damaged file aside.
 void tellWhenStoreIsKeptAside(host::KeyValueStore& store, QWidget* page);

@@ -4,7 +4,7 @@
 #include "codepreview.h"
 #include "pageflows.h"
 #include "homepage.h"
-#include "messages.h"
+#include "noticewords.h"
 
 namespace zr::ui {
 
@@ -20,11 +20,9 @@ ExportController::ExportController(service::PageFlows& flows, BasicSettingTab& b
     connect(header, &service::HeaderExport::answered, this,
             [this](const QString& text) { m_page.preview()->prepare(text); });
     connect(header, &service::HeaderExport::previewRequested, this, &ExportController::showPreview);
-    const auto notify = [this](service::NoticeKind kind, const QString& text) {
-        showMessage(&m_page, kind, text);
-    };
-    connect(header, &service::HeaderExport::message, this, notify);
-    connect(project, &service::ProjectExport::message, this, notify);
+    const auto tell = [this](const service::Notice& notice) { tellNotice(&m_page, notice); };
+    connect(header, &service::HeaderExport::notice, this, tell);
+    connect(project, &service::ProjectExport::notice, this, tell);
 }
 
 void ExportController::exportHeader()

@@ -11,7 +11,9 @@ QtMessageHandler g_previous = nullptr;
 
 void record(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (g_recorder && context.category && qstrcmp(context.category, "zr540.service") == 0)
+    const bool flowLine = context.category && (qstrcmp(context.category, "zr540.service") == 0
+                                               || qstrcmp(context.category, "zr540.ui") == 0);
+    if (g_recorder && flowLine)
         g_recorder->events << QStringLiteral("log: ") + text;
     if (g_previous)
         g_previous(type, context, text);

@@ -1,8 +1,9 @@
 #pragma once
 // Records what an export flow shows and logs, in the order it happens: "busy on",
-// "busy off", "error: <text>", "success: <text>", "preview", and the flow's log lines as
-// "log: <tag> <value>".
-#include "noticekind.h"
+// "busy off", "error: <text>", "success: <text>", "preview", and the log lines of the flow
+// and of the words of its notices as "log: <tag> <value>". Its notices are worded and logged
+// as the page does.
+#include "noticewords.h"
 
 #include <QObject>
 #include <QString>
@@ -19,8 +20,11 @@ public:
         QObject::connect(&flow, &Flow::busyChanged, [this](bool busy) {
             events << (busy ? QStringLiteral("busy on") : QStringLiteral("busy off"));
         });
-        QObject::connect(&flow, &Flow::message, [this](service::NoticeKind kind, const QString& text) {
-            events << (kind == service::NoticeKind::Error ? QStringLiteral("error: ") : QStringLiteral("success: ")) + text;
+        QObject::connect(&flow, &Flow::notice, [this](const service::Notice& notice) {
+            const ui::NoticeWords words = ui::logNotice(notice);
+            if (words.kind)
+                events << (*words.kind == ui::MessageKind::Error ? QStringLiteral("error: ") : QStringLiteral("success: "))
+                        + words.text;
         });
     }
     ~ExportRecorder();
