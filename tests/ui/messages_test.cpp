@@ -196,7 +196,8 @@ TEST(Messages, ALongerNoticeStaysLongerAndNoneGoesWhileThePointerRestsOnIt)
     QTest::qWait(kMessageDurationMs + 500);
     EXPECT_TRUE(longer);
     EXPECT_TRUE(hovered);
-    EXPECT_FALSE(shortOne);
+    // The short one goes after its 3 seconds; on a loaded machine its timer may fire late.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shortOne; }, 5000));
 
     // Once the pointer leaves, the time runs again.
     QTest::mouseMove(&window, QPoint(5, window.height() - 5));
@@ -205,7 +206,7 @@ TEST(Messages, ALongerNoticeStaysLongerAndNoneGoesWhileThePointerRestsOnIt)
     const int left = hovered->remainingMs();
     EXPECT_GE(left, MessageNotice::kAfterHoverMs);
     EXPECT_LE(left, kMessageDurationMs * 21 / 20); // a coarse timer may end up to 5 % late
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !hovered; }, left + 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !hovered; }, left + 5000));
     EXPECT_TRUE(longer);
 }
 

@@ -76,7 +76,7 @@ CodePreview::CodePreview(service::HeaderFile& file, QWidget* parent)
     , m_code(new QPlainTextEdit(this))
     , m_highlighter(new CppHighlighter(m_code->document()))
     , m_copy(new QToolButton(this))
-    , m_save(new QPushButton(QStringLiteral("导出头文件"), this))
+    , m_save(new QPushButton(tr("导出头文件"), this))
 {
     setObjectName(QStringLiteral("cEditor"));
     setAttribute(Qt::WA_StyledBackground);
@@ -97,7 +97,7 @@ CodePreview::CodePreview(service::HeaderFile& file, QWidget* parent)
     back->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
     back->setAutoRaise(true);
     back->setCursor(Qt::PointingHandCursor);
-    auto* title = new QLabel(QStringLiteral("代码预览"), header);
+    auto* title = new QLabel(tr("代码预览"), header);
     title->setObjectName(QStringLiteral("代码预览"));
     QFont titleFont = title->font();
     // The theme sizes fonts in pixels; a point size is unset then.
@@ -108,7 +108,7 @@ CodePreview::CodePreview(service::HeaderFile& file, QWidget* parent)
     titleFont.setBold(true);
     title->setFont(titleFont);
     m_save->setObjectName(QStringLiteral("导出头文件"));
-    m_save->setAccessibleName(QStringLiteral("导出头文件"));
+    m_save->setAccessibleName(tr("导出头文件"));
     m_save->setCursor(Qt::PointingHandCursor);
     m_save->setStyleSheet(QStringLiteral(
         "QPushButton { background: %1; color: white; border: 1px solid %1; border-radius: 4px;"
@@ -250,7 +250,7 @@ void CodePreview::copy()
     // A clipboard that did not take the text earns no message.
     if (clipboard->text() != text)
         return;
-    showMessage(window(), MessageKind::Success, QStringLiteral("复制成功"));
+    showMessage(window(), MessageKind::Success, tr("复制成功"));
     emit copied();
 }
 

@@ -21,7 +21,7 @@ void tellWhenStoreIsKeptAside(host::KeyValueStore& store, QWidget* page)
 {
     // The store may find the damage on its writer thread: the notice is shown on the page's.
     QObject::connect(&store, &host::KeyValueStore::keptAside, page, [page](const QString& damagedCopy) {
-        showMessage(page, MessageKind::Error, QString::fromUtf8(kStoreKeptAside) + damagedCopy);
+        showMessage(page, MessageKind::Error, QCoreApplication::translate("Messages", kStoreKeptAside) + damagedCopy);
     });
 }
 

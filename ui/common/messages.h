@@ -2,6 +2,7 @@
 // Notices at the top centre of the window. Each wraps within the window, its text can be
 // selected and copied, and it stays 3 seconds, longer for a longer text, and as long as the
 // pointer rests on it. Notices shown together stack below each other and close up as they go.
+#include <QCoreApplication>
 #include <QString>
 
 class QWidget;
@@ -19,7 +20,7 @@ void showMessage(QWidget* parent, MessageKind kind, const QString& text);
 
 // Tells the user, over `page`'s window, each time the store keeps its damaged file aside.
 void tellWhenStoreIsKeptAside(host::KeyValueStore& store, QWidget* page);
-inline constexpr char kStoreKeptAside[] = "设置文件已损坏，已另存为: ";
+inline constexpr char kStoreKeptAside[] = QT_TRANSLATE_NOOP("Messages", "设置文件已损坏，已另存为: ");
 
 // How long a short notice stays, in milliseconds.
 inline constexpr int kMessageDurationMs = 3000;

@@ -30,9 +30,6 @@ namespace {
 constexpr int kButtonGap = 2;
 constexpr QSize kButtonSize(22, 20);
 
-const QString kOpenFailed = QStringLiteral("打开配置文件失败:");
-const QString kSaveFailed = QStringLiteral("保存配置文件失败:");
-const QString kAutosaveFailed = QStringLiteral("自动保存失败:");
 const QString kSuffix = QString::fromLatin1(config::kConfigFileSuffix.data(), config::kConfigFileSuffix.size());
 
 bool isConfigFile(const QString& path)
@@ -58,11 +55,11 @@ DocumentActions::DocumentActions(HomePage& page, service::DocumentController& do
     , m_documents(documents)
     , m_window(window)
     , m_prompts(prompts)
-    , m_open(makeAction(QStringLiteral("打开配置文件..."), QStringLiteral("打开配置文件 (Ctrl+O)"), DocumentIcon::Open,
+    , m_open(makeAction(tr("打开配置文件..."), tr("打开配置文件 (Ctrl+O)"), DocumentIcon::Open,
                         QKeySequence(QStringLiteral("Ctrl+O")), this))
-    , m_save(makeAction(QStringLiteral("保存"), QStringLiteral("保存配置文件 (Ctrl+S)"), DocumentIcon::Save,
+    , m_save(makeAction(tr("保存"), tr("保存配置文件 (Ctrl+S)"), DocumentIcon::Save,
                         QKeySequence(QStringLiteral("Ctrl+S")), this))
-    , m_saveAs(makeAction(QStringLiteral("另存为..."), QStringLiteral("另存为 (Ctrl+Shift+S)"), DocumentIcon::SaveAs,
+    , m_saveAs(makeAction(tr("另存为..."), tr("另存为 (Ctrl+Shift+S)"), DocumentIcon::SaveAs,
                           QKeySequence(QStringLiteral("Ctrl+Shift+S")), this))
 {
     // On the window, so that the keys work wherever the focus is.
@@ -83,7 +80,7 @@ DocumentActions::DocumentActions(HomePage& page, service::DocumentController& do
     connect(&page, &HomePage::addressEdited, &documents, &service::DocumentController::noteEdited);
     connect(&documents, &service::DocumentController::stateChanged, this, &DocumentActions::showTitle);
     connect(&documents, &service::DocumentController::autosaveFailed, this, [this](const QString& error) {
-        showMessage(&m_page, MessageKind::Error, kAutosaveFailed + error);
+        showMessage(&m_page, MessageKind::Error, tr("自动保存失败:") + error);
     });
     connect(&window, &host::MainWindow::filesDropped, this, &DocumentActions::onFilesDropped);
     connect(page.configList(), &ConfigListView::rowApplied, &documents, &service::DocumentController::presetApplied);
@@ -132,7 +129,7 @@ QMenu* DocumentActions::contextMenu(QWidget* parent)
     menu->addSeparator();
     const QStringList recent = m_documents.recentFiles();
     if (recent.isEmpty()) {
-        menu->addAction(QStringLiteral("没有最近打开的文件"))->setEnabled(false);
+        menu->addAction(tr("没有最近打开的文件"))->setEnabled(false);
     }
     for (int i = 0; i < recent.size(); ++i) {
         const QString path = recent[i];
@@ -193,12 +190,12 @@ void DocumentActions::openFromDialog()
     if (const auto path = m_prompts.openPath(startFolder())) {
         const auto opened = m_documents.open(*path);
         if (!opened) {
-            showMessage(&m_page, MessageKind::Error, kOpenFailed + QString::fromStdString(opened.error()));
+            showMessage(&m_page, MessageKind::Error, tr("打开配置文件失败:") + QString::fromStdString(opened.error()));
             return;
         }
         afterOpen();
         if (!opened->isEmpty())
-            showMessage(&m_page, MessageKind::Error, QStringLiteral("已忽略未知的键:") + opened->join(u'\n'));
+            showMessage(&m_page, MessageKind::Error, tr("已忽略未知的键:") + opened->join(u'\n'));
     }
 }
 
@@ -208,12 +205,12 @@ bool DocumentActions::openPath(const QString& path)
         return false;
     const auto opened = m_documents.open(path);
     if (!opened) {
-        showMessage(&m_page, MessageKind::Error, kOpenFailed + QString::fromStdString(opened.error()));
+        showMessage(&m_page, MessageKind::Error, tr("打开配置文件失败:") + QString::fromStdString(opened.error()));
         return false;
     }
     afterOpen();
     if (!opened->isEmpty())
-        showMessage(&m_page, MessageKind::Error, QStringLiteral("已忽略未知的键:") + opened->join(u'\n'));
+        showMessage(&m_page, MessageKind::Error, tr("已忽略未知的键:") + opened->join(u'\n'));
     return true;
 }
 
@@ -233,10 +230,10 @@ bool DocumentActions::save()
     if (!m_documents.hasDocument())
         return saveAs();
     if (const auto saved = m_documents.save(); !saved) {
-        showMessage(&m_page, MessageKind::Error, kSaveFailed + QString::fromStdString(saved.error()));
+        showMessage(&m_page, MessageKind::Error, tr("保存配置文件失败:") + QString::fromStdString(saved.error()));
         return false;
     }
-    showMessage(&m_page, MessageKind::Success, QStringLiteral("保存成功！"));
+    showMessage(&m_page, MessageKind::Success, tr("保存成功！"));
     return true;
 }
 
@@ -253,10 +250,10 @@ bool DocumentActions::saveAs()
     if (!isConfigFile(*path))
         *path += kSuffix;
     if (const auto saved = m_documents.saveAs(*path); !saved) {
-        showMessage(&m_page, MessageKind::Error, kSaveFailed + QString::fromStdString(saved.error()));
+        showMessage(&m_page, MessageKind::Error, tr("保存配置文件失败:") + QString::fromStdString(saved.error()));
         return false;
     }
-    showMessage(&m_page, MessageKind::Success, QStringLiteral("保存成功！"));
+    showMessage(&m_page, MessageKind::Success, tr("保存成功！"));
     return true;
 }
 
@@ -272,7 +269,7 @@ void DocumentActions::offerRecovery()
         if (!mayDiscardEdits())
             continue;
         if (const auto restored = m_documents.restore(left); !restored) {
-            showMessage(&m_page, MessageKind::Error, QStringLiteral("恢复配置失败:") + QString::fromStdString(restored.error()));
+            showMessage(&m_page, MessageKind::Error, tr("恢复配置失败:") + QString::fromStdString(restored.error()));
             m_documents.discard(left);
             continue;
         }

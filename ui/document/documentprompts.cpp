@@ -8,12 +8,15 @@ namespace zr::ui {
 
 namespace {
 
-const QString kFilter = QStringLiteral("ZR540配置文件 (*.zr540)");
+QString fileFilter()
+{
+    return NativeDocumentPrompts::tr("ZR540配置文件 (*.zr540)");
+}
 
 // What the questions call a configuration that was never saved to a file.
 QString shownName(const QString& fileName)
 {
-    return fileName.isEmpty() ? QStringLiteral("未命名") : fileName;
+    return fileName.isEmpty() ? NativeDocumentPrompts::tr("未命名") : fileName;
 }
 
 QString title(QWidget* parent)
@@ -25,7 +28,7 @@ QString title(QWidget* parent)
 
 std::optional<QString> NativeDocumentPrompts::openPath(const QString& folder)
 {
-    const QString path = QFileDialog::getOpenFileName(m_parent, QStringLiteral("打开配置文件"), folder, kFilter);
+    const QString path = QFileDialog::getOpenFileName(m_parent, tr("打开配置文件"), folder, fileFilter());
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -33,7 +36,7 @@ std::optional<QString> NativeDocumentPrompts::openPath(const QString& folder)
 
 std::optional<QString> NativeDocumentPrompts::savePath(const QString& proposal)
 {
-    const QString path = QFileDialog::getSaveFileName(m_parent, QStringLiteral("保存配置文件"), proposal, kFilter);
+    const QString path = QFileDialog::getSaveFileName(m_parent, tr("保存配置文件"), proposal, fileFilter());
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -42,10 +45,10 @@ std::optional<QString> NativeDocumentPrompts::savePath(const QString& proposal)
 UnsavedChoice NativeDocumentPrompts::askUnsaved(const QString& fileName)
 {
     QMessageBox box(QMessageBox::Warning, title(m_parent),
-                    QStringLiteral("配置文件 %1 有未保存的修改，是否保存?").arg(shownName(fileName)), QMessageBox::NoButton, m_parent);
-    QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+                    tr("配置文件 %1 有未保存的修改，是否保存?").arg(shownName(fileName)), QMessageBox::NoButton, m_parent);
+    QPushButton* save = box.addButton(tr("保存"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(tr("不保存"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(tr("取消"), QMessageBox::RejectRole);
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
     box.exec();
@@ -59,13 +62,13 @@ UnsavedChoice NativeDocumentPrompts::askUnsaved(const QString& fileName)
 bool NativeDocumentPrompts::askRestore(const QString& fileName, const QDateTime& written)
 {
     QMessageBox box(QMessageBox::Question, title(m_parent),
-                    QStringLiteral("上次运行没有正常关闭，是否恢复自动保存的配置?"), QMessageBox::NoButton, m_parent);
+                    tr("上次运行没有正常关闭，是否恢复自动保存的配置?"), QMessageBox::NoButton, m_parent);
     // Several copies may have left one each: the question says which this is. The date and
     // the time stay on one line.
-    box.setInformativeText(QStringLiteral("配置文件 %1，自动保存于 %2")
+    box.setInformativeText(tr("配置文件 %1，自动保存于 %2")
                                .arg(shownName(fileName), written.toString(QStringLiteral("yyyy-MM-dd\u00A0HH:mm:ss"))));
-    QPushButton* restore = box.addButton(QStringLiteral("恢复"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QStringLiteral("不恢复"), QMessageBox::RejectRole);
+    QPushButton* restore = box.addButton(tr("恢复"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(tr("不恢复"), QMessageBox::RejectRole);
     box.setDefaultButton(restore);
     box.setEscapeButton(discard);
     box.exec();

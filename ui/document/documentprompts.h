@@ -1,6 +1,7 @@
 #pragma once
 // The questions the document actions ask the user, behind one small interface so that
 // tests can answer them.
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -28,6 +29,7 @@ public:
 
 // The desktop's file dialogs and message boxes, over `parent`.
 class NativeDocumentPrompts final : public DocumentPrompts {
+    Q_DECLARE_TR_FUNCTIONS(NativeDocumentPrompts)
 public:
     explicit NativeDocumentPrompts(QWidget* parent) : m_parent(parent) {}
 

@@ -82,7 +82,7 @@ QWidget* AddressTab::buildMultiPipeFrame(QWidget* parent)
     layout->setSpacing(0);
     m_editor = new MultiPipeAddressEditor(content);
     layout->addWidget(m_editor, 0, Qt::AlignHCenter);
-    auto* hint = new QLabel(QStringLiteral("左侧点击可选择Pipe"), content);
+    auto* hint = new QLabel(tr("左侧点击可选择Pipe"), content);
     hint->setObjectName(QStringLiteral("multiPipeHint")); // bold, from the theme
     layout->addWidget(hint);
     frame->setContent(content);

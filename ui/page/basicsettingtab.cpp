@@ -143,8 +143,8 @@ QWidget* BasicSettingTab::buildFrameAndExports(QWidget* parent)
     auto* stack = new QVBoxLayout(buttons);
     stack->setContentsMargins(0, kSectionGap, 0, 0);
     stack->setSpacing(kSectionGap);
-    m_headerButton = new ExportButton(QStringLiteral("导出配置文件"), QColor(kSuccessColour), buttons);
-    m_projectButton = new ExportButton(QStringLiteral("导出工程代码"), QColor(kDangerColour), buttons);
+    m_headerButton = new ExportButton(tr("导出配置文件"), QColor(kSuccessColour), buttons);
+    m_projectButton = new ExportButton(tr("导出工程代码"), QColor(kDangerColour), buttons);
     stack->addWidget(m_headerButton, 0, Qt::AlignHCenter);
     stack->addWidget(m_projectButton, 0, Qt::AlignHCenter);
     stack->addStretch(1);
