@@ -222,28 +222,39 @@ Outcome<void> removeEntry(int folder, const char* name)
     return failed(EBUSY);
 }
 
-Outcome<void> removeContents(int folder)
+// Calls `visit` with the folder's descriptor and the name of each entry but "." and "..".
+// Takes `listing`, the folder opened for reading, and closes it.
+template <typename Visit>
+Outcome<void> forEachEntry(int listing, Visit visit)
 {
-    const int listing = retryOnInterrupt([&] { return ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-    if (listing < 0)
-        return failed();
     DIR* dir = ::fdopendir(listing);
     if (!dir) {
         const int error = errno;
         ::close(listing);
         return failed(error);
     }
-    std::vector<std::string> names;
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..")
-            names.emplace_back(name);
+            visit(::dirfd(dir), entry->d_name);
+        errno = 0; // a visit may set it: only the listing's own failure counts
     }
     const int readError = errno;
     ::closedir(dir);
     if (readError != 0)
         return failed(readError);
+    return {};
+}
+
+Outcome<void> removeContents(int folder)
+{
+    const int listing = retryOnInterrupt([&] { return ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (listing < 0)
+        return failed();
+    std::vector<std::string> names;
+    if (auto listed = forEachEntry(listing, [&names](int, const char* name) { names.emplace_back(name); }); !listed)
+        return listed;
     for (const std::string& name : names) {
         if (auto removed = removeEntry(folder, name.c_str()); !removed)
             return removed;
@@ -358,27 +369,14 @@ Outcome<std::vector<FolderEntry>> listFolder(const fs::path& path)
     });
     if (listing < 0)
         return failed();
-    DIR* dir = ::fdopendir(listing);
-    if (!dir) {
-        const int error = errno;
-        ::close(listing);
-        return failed(error);
-    }
     std::vector<FolderEntry> entries;
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
+    const auto listed = forEachEntry(listing, [&entries](int folder, const char* name) {
         struct stat status {};
-        const bool isDirectory = ::fstatat(::dirfd(dir), entry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+        const bool isDirectory = ::fstatat(folder, name, &status, 0) == 0 && S_ISDIR(status.st_mode);
         entries.push_back({std::string(name), isDirectory});
-        errno = 0;
-    }
-    const int readError = errno;
-    ::closedir(dir);
-    if (readError != 0)
-        return failed(readError);
+    });
+    if (!listed)
+        return std::unexpected(listed.error());
     return entries;
 }
 
