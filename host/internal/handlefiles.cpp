@@ -284,6 +284,22 @@ Handle::~Handle()
 
 namespace {
 
+// Reads `fd` to its end, handing each chunk to `take`; stops at the first failure of either.
+template <typename Take>
+Outcome<void> readAll(int fd, Take take)
+{
+    std::array<char, 65536> chunk;
+    for (;;) {
+        const ssize_t count = retryOnInterrupt([&] { return ::read(fd, chunk.data(), chunk.size()); });
+        if (count < 0)
+            return failed();
+        if (count == 0)
+            return {};
+        if (auto taken = take(std::string_view(chunk.data(), static_cast<std::size_t>(count))); !taken)
+            return taken;
+    }
+}
+
 // The file at `path`, opened for reading through its folder's handle; a link is not followed.
 Outcome<Handle> openToRead(const fs::path& path)
 {
@@ -305,17 +321,14 @@ Outcome<std::string> readFile(const fs::path& path)
     auto opened = openToRead(path);
     if (!opened)
         return std::unexpected(opened.error());
-    const Handle& file = *opened;
     std::string bytes;
-    std::array<char, 65536> chunk;
-    for (;;) {
-        const ssize_t count = retryOnInterrupt([&] { return ::read(file.fd(), chunk.data(), chunk.size()); });
-        if (count < 0)
-            return failed();
-        if (count == 0)
-            return bytes;
-        bytes.append(chunk.data(), static_cast<std::size_t>(count));
-    }
+    const auto read = readAll(opened->fd(), [&bytes](std::string_view chunk) -> Outcome<void> {
+        bytes.append(chunk);
+        return {};
+    });
+    if (!read)
+        return std::unexpected(read.error());
+    return bytes;
 }
 
 Outcome<void> writeFile(const fs::path& path, std::string_view bytes)
@@ -345,17 +358,8 @@ Outcome<void> copyFile(const fs::path& from, const fs::path& to)
     if (::fstatat(target->folder.fd(), target->name.c_str(), &written, AT_SYMLINK_NOFOLLOW) == 0 &&
         written.st_dev == read.st_dev && written.st_ino == read.st_ino)
         return {};
-    return replaceWhole(*target, [&file](int fd) -> Outcome<void> {
-        std::array<char, 65536> chunk;
-        for (;;) {
-            const ssize_t count = retryOnInterrupt([&] { return ::read(file.fd(), chunk.data(), chunk.size()); });
-            if (count < 0)
-                return failed();
-            if (count == 0)
-                return {};
-            if (auto done = writeAll(fd, std::string_view(chunk.data(), static_cast<std::size_t>(count))); !done)
-                return done;
-        }
+    return replaceWhole(*target, [&file](int fd) {
+        return readAll(file.fd(), [fd](std::string_view chunk) { return writeAll(fd, chunk); });
     });
 }
 
