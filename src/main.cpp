@@ -1,6 +1,7 @@
 // The program's entry: the fixed settings and the host services; then the model and the
 // flows, which the entry owns; then the window and its page, which use them and go first.
 #include "appidentity.h"
+#include "commandlinerefusal.h"
 #include "documentactions.h"
 #include "documentcontroller.h"
 #include "documentprompts.h"
@@ -12,6 +13,7 @@
 #include "mainwindow.h"
 #include "messages.h"
 #include "paintprobe.h"
+#include "startarguments.h"
 #include "theme.h"
 #include "zr/version.h"
 
@@ -33,15 +35,33 @@ void reportFatal(QtMsgType type, const QMessageLogContext&, const QString& messa
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
+// Help and version are for the terminal only and need no window.
+bool printedOnly(const zr::host::StartArguments& start)
+{
+    using Action = zr::host::StartArguments::Action;
+    if (start.action == Action::PrintHelp)
+        std::printf("%s\nStarts the ZR540 code-generation tool, and opens the configuration FILE (*.zr540) "
+                    "when one is named.\n",
+                    zr::host::kStartUsage);
+    if (start.action == Action::PrintVersion)
+        std::printf("zr540-codegen %s\n", zr::kVersion);
+    return start.action != Action::Start;
+}
+
 } // namespace
 
-int main(int, char** argv)
+int main(int argc, char** argv)
 {
+    const auto start = zr::host::parseStartArguments(zr::host::programArguments(argc, argv));
+    if (start && printedOnly(*start))
+        return 0;
+    if (!start)
+        std::fprintf(stderr, "zr540-codegen: %s\n%s\n", start.error().c_str(), zr::host::kStartUsage);
     qInstallMessageHandler(reportFatal);
     QApplication::setApplicationName(QStringLiteral("ZR540 code generation tool"));
     QApplication::setApplicationVersion(QString::fromLatin1(zr::kVersion));
-    // The program takes no arguments: Qt's own options (geometry, style, platform) would
-    // change the window the user gets.
+    // Qt sees none of the arguments: its own options (geometry, style, platform) would change
+    // the window the user gets.
     int fixedArgc = 1;
     char* fixedArgv[] = {argv[0], nullptr};
     zr::host::FontsAhead fonts;
@@ -49,6 +69,11 @@ int main(int, char** argv)
     fonts.applicationReady();
     qInstallMessageHandler(nullptr);
     zr::ui::applyTheme(app);
+    if (!start) {
+        zr::ui::tellCommandLineRefused(QString::fromStdString(start.error()), QString::fromLatin1(zr::host::kStartUsage));
+        fonts.wait();
+        return 2;
+    }
 
     zr::host::HostServiceSettings settings;
     settings.appDataFolder = zr::host::appDataFolder();
@@ -75,6 +100,8 @@ int main(int, char** argv)
     zr::ui::DocumentActions actions(*page, documents, window, prompts);
     documents.startTracking();
     actions.offerRecovery();
+    if (!start->file.isEmpty())
+        actions.openNamedFile(start->file);
     const int exitCode = app.exec();
     fonts.wait();
     return exitCode;

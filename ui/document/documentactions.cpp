@@ -12,6 +12,7 @@
 #include "mainwindow.h"
 #include "messages.h"
 #include "multipipeaddresseditor.h"
+#include "uilog.h"
 
 #include <QAction>
 #include <QDir>
@@ -205,6 +206,8 @@ bool DocumentActions::openPath(const QString& path)
         return false;
     const auto opened = m_documents.open(path);
     if (!opened) {
+        // Also on standard error, for the terminal that named the file.
+        qCWarning(lcUi).noquote() << "open failed" << QString::fromStdString(opened.error());
         showMessage(&m_page, MessageKind::Error, tr("打开配置文件失败:") + QString::fromStdString(opened.error()));
         return false;
     }
@@ -212,6 +215,11 @@ bool DocumentActions::openPath(const QString& path)
     if (!opened->isEmpty())
         showMessage(&m_page, MessageKind::Error, tr("已忽略未知的键:") + opened->join(u'\n'));
     return true;
+}
+
+bool DocumentActions::openNamedFile(const QString& path)
+{
+    return openPath(path);
 }
 
 void DocumentActions::afterOpen()
@@ -292,6 +300,7 @@ void DocumentActions::onFilesDropped(const QStringList& paths)
 void DocumentActions::showTitle()
 {
     m_window.showDocument(m_documents.fileName(), m_documents.isModified());
+    qCInfo(lcUi).noquote() << "title" << m_window.windowTitle();
 }
 
 } // namespace zr::ui

@@ -34,6 +34,10 @@ public:
     void openFromDialog();
     // Opens `path` after the guard; false when nothing was opened.
     bool openPath(const QString& path);
+    // A file named from outside the window, on the command line: opened as the open button
+    // opens it, after the guard and with its messages. Every kind of file the tool can open
+    // from a name is told apart here; today that is a configuration.
+    bool openNamedFile(const QString& path);
     // Saves to the document's file, or asks where when there is none; false when not saved.
     bool save();
     bool saveAs();

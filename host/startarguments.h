@@ -1,0 +1,29 @@
+#pragma once
+// What the desktop tool's command line asks for: a plain start, a start that opens one named
+// file, or only the usage or the version printed. Qt's own options (geometry, style,
+// platform) are not among them: they would change the window the user gets.
+#include "result.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace zr::host {
+
+inline constexpr char kStartUsage[] = "usage: zr540-codegen [--help] [--version] [FILE]";
+
+struct StartArguments {
+    enum class Action { Start, PrintHelp, PrintVersion };
+    Action action = Action::Start;
+    // The file to open once the window is up, as an absolute path; empty for none.
+    QString file;
+};
+
+// The program's arguments, without its own name, decoded as file names are.
+QStringList programArguments(int argc, char** argv);
+
+// "--" ends the options, so that a file whose name starts with "-" opens too. A second file,
+// an unknown option or an empty name is an error that says which; whether the file exists is
+// for the open to tell, with the same words as the open button.
+Result<StartArguments> parseStartArguments(const QStringList& arguments);
+
+} // namespace zr::host
