@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libcpp-httplib-dev libfmt-dev libcli11-dev libgtest-dev libgmock-dev
   xvfb xauth xdotool imagemagick fonts-noto-cjk
   7zip zip unzip zstd xz-utils bzip2 gzip libarchive-tools hyperfine wrk
-  dpkg-dev lintian curl
+  dpkg-dev lintian curl desktop-file-utils appstream systemd
   g++-mingw-w64-x86-64-posix wine64 googletest
   clang-16 libc++-16-dev libc++abi-16-dev libclang-rt-16-dev
   gcc-arm-none-eabi

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Tries the .deb as a user gets it: lintian finds no error, and the programs run from the
-# unpacked package (the command line, the service, and the menu's launcher with the tool).
+# Tries the .deb as a user gets it: lintian finds no error, the desktop entry, the AppStream
+# metadata and the system unit pass their validators, and the programs run from the unpacked
+# package (the command line, the service, and the menu's launcher with the tool, alone, with a
+# file, and two at a time).
 set -euo pipefail
 package_dir=${1:?usage: run.sh PACKAGE_DIR}
 data="$(cd "$(dirname "$0")/../data" && pwd)"
@@ -26,6 +28,33 @@ fi
 dpkg-deb -x "$deb" "$root"
 bin="$root/usr/bin"
 for p in zr540-codegen zr540-gen-service; do [ -x "$bin/$p" ] || fail "$p missing"; done
+
+need() { command -v "$1" >/dev/null || fail "$1 is missing: scripts/install-deps.sh installs it"; }
+
+need desktop-file-validate
+desktop-file-validate "$root/usr/share/applications/zr540-codegen.desktop" || fail "desktop-file-validate refuses the entry"
+grep -qx 'Exec=/usr/libexec/zr540-codegen/zr540-codegen-launcher %f' "$root/usr/share/applications/zr540-codegen.desktop" \
+  || fail "the desktop entry does not hand the launcher the file"
+pass "desktop-file-validate: the desktop entry"
+
+# Offline: AppStream wants the screenshots at web addresses, which the validator would fetch.
+need appstreamcli
+metainfo="$root/usr/share/metainfo/com.zr540.codegen.metainfo.xml"
+appstreamcli validate --pedantic --strict --no-net "$metainfo" || fail "appstreamcli refuses the metadata"
+appstreamcli validate-tree --pedantic --no-net "$root" || fail "appstreamcli refuses the installed tree"
+grep -q "<release version=\"$(dpkg-deb -f "$deb" Version)\"" "$metainfo" || fail "the metadata names another release"
+pass "appstreamcli validate: the metadata and its desktop entry"
+
+# The unit as installed, its program taken from the unpacked package instead of /usr/bin.
+need systemd-analyze
+unit="$root/zr540-gen-service.service"
+sed "s|/usr/bin/zr540-gen-service|$bin/zr540-gen-service|" "$root/lib/systemd/system/zr540-gen-service.service" > "$unit"
+MANPATH="$root/usr/share/man" systemd-analyze verify "$unit" || fail "systemd-analyze verify refuses the unit"
+exposure=$(systemd-analyze security --offline=true --threshold=49 "$unit" | tail -n 1) \
+  || fail "the unit's exposure is above OK: $exposure"
+pass "systemd-analyze verify: the unit; ${exposure#→ }"
+[ -f "$root/etc/default/zr540-gen-service" ] && dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles \
+  | grep -qx /etc/default/zr540-gen-service || fail "the service's settings are not a conffile"
 
 if [ -x "$bin/zr540" ]; then
   version=$("$bin/zr540" --version)
@@ -57,6 +86,9 @@ kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
 launcher="$root/usr/libexec/zr540-codegen/zr540-codegen-launcher"
 [ -x "$launcher" ] || fail "launcher missing"
 service_port=8081
+# A session of the test's own: its runtime folder, and a profile with no autosave to offer.
+export XDG_RUNTIME_DIR="$root/run" XDG_DATA_HOME="$root/data" XDG_CONFIG_HOME="$root/config"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 answers() { (exec 3<>"/dev/tcp/127.0.0.1/$service_port") 2>/dev/null; }
 if answers; then
   echo "skip: something already answers on port $service_port; the launcher test needs it free"
@@ -101,3 +133,73 @@ for _ in $(seq 200); do [ -n "$(children "bin/zr540-codegen$")" ] && break; slee
 kill -TERM "$launcher_pid"; wait "$launcher_pid" 2>/dev/null || true
 kill -0 "$own_service" 2>/dev/null || fail "the launcher stopped a service it did not start"
 pass "launcher left a running service alone"
+
+kill "$own_service"; wait "$own_service" 2>/dev/null || true
+for _ in $(seq 100); do answers || break; sleep 0.05; done
+
+# A configuration file handed to the launcher, as the desktop entry hands it.
+config="$root/配置 radio.zr540"
+if [ -x "$bin/zr540" ]; then
+  "$bin/zr540" new --preset 2 -o "$config"
+else
+  cp "$root/preset1.zr540" "$config" 2>/dev/null || fail "no configuration file to open"
+fi
+tool_of() { pgrep -P "$1" -f "bin/zr540-codegen( |$)" || true; }
+service_of() { pgrep -P "$1" -f "bin/zr540-gen-service " || true; }
+launched=""
+start_launcher() { # LOG ARGS...: sets `launched` to the launcher's pid, once its tool runs
+  local log=$1; shift
+  QT_QPA_PLATFORM=offscreen "$launcher" "$@" > /dev/null 2> "$log" &
+  launched=$!
+  pids+=("$launched")
+  for _ in $(seq 200); do [ -n "$(tool_of "$launched")" ] && break; sleep 0.05; done
+  [ -n "$(tool_of "$launched")" ] || fail "launcher $launched started no tool: $(cat "$log")"
+}
+stop_launcher() { kill -TERM "$1"; wait "$1" 2>/dev/null || true; }
+
+start_launcher "$root/first.log" "$config"; first=$launched
+title="title $(basename "$config") - "
+for _ in $(seq 200); do grep -q "$title" "$root/first.log" && break; sleep 0.05; done
+grep -q "$title" "$root/first.log" || fail "the title does not name the file: $(cat "$root/first.log")"
+pass "launcher opened $(basename "$config"): the title names it"
+
+# A second window while the first runs uses the first one's service; closing the first
+# leaves it to the second, closing the second stops it.
+service_pid=$(service_of "$first")
+pids+=("$service_pid")
+[ -n "$service_pid" ] && answers || fail "the first launcher started no service"
+start_launcher "$root/second.log"; second=$launched
+[ -z "$(service_of "$second")" ] || fail "the second launcher started a service of its own"
+second_tool=$(tool_of "$second")
+stop_launcher "$first"
+sleep 0.3
+kill -0 "$service_pid" 2>/dev/null && answers || fail "closing the first window stopped the service the second uses"
+kill -0 "$second_tool" 2>/dev/null || fail "closing the first window ended the second"
+pass "a second launcher keeps the service up when the first ends"
+stop_launcher "$second"
+for _ in $(seq 100); do kill -0 "$service_pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$service_pid" 2>/dev/null && fail "the service still runs after the last window ended"
+answers && fail "something still answers after the last window ended"
+pass "the last launcher to end stops the service"
+
+# A launcher killed outright still counts while its tool runs; nothing it left behind
+# stops the service early or keeps it forever.
+start_launcher "$root/killed.log"; first=$launched
+service_pid=$(service_of "$first")
+pids+=("$service_pid")
+killed_tool=$(tool_of "$first")
+pids+=("$killed_tool")
+start_launcher "$root/second.log"; second=$launched
+kill -KILL "$first"; wait "$first" 2>/dev/null || true
+stop_launcher "$second"
+sleep 0.3
+answers || fail "the service stopped while the tool of a killed launcher still runs"
+kill "$killed_tool"
+for _ in $(seq 100); do kill -0 "$killed_tool" 2>/dev/null || break; sleep 0.05; done
+start_launcher "$root/third.log"; third=$launched
+[ -z "$(service_of "$third")" ] || fail "a launcher started a second service beside the one still running"
+stop_launcher "$third"
+for _ in $(seq 100); do kill -0 "$service_pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$service_pid" 2>/dev/null && fail "the service a killed launcher started was never stopped"
+answers && fail "something still answers after the last window ended"
+pass "after a killed launcher the next last one to end stops the service"
