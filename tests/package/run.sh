@@ -66,6 +66,16 @@ if [ -x "$bin/zr540" ]; then
   pass "zr540 header of preset 1"
 fi
 
+# A command line the tool cannot follow is said on stderr and in a message box, which waits
+# for the user; the window does not come.
+status=0
+QT_QPA_PLATFORM=offscreen XDG_DATA_HOME="$root/refused" timeout 3 "$bin/zr540-codegen" one.zr540 two.zr540 \
+  2> "$root/refused.log" || status=$?
+grep -q "^zr540-codegen: one file at a time: 'two.zr540' is a second one$" "$root/refused.log" \
+  || fail "a second file is not refused on stderr: $(cat "$root/refused.log")"
+[ "$status" = 124 ] && ! grep -q "title" "$root/refused.log" || fail "the refused tool did not wait in its message box"
+pass "zr540-codegen refuses a second file on stderr and in a message box"
+
 # The service on a port of the system's choosing answers one request.
 "$bin/zr540-gen-service" --port 0 2> "$root/service.log" &
 pids+=($!)
@@ -171,6 +181,10 @@ pids+=("$service_pid")
 start_launcher "$root/second.log"; second=$launched
 [ -z "$(service_of "$second")" ] || fail "the second launcher started a service of its own"
 second_tool=$(tool_of "$second")
+# What the tool starts (a browser for a link) lives on after it: it must hold no place of its own.
+if find "/proc/$second_tool/fd" -lname "$XDG_RUNTIME_DIR/*" | grep -q .; then
+  fail "the tool holds a file of the launchers' runtime folder"
+fi
 stop_launcher "$first"
 sleep 0.3
 kill -0 "$service_pid" 2>/dev/null && answers || fail "closing the first window stopped the service the second uses"
@@ -195,7 +209,7 @@ stop_launcher "$second"
 sleep 0.3
 answers || fail "the service stopped while the tool of a killed launcher still runs"
 kill "$killed_tool"
-for _ in $(seq 100); do kill -0 "$killed_tool" 2>/dev/null || break; sleep 0.05; done
+for _ in $(seq 100); do pgrep -f -- "--pid=$killed_tool " >/dev/null || break; sleep 0.05; done
 start_launcher "$root/third.log"; third=$launched
 [ -z "$(service_of "$third")" ] || fail "a launcher started a second service beside the one still running"
 stop_launcher "$third"
