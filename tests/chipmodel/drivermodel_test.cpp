@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <unistd.h>
 
 namespace zr::chipmodel::test {
@@ -133,6 +134,54 @@ TEST_F(DriverOnModelTest, EachDataRateAndChipModeOnAnEmulatedCortexM0)
         }
     }
     expectEveryCasePasses(ModelTarget::CortexM0, cases);
+}
+
+// The model refuses what the chip would not take, naming the access; a correct access passes.
+TEST_F(DriverOnModelTest, TheModelRefusesWhatTheChipWouldNotTake)
+{
+    if (!toolsInstalled(ModelTarget::Host))
+        GTEST_SKIP() << "a host C compiler is not installed";
+    const ModelProgram program = buildModelRulesProgram(m_dir);
+    ASSERT_FALSE(program.path.empty()) << program.messages;
+    const ModelRun run = runModelProgram(ModelTarget::Host, program.path, kRunSeconds);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    const std::vector<std::string> expected = {
+        "PASS write and read back",
+        "FAIL transfer without select: access 0: a transfer without chip select",
+        "FAIL select twice: access 0: chip select asserted while already selected",
+        "FAIL write RX_LEN: access 0 (write RX_LEN, 0 bytes): RX_LEN is read-only",
+        "FAIL write RX_FIFO: access 0 (write RX_FIFO, 0 bytes): RX_FIFO is read-only",
+        "FAIL read TX_FIFO: access 0 (read TX_FIFO, 0 bytes): TX_FIFO is write-only",
+        "FAIL unknown register: access 0 (write 0x17, 0 bytes): addresses no register of the chip",
+        "FAIL burst past RF_CH: access 0 (write RF_CH = 0x01): RF_CH takes 1 byte; the burst goes on past them",
+        "FAIL burst past TX_ADDR: access 0 (write TX_ADDR, 5 bytes): TX_ADDR takes 5 bytes; the burst goes on past "
+        "them",
+        "FAIL read past the payload: access 1 (read RX_FIFO, 2 bytes): RX_FIFO read past the received payload",
+        "FAIL deliver without listening: a packet arrived, but the driver never started listening (COMMAND "
+        "START_RX)",
+        "FAIL send powered down: access 0 (write COMMAND, 0 bytes): COMMAND START_TX while powered down (CONFIG "
+        "PWR_UP is 0)",
+        "FAIL poll forever: access 0 (read STATUS, 0 bytes): STATUS polled more than 1000 times without a change",
+    };
+    std::istringstream lines(run.output);
+    for (const std::string& want : expected) {
+        std::string line;
+        std::getline(lines, line);
+        EXPECT_EQ(line, want);
+    }
+}
+
+// A program that never ends is stopped when its time is up, and the run fails saying so.
+TEST_F(DriverOnModelTest, AQemuRunThatDoesNotAnswerIsStoppedAndFails)
+{
+    if (!toolsInstalled(ModelTarget::CortexM0))
+        GTEST_SKIP() << "arm-none-eabi-gcc or qemu-system-arm is not installed";
+    const ModelCase transmitter = caseOf("preset 1", generator::test::presetRequest(0));
+    const ModelProgram program = buildExportedDemo(transmitter.settings, m_dir);
+    ASSERT_FALSE(program.path.empty()) << program.messages;
+    const ModelRun run = runModelProgram(ModelTarget::CortexM0, program.path, 2);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("no answer within 2 s: the run was stopped"), std::string::npos) << run.output;
 }
 
 } // namespace

@@ -35,6 +35,11 @@ void chipmodel_text_add(chipmodel_text_t *t, const char *s);
 void chipmodel_text_add_hex(chipmodel_text_t *t, uint8_t value); /* 0x1F */
 void chipmodel_text_add_number(chipmodel_text_t *t, uint32_t value);
 
+/* The board hooks the driver declares in zr540.h; the model is their board. */
+void zr540_port_select(uint8_t selected);
+uint8_t zr540_port_transfer(uint8_t out);
+void zr540_port_delay_us(uint32_t us);
+
 /* Provided by the program that runs the model: reports the text and does not return. */
 __attribute__((noreturn)) void chipmodel_fail(const char *text);
 

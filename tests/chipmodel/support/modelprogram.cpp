@@ -167,6 +167,36 @@ ModelProgram buildModelProgram(ModelTarget target, const std::vector<ModelCase>&
     return {program, {}};
 }
 
+ModelProgram buildModelRulesProgram(const fs::path& dir)
+{
+    const Toolchain tools = toolchainOf(ModelTarget::Host);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path program = dir / "chipmodel-rules";
+    const auto [status, output] = runCommand(fmt::format(
+        "{} {} -I{} {} {} {} -o {}", tools.compiler, tools.flags, quoted(kModelDir), quoted(kModelDir / "chipmodel.c"),
+        quoted(kModelDir / "hostrunner.c"), quoted(kModelDir / "modelrules.c"), quoted(program)));
+    if (status != 0)
+        return {{}, output};
+    return {program, {}};
+}
+
+ModelProgram buildExportedDemo(const generator::RadioSettings& settings, const fs::path& dir)
+{
+    const Toolchain tools = toolchainOf(ModelTarget::CortexM0);
+    fs::remove_all(dir);
+    generator::test::writeProjectFiles(projectFilesOf(settings, generator::ProjectFormat::CMake), dir);
+    writeText(dir / "microbit.ld", microbitLinkerScript());
+    const fs::path program = dir / "demo.elf";
+    const auto [status, output] = runCommand(fmt::format(
+        "cd {} && {} {} -nostdlib -T microbit.ld -IDriver User/main.c User/startup_gcc.c User/zr540_port.c "
+        "Driver/zr540.c -lgcc -o demo.elf",
+        quoted(dir), tools.compiler, tools.flags));
+    if (status != 0)
+        return {{}, output};
+    return {program, {}};
+}
+
 ModelRun runModelProgram(ModelTarget target, const fs::path& program, int seconds)
 {
     // timeout(1) ends a run that hangs, and kills it when it does not end then.

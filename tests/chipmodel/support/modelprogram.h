@@ -30,6 +30,13 @@ struct ModelProgram {
 ModelProgram buildModelProgram(ModelTarget target, const std::vector<ModelCase>& cases,
                                const std::filesystem::path& dir);
 
+// The model's own rules (model/modelrules.c) as a host program.
+ModelProgram buildModelRulesProgram(const std::filesystem::path& dir);
+
+// The exported CMake project's demo for the micro:bit as it is, without the model: its port
+// hooks are stubs, so a transmitter waits for TX_DONE for ever.
+ModelProgram buildExportedDemo(const generator::RadioSettings& settings, const std::filesystem::path& dir);
+
 struct ModelRun {
     int exitCode = -1;
     std::string output;
