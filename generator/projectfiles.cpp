@@ -87,20 +87,6 @@ std::vector<ProjectFile> cmakeFilesOf(const RadioSettings& s)
 
 } // namespace
 
-std::string_view nameOf(ProjectFormat format)
-{
-    return format == ProjectFormat::CMake ? "cmake" : "keil";
-}
-
-std::optional<ProjectFormat> projectFormatNamed(std::string_view name)
-{
-    for (const ProjectFormat format : {ProjectFormat::Keil, ProjectFormat::CMake}) {
-        if (nameOf(format) == name)
-            return format;
-    }
-    return std::nullopt;
-}
-
 std::vector<ProjectFile> projectFilesOf(const RadioSettings& s, ProjectFormat format)
 {
     return format == ProjectFormat::CMake ? cmakeFilesOf(s) : keilFilesOf(s);

@@ -4,9 +4,7 @@
 // or the CMake project for arm-none-eabi-gcc. Both hold the same Driver/ and User/ sources.
 #include "radiosettings.h"
 
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace zr::generator {
@@ -17,10 +15,6 @@ struct ProjectFile {
 };
 
 enum class ProjectFormat { Keil, CMake };
-
-// "keil" or "cmake", as the command line names them.
-std::string_view nameOf(ProjectFormat format);
-std::optional<ProjectFormat> projectFormatNamed(std::string_view name);
 
 std::vector<ProjectFile> projectFilesOf(const RadioSettings& settings, ProjectFormat format = ProjectFormat::Keil);
 
