@@ -148,7 +148,8 @@ TEST_F(DriverOnModelTest, TheModelRefusesWhatTheChipWouldNotTake)
     const std::vector<std::string> expected = {
         "PASS write and read back",
         "FAIL transfer without select: access 0: a transfer without chip select",
-        "FAIL select twice: access 0: chip select asserted while already selected",
+        "FAIL select twice: access 0: chip select asserted while already selected: the access before was never "
+        "released",
         "FAIL write RX_LEN: access 0 (write RX_LEN, 0 bytes): RX_LEN is read-only",
         "FAIL write RX_FIFO: access 0 (write RX_FIFO, 0 bytes): RX_FIFO is read-only",
         "FAIL read TX_FIFO: access 0 (read TX_FIFO, 0 bytes): TX_FIFO is write-only",

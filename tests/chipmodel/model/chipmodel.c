@@ -230,6 +230,11 @@ unsigned chipmodel_rx_fifo_length(void)
     return chip.rx_length - chip.rx_read;
 }
 
+int chipmodel_selected(void)
+{
+    return chip.selected;
+}
+
 int chipmodel_listening(void)
 {
     return chip.listening;
@@ -375,7 +380,8 @@ static void begin_access(uint8_t address_byte)
 void zr540_port_select(uint8_t selected)
 {
     if (selected && chip.selected) {
-        refuse("chip select asserted while already selected");
+        chip.addressed = 0;
+        refuse("chip select asserted while already selected: the access before was never released");
     }
     chip.selected = selected != 0u;
     chip.addressed = 0;

@@ -62,6 +62,8 @@ uint8_t chipmodel_value(uint8_t reg);
 uint8_t chipmodel_address_byte(uint8_t reg, unsigned i);
 unsigned chipmodel_tx_fifo_length(void);
 unsigned chipmodel_rx_fifo_length(void);
+/* Whether chip select is asserted. */
+int chipmodel_selected(void);
 /* Whether START_RX came last among START_RX and STANDBY. */
 int chipmodel_listening(void);
 

@@ -157,6 +157,17 @@ static void check_registers(void)
     }
 }
 
+static void expect_released(const char *function)
+{
+    if (chipmodel_selected()) {
+        chipmodel_text_t t = {{0}, 0u};
+        chipmodel_text_add(&t, "chip select is still asserted after ");
+        chipmodel_text_add(&t, function);
+        chipmodel_text_add(&t, " returned");
+        chipmodel_fail(t.text);
+    }
+}
+
 static void fill(uint8_t *buffer, unsigned length, uint8_t seed)
 {
     unsigned i;
@@ -186,6 +197,7 @@ static void check_send(void)
     int result;
     fill(payload, length, 0x5Au);
     result = zr540_send(payload, (uint8_t)length);
+    expect_released("zr540_send");
     if (chipmodel_sent_count() != 1u) {
         chipmodel_fail("zr540_send gave no COMMAND START_TX");
     }
@@ -244,6 +256,7 @@ static void check_receive(void)
     fill(sent, length, 0xA5u);
     chipmodel_deliver(0u, sent, (uint8_t)length);
     result = zr540_receive(received, (uint8_t)sizeof received);
+    expect_released("zr540_receive");
     if (result != (int)length) {
         chipmodel_text_t t = {{0}, 0u};
         chipmodel_text_add(&t, "zr540_receive returned ");
@@ -270,6 +283,7 @@ void CHIPMODEL_CHECK_ENTRY(void)
 {
     chipmodel_reset();
     zr540_init();
+    expect_released("zr540_init");
     check_initialisation_order();
     check_registers();
     chipmodel_clear_log();
