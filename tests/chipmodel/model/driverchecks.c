@@ -90,7 +90,12 @@ static void check_initialisation_order(void)
     for (i = 0u; i < ZR540_INIT_COUNT; ++i) {
         a = expect_write(next, zr540_init_table[i].reg, " (zr540_init_table, in order)");
         if (a->data[0] != zr540_init_table[i].value) {
-            fail_value(name_of(a->reg), " as written", a->data[0], zr540_init_table[i].value);
+            chipmodel_text_t t = {{0}, 0u};
+            chipmodel_text_add(&t, "the header gives ");
+            chipmodel_text_add(&t, name_of(a->reg));
+            chipmodel_text_add(&t, " = ");
+            chipmodel_text_add_hex(&t, zr540_init_table[i].value);
+            fail_at(next, t.text, "");
         }
         if (a->reg == ZR540_REG_CONFIG && i + 1u != ZR540_INIT_COUNT) {
             fail_at(next, "CONFIG is written before the rest of the table; it must come last", "");
