@@ -37,11 +37,23 @@ ModelCase caseOf(std::string name, const std::string& request)
     return {std::move(name), settings ? *settings : generator::RadioSettings {}};
 }
 
-std::vector<ModelCase> presetCases()
+// Every preset, and the payload lengths at their bounds: an empty payload moves no data
+// byte at all, the largest fills the FIFO.
+std::vector<ModelCase> presetAndEdgeCases()
 {
     std::vector<ModelCase> cases;
     for (int preset = 0; preset < generator::test::kPresetCount; ++preset)
         cases.push_back(caseOf("preset " + std::to_string(preset + 1), generator::test::presetRequest(preset)));
+    const auto lengths = [](int length) {
+        return [length](config::ObservedConfig& c) {
+            c.set(key::txLen, length);
+            c.set(key::rxLen, length);
+        };
+    };
+    cases.push_back(caseOf("empty payloads, transmitter", generator::test::editedRequest(0, lengths(0))));
+    cases.push_back(caseOf("empty payloads, enhance receiver", generator::test::editedRequest(3, lengths(0))));
+    cases.push_back(caseOf("128-byte payloads, transmitter", generator::test::editedRequest(0, lengths(128))));
+    cases.push_back(caseOf("128-byte payloads, receiver", generator::test::editedRequest(1, lengths(128))));
     return cases;
 }
 
@@ -86,11 +98,11 @@ protected:
     fs::path m_dir;
 };
 
-TEST_F(DriverOnModelTest, EveryPresetOnTheHost)
+TEST_F(DriverOnModelTest, EveryPresetAndEdgeLengthOnTheHost)
 {
     if (!toolsInstalled(ModelTarget::Host))
         GTEST_SKIP() << "a host C compiler is not installed";
-    expectEveryCasePasses(ModelTarget::Host, presetCases());
+    expectEveryCasePasses(ModelTarget::Host, presetAndEdgeCases());
 }
 
 TEST_F(DriverOnModelTest, RandomConfigurationsOnTheHost)
