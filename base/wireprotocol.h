@@ -10,5 +10,7 @@ inline constexpr std::string_view kServicePathPrefix = "/zr540/";
 
 inline constexpr char kQueryHeaderFile[] = "queryHeaderFile";
 inline constexpr char kDownloadKeilProject[] = "downloadKeilProject";
+// The CMake project for arm-none-eabi-gcc; the desktop tool asks only for the Keil project.
+inline constexpr char kDownloadCMakeProject[] = "downloadCMakeProject";
 
 } // namespace zr

@@ -52,6 +52,7 @@ int runCommands(std::span<const char* const> args, std::ostream& out, std::ostre
     app.footer(kFooter);
 
     std::string preset, output, file, folder, zip, serviceUrl, other;
+    std::string format = "keil";
     std::vector<std::string> files;
     bool json = false;
 
@@ -70,7 +71,7 @@ int runCommands(std::span<const char* const> args, std::ostream& out, std::ostre
         ->type_name("OUT");
     headerCommand->add_option("--service", serviceUrl, kServiceHelp)->type_name("URL");
 
-    auto* projectCommand = app.add_subcommand("project", "Write the Keil project of a configuration");
+    auto* projectCommand = app.add_subcommand("project", "Write the Keil or CMake project of a configuration");
     projectCommand->add_option("FILE", file, "The configuration file (*.zr540)")->required()->type_name("");
     auto* folderOption = projectCommand->add_option(
         "-o,--output", folder, "Unpack the project's files into DIR; files of DIR the project does not write stay");
@@ -79,6 +80,12 @@ int runCommands(std::span<const char* const> args, std::ostream& out, std::ostre
         projectCommand->add_option("--zip", zip, "Write the project's ZIP archive instead; - for standard output");
     zipOption->type_name("OUT");
     zipOption->excludes(folderOption);
+    projectCommand
+        ->add_option("--format", format,
+                     "keil: the uVision 5 project (the default); cmake: a CMake project for arm-none-eabi-gcc")
+        ->check(CLI::IsMember({"keil", "cmake"}))
+        ->capture_default_str()
+        ->type_name("FORMAT");
     projectCommand->add_option("--service", serviceUrl, kServiceHelp)->type_name("URL");
 
     auto* checkCommand = app.add_subcommand(
@@ -111,7 +118,7 @@ int runCommands(std::span<const char* const> args, std::ostream& out, std::ostre
     if (*headerCommand)
         return runHeader(console, file, output, serviceUrl);
     if (*projectCommand)
-        return runProject(console, file, folder, zip, serviceUrl);
+        return runProject(console, file, folder, zip, serviceUrl, format);
     if (*checkCommand)
         return runCheck(console, files);
     return runDiff(console, file, other, json);

@@ -107,9 +107,10 @@ int runHeader(Console& console, const std::string& file, const std::string& outp
 }
 
 int runProject(Console& console, const std::string& file, const std::string& folder, const std::string& zip,
-               const std::string& serviceUrl)
+               const std::string& serviceUrl, const std::string& format)
 {
-    const auto archive = generated(console, Product::ProjectArchive, file, serviceUrl);
+    const Product product = format == "cmake" ? Product::CMakeProjectArchive : Product::ProjectArchive;
+    const auto archive = generated(console, product, file, serviceUrl);
     if (!archive)
         return reported(console, archive.error());
     const auto written =

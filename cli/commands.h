@@ -15,9 +15,9 @@ struct Console {
 int runNew(Console& console, const std::string& preset, const std::string& output);
 // `output` empty: the header goes to `out`. `serviceUrl` empty: generated in-process.
 int runHeader(Console& console, const std::string& file, const std::string& output, const std::string& serviceUrl);
-// Exactly one of `folder` and `zip` is given.
+// Exactly one of `folder` and `zip` is given; `format` is "keil" or "cmake".
 int runProject(Console& console, const std::string& file, const std::string& folder, const std::string& zip,
-               const std::string& serviceUrl);
+               const std::string& serviceUrl, const std::string& format);
 int runCheck(Console& console, const std::vector<std::string>& files);
 int runDiff(Console& console, const std::string& a, const std::string& b, bool json);
 

@@ -30,6 +30,19 @@ std::string prefixedLines(std::string_view lines, std::string_view fileName)
     return text;
 }
 
+const char* endpointOf(Product product)
+{
+    switch (product) {
+    case Product::Header:
+        return kQueryHeaderFile;
+    case Product::ProjectArchive:
+        return kDownloadKeilProject;
+    case Product::CMakeProjectArchive:
+        return kDownloadCMakeProject;
+    }
+    return kQueryHeaderFile;
+}
+
 } // namespace
 
 std::string requestProblems(const std::string& request, std::string_view fileName)
@@ -42,8 +55,7 @@ Outcome<std::string> generate(Product product, const std::string& request, std::
                               std::string_view fileName)
 {
     if (!serviceUrl.empty()) {
-        const auto answer = postToService(
-            serviceUrl, product == Product::Header ? kQueryHeaderFile : kDownloadKeilProject, request);
+        const auto answer = postToService(serviceUrl, endpointOf(product), request);
         if (!answer && answer.error().code == kInvalidInput)
             return fail(kInvalidInput, fmt::format("{}: {}", fileName, answer.error().message));
         return answer;
@@ -53,7 +65,9 @@ Outcome<std::string> generate(Product product, const std::string& request, std::
         return fail(kInvalidInput, prefixedLines(settings.error(), fileName));
     if (product == Product::Header)
         return generator::writeHeader(*settings);
-    const auto archive = generator::projectArchiveOf(*settings);
+    const auto archive = generator::projectArchiveOf(*settings, product == Product::CMakeProjectArchive
+                                                                    ? generator::ProjectFormat::CMake
+                                                                    : generator::ProjectFormat::Keil);
     if (!archive)
         return fail(kFailed, fmt::format("{}: cannot pack the project: {}", fileName, archive.error()));
     return *archive;

@@ -9,7 +9,8 @@
 
 namespace zr::cli {
 
-enum class Product { Header, ProjectArchive };
+// ProjectArchive is the Keil project; CMakeProjectArchive the CMake project for GCC.
+enum class Product { Header, ProjectArchive, CMakeProjectArchive };
 
 // `serviceUrl` empty: in-process. `fileName` names the input in the problems.
 Outcome<std::string> generate(Product product, const std::string& request, std::string_view serviceUrl,

@@ -9,6 +9,7 @@
 
 namespace zr::cli {
 
+using zr::kDownloadCMakeProject;
 using zr::kDownloadKeilProject;
 using zr::kQueryHeaderFile;
 

@@ -98,9 +98,9 @@ Result<std::string> zipFiles(const std::vector<ProjectFile>& files)
     return readAll(buffer.get());
 }
 
-Result<std::string> projectArchiveOf(const RadioSettings& settings)
+Result<std::string> projectArchiveOf(const RadioSettings& settings, ProjectFormat format)
 {
-    return zipFiles(projectFilesOf(settings));
+    return zipFiles(projectFilesOf(settings, format));
 }
 
 } // namespace zr::generator

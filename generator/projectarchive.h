@@ -11,7 +11,8 @@ namespace zr::generator {
 
 Result<std::string> zipFiles(const std::vector<ProjectFile>& files);
 
-// The archive of the Keil project for one configuration, as the service answers it.
-Result<std::string> projectArchiveOf(const RadioSettings& settings);
+// The archive of the project for one configuration, as the service answers it: the Keil
+// project at downloadKeilProject, the CMake project at downloadCMakeProject.
+Result<std::string> projectArchiveOf(const RadioSettings& settings, ProjectFormat format = ProjectFormat::Keil);
 
 } // namespace zr::generator

@@ -1,5 +1,7 @@
 #pragma once
-// The files of the Keil project for one configuration, in archive order.
+// The files of the demo project for one configuration, in archive order: the Keil
+// project (what the service's downloadKeilProject answers and the desktop tool exports)
+// or the CMake project for arm-none-eabi-gcc. Both hold the same Driver/ and User/ sources.
 #include "radiosettings.h"
 
 #include <string>
@@ -12,6 +14,8 @@ struct ProjectFile {
     std::string content;
 };
 
-std::vector<ProjectFile> projectFilesOf(const RadioSettings& settings);
+enum class ProjectFormat { Keil, CMake };
+
+std::vector<ProjectFile> projectFilesOf(const RadioSettings& settings, ProjectFormat format = ProjectFormat::Keil);
 
 } // namespace zr::generator

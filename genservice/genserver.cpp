@@ -18,6 +18,7 @@ namespace {
 
 using generator::parseGenerationRequest;
 using generator::projectArchiveOf;
+using generator::ProjectFormat;
 using generator::writeHeader;
 
 using Clock = std::chrono::steady_clock;
@@ -96,7 +97,10 @@ struct Endpoint {
 const Endpoint kEndpoints[] = {
     {kQueryHeaderFile, kTextType, "zr540-gen-service: internal error",
      [](const generator::RadioSettings& settings) -> Result<std::string> { return writeHeader(settings); }},
-    {kDownloadKeilProject, kZipType, "zr540-gen-service: cannot pack the project", projectArchiveOf},
+    {kDownloadKeilProject, kZipType, "zr540-gen-service: cannot pack the project",
+     [](const generator::RadioSettings& settings) { return projectArchiveOf(settings, ProjectFormat::Keil); }},
+    {kDownloadCMakeProject, kZipType, "zr540-gen-service: cannot pack the project",
+     [](const generator::RadioSettings& settings) { return projectArchiveOf(settings, ProjectFormat::CMake); }},
 };
 
 // Tells when the work on a request should stop: its client has gone or its time is up.
@@ -180,8 +184,9 @@ GenServer::GenServer(LogSink log, ConnectionLimits limits) : m_server(limits), m
         std::string problem;
         switch (response.status) {
         case 404:
-            problem = fmt::format("no endpoint {} {}; use POST {} or POST {}", request.method, request.path,
-                                  pathOf(kQueryHeaderFile), pathOf(kDownloadKeilProject));
+            problem = fmt::format("no endpoint {} {}; use POST {}, POST {} or POST {}", request.method,
+                                  request.path, pathOf(kQueryHeaderFile), pathOf(kDownloadKeilProject),
+                                  pathOf(kDownloadCMakeProject));
             break;
         case 413:
             problem = tooLargeText();

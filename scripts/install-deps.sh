@@ -12,7 +12,7 @@ packages=(
   dpkg-dev lintian curl desktop-file-utils appstream systemd
   g++-mingw-w64-x86-64-posix wine64 googletest
   clang-16 libc++-16-dev libc++abi-16-dev libclang-rt-16-dev
-  gcc-arm-none-eabi
+  gcc-arm-none-eabi qemu-system-arm
 )
 
 missing=()

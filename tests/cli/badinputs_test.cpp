@@ -93,6 +93,8 @@ TEST_F(BadInputsTest, ExitCodeAndMessage)
          "project: -o names a folder, not standard output; give --zip - for the archive on standard output\n"
          "Run with --help for more information.\n"},
         {"no subcommand", {}, 2, "A subcommand is required\nRun with --help for more information.\n"},
+        {"unknown project format", {"project", "good.zr540", "--zip", "out.zip", "--format", "gcc"}, 2,
+         "--format: gcc not in {keil,cmake}\nRun with --help for more information.\n"},
     };
     for (const BadInput& row : rows) {
         SCOPED_TRACE(row.what);

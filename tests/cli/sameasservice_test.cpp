@@ -65,6 +65,16 @@ TEST_F(SameAsServiceTest, HeaderAndProjectOfEveryPresetEqualTheServicesAnswers)
         zr540({"project", file, "--zip", "remote.zip", "--service", service.baseUrl()});
         EXPECT_EQ(readFile(folder / "local.zip"), archive);
         EXPECT_EQ(readFile(folder / "remote.zip"), archive);
+        zr540({"project", file, "--format", "keil", "--zip", "keil.zip"});
+        EXPECT_EQ(readFile(folder / "keil.zip"), archive);
+
+        const std::string cmake = service.post("downloadCMakeProject", request);
+        ASSERT_TRUE(cmake.starts_with("PK")) << cmake.substr(0, 200);
+        EXPECT_NE(cmake, archive);
+        zr540({"project", file, "--format", "cmake", "--zip", "local-cmake.zip"});
+        zr540({"project", file, "--format", "cmake", "--zip", "remote-cmake.zip", "--service", service.baseUrl()});
+        EXPECT_EQ(readFile(folder / "local-cmake.zip"), cmake);
+        EXPECT_EQ(readFile(folder / "remote-cmake.zip"), cmake);
     }
 }
 

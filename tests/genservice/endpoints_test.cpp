@@ -1,4 +1,4 @@
-// Both endpoints over real HTTP on 127.0.0.1: every preset's header and project, the
+// The endpoints over real HTTP on 127.0.0.1: every preset's header and projects, the
 // same bytes for the same configuration, and clear 400 answers for bad input.
 #include "headerwriter.h"
 #include "projectfiles.h"
@@ -126,6 +126,16 @@ TEST_F(EndpointsTest, EveryPresetGivesItsHeaderAndAProjectThatUnpacks)
             EXPECT_EQ(readFile(dir.path() / file.path), file.content) << file.path;
         EXPECT_EQ(readFile(dir.path() / "Driver/easy_reg.h"), header.body);
         EXPECT_TRUE(fs::exists(dir.path() / "Project/ZR540_Demo.uvprojx"));
+
+        const Answer cmake = m_server.post("downloadCMakeProject", request);
+        EXPECT_EQ(cmake.status, 200) << cmake.body;
+        EXPECT_EQ(cmake.contentType, "application/zip");
+        TempDir cmakeDir;
+        unpack(cmake.body, cmakeDir.path());
+        for (const ProjectFile& file : projectFilesOf(*settings, ProjectFormat::CMake))
+            EXPECT_EQ(readFile(cmakeDir.path() / file.path), file.content) << file.path;
+        EXPECT_EQ(readFile(cmakeDir.path() / "Driver/easy_reg.h"), header.body);
+        EXPECT_TRUE(fs::exists(cmakeDir.path() / "CMakeLists.txt"));
     }
 }
 

@@ -5,10 +5,7 @@
 
 namespace zr::generator::test {
 
-namespace {
-
-// Runs a shell command; its output and exit status.
-std::pair<int, std::string> run(const std::string& command)
+std::pair<int, std::string> runCommand(const std::string& command)
 {
     std::string output;
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
@@ -20,29 +17,34 @@ std::pair<int, std::string> run(const std::string& command)
     return {pclose(pipe), output};
 }
 
-} // namespace
+void writeProjectFiles(const std::vector<ProjectFile>& files, const std::filesystem::path& dir)
+{
+    for (const ProjectFile& file : files) {
+        const auto path = dir / file.path;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << file.content;
+    }
+}
 
 bool compilerInstalled(const std::string& compiler)
 {
-    return run("command -v " + compiler).first == 0;
+    return runCommand("command -v " + compiler).first == 0;
 }
 
 std::string compileProject(const std::string& compiler, const std::string& extraFlags,
                            const std::vector<ProjectFile>& files, const std::filesystem::path& dir)
 {
+    writeProjectFiles(files, dir);
     std::string includes;
     for (const ProjectFile& file : files) {
-        const auto path = dir / file.path;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << file.content;
-        if (path.extension() == ".h")
-            includes += " -I'" + path.parent_path().string() + "'";
+        if (file.path.ends_with(".h"))
+            includes += " -I'" + (dir / file.path).parent_path().string() + "'";
     }
     std::string messages;
     for (const ProjectFile& file : files) {
         if (!file.path.ends_with(".c"))
             continue;
-        const auto [status, output] = run(compiler + " -std=c99 -Wall -Wextra -Werror -fsyntax-only " + extraFlags
+        const auto [status, output] = runCommand(compiler + " -std=c99 -Wall -Wextra -Werror -fsyntax-only " + extraFlags
                                           + includes + " '" + (dir / file.path).string() + "'");
         if (status != 0)
             messages += file.path + ":\n" + output;

@@ -4,9 +4,16 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zr::generator::test {
+
+// Runs a shell command; its exit status as pclose gives it, and its output and error output.
+std::pair<int, std::string> runCommand(const std::string& command);
+
+// Writes the files under `dir`, making the folders they need.
+void writeProjectFiles(const std::vector<ProjectFile>& files, const std::filesystem::path& dir);
 
 // Whether `compiler` can be started from PATH.
 bool compilerInstalled(const std::string& compiler);
