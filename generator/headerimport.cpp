@@ -8,6 +8,7 @@
 #include "hexbyte.h"
 #include "optiontables.h"
 #include "registermap.h"
+#include "registertable.h"
 #include "requestparser.h"
 
 #include <fmt/format.h>
@@ -31,69 +32,47 @@ constexpr std::string_view kConfigPrefix = "ZR540_CFG_";
 constexpr std::string_view kSpiClockDefine = "ZR540_CFG_SPI_CLOCK_HZ";
 constexpr int kHertzPerMegahertz = 1000000;
 
-// How a field's value is formed from its bits.
-enum class Formed { Plain, ChannelOffset, DelaySteps, PrimaryReceiver };
-
-// Where each field sits in the registers; a field over two registers has one line for
-// each byte. CONFIG's PWR_UP (bit 0) and EN_RXADDR's pipe bits are read on their own.
-struct BitField {
-    FieldKey field;
-    std::string_view reg;
-    int shift;
-    int width;
-    int fieldShift = 0; // where these bits go in the field's value
-    Formed formed = Formed::Plain;
-};
-
-constexpr BitField kBitFields[] = {
-    {key::channel, "RF_CH", 0, 8, 0, Formed::ChannelOffset},
-    {key::dataRate, "RF_SETUP", 0, 2},
-    {key::txPower, "RF_SETUP", 2, 4},
-    {key::s2S8Mode, "RF_SETUP", 6, 2},
-    {key::crc, "PKT_CTRL", 0, 2},
-    {key::crcSkipAddr, "PKT_CTRL", 2, 1},
-    {key::enWhite, "PKT_CTRL", 3, 1},
-    {key::scrSkipAddr, "PKT_CTRL", 4, 1},
-    {key::endian, "PKT_CTRL", 5, 1},
-    {key::whiteInit, "WHITE_INIT", 0, 8},
-    {key::workMode, "ENH_CTRL", 0, 1},
-    {key::enDPL, "ENH_CTRL", 1, 1},
-    {key::enTxNoAck, "ENH_CTRL", 2, 1},
-    {key::enManuPid, "ENH_CTRL", 3, 1},
-    {key::enRxPlLenLimit, "ENH_CTRL", 4, 1},
-    {key::txAddrWidth, "ADDR_WIDTH", 0, 4},
-    {key::rxAddrWidth, "ADDR_WIDTH", 4, 4},
-    {key::rxMode, "TRX_MODE", 0, 2},
-    {key::txMode, "TRX_MODE", 2, 2},
-    {key::autoMaxCnt, "RETR_CTRL", 0, 8},
-    {key::autoDelayUs, "AUTO_DELAY", 0, 8, 0, Formed::DelaySteps},
-    {key::txLen, "TX_PL_LEN", 0, 8},
-    {key::rxLen, "RX_PL_LEN", 0, 8},
-    {key::lengthFilterMode, "LEN_FILTER", 0, 8},
-    {key::rxTimeoutUs, "RX_TIMEOUT_L", 0, 8},
-    {key::rxTimeoutUs, "RX_TIMEOUT_H", 0, 8, 8},
-    {key::tRxDelayTimeUs, "TRX_DELAY_L", 0, 8},
-    {key::tRxDelayTimeUs, "TRX_DELAY_H", 0, 8, 8},
-    {key::bleHeadNum, "HDR_CTRL", 0, 8},
-    {key::bleHead0, "HDR0", 0, 8},
-    {key::bleHead1, "HDR1", 0, 8},
-    {key::whilteListOffset, "WL_OFFSET", 0, 8},
-    {key::whilteListMatchMode, "WL_CTRL", 0, 2},
-    {key::whilteListLen, "WL_CTRL", 4, 4},
-    {key::trxMode, "CONFIG", 1, 1, 0, Formed::PrimaryReceiver},
-    {key::chipMode, "CONFIG", 2, 2},
-};
-
-constexpr int kPowerUpBit = 0x01;
-constexpr int kPipeBits = 0x3F;
-
-// The bits a register's fields use; the rest are reserved and 0.
-int usedBitsOf(std::string_view reg)
+// A configured register of one byte: the registers whose values the header defines.
+bool isValueRegister(const RegisterInfo& reg)
 {
-    int mask = reg == "CONFIG" ? kPowerUpBit : reg == "EN_RXADDR" ? kPipeBits : 0;
-    for (const BitField& b : kBitFields) {
-        if (b.reg == reg)
-            mask |= ((1 << b.width) - 1) << b.shift;
+    return reg.configured && reg.size == 1;
+}
+
+// The configuration field a bit field is read into: its first source. The pipe enable
+// bits (from the address list) and constants such as PWR_UP are read on their own.
+std::optional<FieldKey> fieldReadFrom(const BitField& bits)
+{
+    if (bits.isReserved() || bits.sources.empty() || bits.sources.front() == key::rxAddr)
+        return std::nullopt;
+    return bits.sources.front();
+}
+
+// The register table forms each bit field's value from the settings; this undoes it, from
+// the bits back to the field's own value. A field over two registers adds its high byte.
+int fieldValueOf(const BitField& bits, int value)
+{
+    if (bits.name == "CH")
+        return value + 2400;
+    if (bits.name == "ARD")
+        return value * 250;
+    if (bits.name == "PRIM_RX")
+        return value ? 0 : 1; // `trxMode` 1 is the transmitter
+    if (bits.name == "TIMEOUT_H" || bits.name == "DELAY_H")
+        return value << 8;
+    return value;
+}
+
+int maskOf(const BitField& bits)
+{
+    return ((1 << bits.width()) - 1) << bits.low;
+}
+
+int reservedBitsOf(const RegisterInfo& reg)
+{
+    int mask = 0;
+    for (const BitField& bits : reg.fields) {
+        if (bits.isReserved())
+            mask |= maskOf(bits);
     }
     return mask;
 }
@@ -105,9 +84,11 @@ std::string_view registerOfField(std::string_view field)
         return "CFG_SPI_CLOCK_HZ";
     if (field == key::enMultiPipe)
         return "EN_RXADDR";
-    for (const BitField& b : kBitFields) {
-        if (b.field == field)
-            return b.reg;
+    for (const RegisterInfo& reg : registerTable()) {
+        for (const BitField& bits : reg.fields) {
+            if (std::ranges::any_of(bits.sources, [&](FieldKey source) { return source == field; }))
+                return reg.name;
+        }
     }
     return {};
 }
@@ -257,18 +238,21 @@ private:
     // Every register the configuration sets, each one byte; the two address arrays.
     void readValues()
     {
-        for (const RegisterWrite& w : initWritesOf(RadioSettings {})) {
-            const std::string name = fmt::format("{}{}", kValuePrefix, w.name);
+        for (const RegisterInfo& reg : registerTable()) {
+            if (!isValueRegister(reg))
+                continue;
+            const std::string name = fmt::format("{}{}", kValuePrefix, reg.name);
             const auto it = m_header.defines.find(name);
             if (it == m_header.defines.end()) {
-                problem(0, w.name, fmt::format("{} is missing", name));
+                problem(0, reg.name, fmt::format("{} is missing", name));
                 continue;
             }
             if (it->second.value > 0xFF) {
-                problem(it->second.line, w.name, fmt::format("0x{:X} does not fit in the register's byte", it->second.value));
+                problem(it->second.line, reg.name,
+                        fmt::format("0x{:X} does not fit in the register's byte", it->second.value));
                 continue;
             }
-            m_values[w.name] = static_cast<int>(it->second.value);
+            m_values[reg.name] = static_cast<int>(it->second.value);
         }
         const auto checkBytes = [&](const HeaderAddress& bytes, std::string_view reg) {
             for (const HeaderNumber& b : bytes) {
@@ -288,11 +272,6 @@ private:
         }
     }
 
-    int bitsOf(const BitField& b) const
-    {
-        return (m_values.at(b.reg) >> b.shift) & ((1 << b.width) - 1);
-    }
-
     // The fields the registers give, then those they cannot tell.
     config::ConfigDocument decoded()
     {
@@ -301,16 +280,13 @@ private:
         const config::ChipConfig& preset = firstPreset().config;
 
         std::map<std::string_view, int> fields;
-        for (const BitField& b : kBitFields)
-            fields[b.field.name()] |= bitsOf(b) << b.fieldShift;
-        for (const BitField& b : kBitFields) {
-            int& value = fields[b.field.name()];
-            if (b.formed == Formed::ChannelOffset)
-                value += 2400;
-            else if (b.formed == Formed::DelaySteps)
-                value *= 250;
-            else if (b.formed == Formed::PrimaryReceiver)
-                value = value ? 0 : 1;
+        for (const RegisterInfo& reg : registerTable()) {
+            if (!isValueRegister(reg))
+                continue;
+            for (const BitField& bits : reg.fields) {
+                if (const auto field = fieldReadFrom(bits))
+                    fields[field->name()] += fieldValueOf(bits, (m_values.at(reg.name) & maskOf(bits)) >> bits.low);
+            }
         }
         for (const auto& [name, value] : fields) {
             const config::FieldDescriptor& field = *config::findField(name);
@@ -382,7 +358,7 @@ private:
                                 it->second.value));
             return false;
         }
-        if (pipes & (kPipeBits & ~1))
+        if (pipes & 0x3E) // pipes 1 to 5
             return true;
         const int kept = preset.numberOr(key::enMultiPipe, 0);
         warning(lineOf("EN_RXADDR"), "EN_RXADDR",
@@ -437,7 +413,7 @@ private:
             const int found = m_values.at(w.name);
             if (found == w.value)
                 continue;
-            const int reserved = found & ~usedBitsOf(w.name);
+            const int reserved = found & reservedBitsOf(*findRegister(w.name));
             if (reserved)
                 problem(lineOf(w.name), w.name, fmt::format("0x{:02X} sets reserved bits 0x{:02X}", found, reserved));
             else
