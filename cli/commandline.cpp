@@ -2,6 +2,7 @@
 
 #include "commands.h"
 #include "exitstatus.h"
+#include "headercommands.h"
 #include "presetchoice.h"
 #include "utf8.h"
 
@@ -85,6 +86,18 @@ int runCommands(std::span<const char* const> args, std::ostream& out, std::ostre
         "check", "Check configuration files as the tool opens them and as the service takes them; "
                  "each problem is printed as 'file: field: reason'");
     checkCommand->add_option("FILE", files, "The configuration files (*.zr540)")->required()->type_name("");
+    std::string header;
+    checkCommand->add_option("--header", header,
+                             "Also compare the register values of this header with those FILE writes; exit 1 "
+                             "naming each register that differs (comments and white space do not count)")
+        ->type_name("HEADER");
+
+    auto* importCommand = app.add_subcommand(
+        "import", "Read a register header (easy_reg.h, also one edited by hand) back into a configuration file");
+    importCommand->add_option("HEADER", file, "The register header")->required()->type_name("");
+    importCommand->add_option("-o,--output", output, "The configuration file to write; - for standard output")
+        ->required()
+        ->type_name("FILE");
 
     auto* diffCommand = app.add_subcommand(
         "diff", "Compare two configurations field by field, with the header registers each difference changes");
@@ -100,6 +113,8 @@ int runCommands(std::span<const char* const> args, std::ostream& out, std::ostre
         if (*projectCommand && folder == "-")
             throw CLI::ValidationError("project", "-o names a folder, not standard output; give --zip - for the "
                                                   "archive on standard output");
+        if (*checkCommand && !header.empty() && files.size() != 1)
+            throw CLI::ValidationError("check", "--header compares one configuration file with its header");
     } catch (const CLI::ParseError& error) {
         const int code = app.exit(error, out, err);
         return code == 0 ? kDone : kUsage;
@@ -112,8 +127,12 @@ int runCommands(std::span<const char* const> args, std::ostream& out, std::ostre
         return runHeader(console, file, output, serviceUrl);
     if (*projectCommand)
         return runProject(console, file, folder, zip, serviceUrl);
+    if (*checkCommand && !header.empty())
+        return runCheckHeader(console, files.front(), header);
     if (*checkCommand)
         return runCheck(console, files);
+    if (*importCommand)
+        return runImport(console, file, output);
     return runDiff(console, file, other, json);
 }
 

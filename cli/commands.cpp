@@ -3,6 +3,7 @@
 #include "configdiff.h"
 #include "configfile.h"
 #include "exitstatus.h"
+#include "fileinput.h"
 #include "generation.h"
 #include "generationrequest.h"
 #include "namedoutput.h"
@@ -34,6 +35,8 @@ std::string shownName(const std::string& path)
 {
     return zr::toValidUtf8(path);
 }
+
+} // namespace
 
 Outcome<std::string> readBytes(const std::string& path)
 {
@@ -72,6 +75,8 @@ Outcome<config::ConfigDocument> openConfigFile(Console& console, const std::stri
         console.err << config::problemLines(shownName(path), opened->warnings) << '\n';
     return std::move(opened->document);
 }
+
+namespace {
 
 // The file's configuration as the service answers it.
 Outcome<std::string> generated(Console& console, Product product, const std::string& file,

@@ -151,6 +151,12 @@ std::optional<int> optionValueOf(config::OptionTable table, std::string_view lab
     return std::nullopt;
 }
 
+// A byte as the hex texts of the presets write it, two digits: "00", "CC".
+std::string hexText(int byte)
+{
+    return fmt::format("{:02X}", byte);
+}
+
 std::string bytesText(const HeaderAddress& bytes)
 {
     std::string text;
@@ -291,7 +297,7 @@ private:
         for (const auto& [name, value] : fields) {
             const config::FieldDescriptor& field = *config::findField(name);
             if (field.kind == config::FieldKind::HexText)
-                record.setNamed(name, config::formatHexByte(value));
+                record.setNamed(name, hexText(value));
             else
                 record.setNamed(name, value);
         }
@@ -312,20 +318,20 @@ private:
         const auto& tx = *m_header.txAddr;
         const auto& rx = *m_header.rxAddr;
         for (std::size_t i = 0; i < tx.size(); ++i) {
-            record.set(key::txAddrBytes[i], config::formatHexByte(static_cast<int>(tx[i].value)));
-            record.set(key::rxAddrBytes[i], config::formatHexByte(static_cast<int>(rx[0][i].value)));
+            record.set(key::txAddrBytes[i], hexText(static_cast<int>(tx[i].value)));
+            record.set(key::rxAddrBytes[i], hexText(static_cast<int>(rx[0][i].value)));
         }
 
         config::AddressEditorState& editor = document.addressEditor;
         for (std::size_t i = 0; i < editor.sharedBytes.size(); ++i)
-            editor.sharedBytes[i] = config::formatHexByte(static_cast<int>(rx[1][i].value));
+            editor.sharedBytes[i] = hexText(static_cast<int>(rx[1][i].value));
         for (std::size_t pipe = 1; pipe < rx.size(); ++pipe) {
             if (pipe > 1 && !std::ranges::equal(std::span(rx[pipe]).first(4), std::span(rx[1]).first(4), {},
                                                 &HeaderNumber::value, &HeaderNumber::value))
                 problem(rx[pipe][0].line, fmt::format("RX_ADDR_P{}", pipe),
                         fmt::format("pipes 1 to 5 share Addr[39:8], but pipe {} has {} where pipe 1 has {}", pipe,
                                     bytesText(rx[pipe]).substr(0, 11), bytesText(rx[1]).substr(0, 11)));
-            editor.pipeBytes[pipe - 1] = config::formatHexByte(static_cast<int>(rx[pipe][4].value));
+            editor.pipeBytes[pipe - 1] = hexText(static_cast<int>(rx[pipe][4].value));
             editor.selectedPipes[pipe - 1] = multiPipe ? (pipes >> pipe & 1) != 0 : true;
         }
         if (!multiPipe)
