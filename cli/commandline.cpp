@@ -26,7 +26,8 @@ constexpr const char* kServiceHelp =
 
 constexpr const char* kFooter =
     "Exit codes: 0 done; 1 the input is invalid (the problems go to stderr); 2 usage;\n"
-    "3 the service, a write or zr540 itself failed (one line on stderr).\n"
+    "3 the service, a write or zr540 itself failed (one line on stderr);\n"
+    "4 diff --exit-code found differences.\n"
     "Outputs: - is standard output; a file (through a link, the file it names) and a project\n"
     "folder are written whole or not at all; a device, a pipe or a socket is written directly.";
 
@@ -104,6 +105,14 @@ int runCommands(std::span<const char* const> args, std::ostream& out, std::ostre
     diffCommand->add_option("A", file, "The first configuration file")->required()->type_name("");
     diffCommand->add_option("B", other, "The second configuration file")->required()->type_name("");
     diffCommand->add_flag("--json", json, "Print the differences as JSON");
+    bool exitCode = false;
+    diffCommand->add_flag("--exit-code", exitCode, "Exit with 4 when the two configurations differ, 0 when not");
+
+    auto* explainCommand = app.add_subcommand(
+        "explain", "Show every register of a configuration with its bit fields decoded and what the settings "
+                   "mean on air");
+    explainCommand->add_option("FILE", file, "The configuration file (*.zr540)")->required()->type_name("");
+    explainCommand->add_flag("--json", json, "Print the registers and figures as JSON");
 
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -133,7 +142,9 @@ int runCommands(std::span<const char* const> args, std::ostream& out, std::ostre
         return runCheck(console, files);
     if (*importCommand)
         return runImport(console, file, output);
-    return runDiff(console, file, other, json);
+    if (*explainCommand)
+        return runExplain(console, file, json);
+    return runDiff(console, file, other, json, exitCode);
 }
 
 } // namespace
