@@ -512,11 +512,24 @@ TEST_F(DocumentActionsTest, ARefusedHeaderLeavesThePageAsItWas)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("#define NRF_CONFIG 0x00\n");
     }
+    const QString binary = folder.filePath(QStringLiteral("binary.h"));
+    {
+        QFile file(binary);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0", 10));
+    }
+    const QString huge = folder.filePath(QStringLiteral("huge.h"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(10 * 1024 * 1024, 'x'));
+    }
     Tool tool(profile());
     tool.setChannel(2433);
     const config::ConfigDocument before = tool.page->model().document();
     const QString title = tool.window.windowTitle();
-    for (const QString& path : {bad, other}) {
+    for (const QString& path : {bad, binary, huge, other}) {
+        SCOPED_TRACE(path.toStdString());
         EXPECT_FALSE(tool.actions.importHeaderPath(path));
         EXPECT_EQ(tool.page->model().document(), before);
         EXPECT_EQ(tool.window.windowTitle(), title);
