@@ -2,6 +2,7 @@
 
 #include "commands.h"
 #include "exitstatus.h"
+#include "headercommands.h"
 #include "presetchoice.h"
 #include "utf8.h"
 
@@ -25,7 +26,8 @@ constexpr const char* kServiceHelp =
 
 constexpr const char* kFooter =
     "Exit codes: 0 done; 1 the input is invalid (the problems go to stderr); 2 usage;\n"
-    "3 the service, a write or zr540 itself failed (one line on stderr).\n"
+    "3 the service, a write or zr540 itself failed (one line on stderr);\n"
+    "4 diff --exit-code found differences.\n"
     "Outputs: - is standard output; a file (through a link, the file it names) and a project\n"
     "folder are written whole or not at all; a device, a pipe or a socket is written directly.";
 
@@ -92,12 +94,32 @@ int runCommands(std::span<const char* const> args, std::ostream& out, std::ostre
         "check", "Check configuration files as the tool opens them and as the service takes them; "
                  "each problem is printed as 'file: field: reason'");
     checkCommand->add_option("FILE", files, "The configuration files (*.zr540)")->required()->type_name("");
+    std::string header;
+    checkCommand->add_option("--header", header,
+                             "Also compare the register values of this header with those FILE writes; exit 1 "
+                             "naming each register that differs (comments and white space do not count)")
+        ->type_name("HEADER");
+
+    auto* importCommand = app.add_subcommand(
+        "import", "Read a register header (easy_reg.h, also one edited by hand) back into a configuration file");
+    importCommand->add_option("HEADER", file, "The register header")->required()->type_name("");
+    importCommand->add_option("-o,--output", output, "The configuration file to write; - for standard output")
+        ->required()
+        ->type_name("FILE");
 
     auto* diffCommand = app.add_subcommand(
         "diff", "Compare two configurations field by field, with the header registers each difference changes");
     diffCommand->add_option("A", file, "The first configuration file")->required()->type_name("");
     diffCommand->add_option("B", other, "The second configuration file")->required()->type_name("");
     diffCommand->add_flag("--json", json, "Print the differences as JSON");
+    bool exitCode = false;
+    diffCommand->add_flag("--exit-code", exitCode, "Exit with 4 when the two configurations differ, 0 when not");
+
+    auto* explainCommand = app.add_subcommand(
+        "explain", "Show every register of a configuration with its bit fields decoded and what the settings "
+                   "mean on air");
+    explainCommand->add_option("FILE", file, "The configuration file (*.zr540)")->required()->type_name("");
+    explainCommand->add_flag("--json", json, "Print the registers and figures as JSON");
 
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -107,6 +129,8 @@ int runCommands(std::span<const char* const> args, std::ostream& out, std::ostre
         if (*projectCommand && folder == "-")
             throw CLI::ValidationError("project", "-o names a folder, not standard output; give --zip - for the "
                                                   "archive on standard output");
+        if (*checkCommand && !header.empty() && files.size() != 1)
+            throw CLI::ValidationError("check", "--header compares one configuration file with its header");
     } catch (const CLI::ParseError& error) {
         const int code = app.exit(error, out, err);
         return code == 0 ? kDone : kUsage;
@@ -119,9 +143,15 @@ int runCommands(std::span<const char* const> args, std::ostream& out, std::ostre
         return runHeader(console, file, output, serviceUrl);
     if (*projectCommand)
         return runProject(console, file, folder, zip, serviceUrl, format);
+    if (*checkCommand && !header.empty())
+        return runCheckHeader(console, files.front(), header);
     if (*checkCommand)
         return runCheck(console, files);
-    return runDiff(console, file, other, json);
+    if (*importCommand)
+        return runImport(console, file, output);
+    if (*explainCommand)
+        return runExplain(console, file, json);
+    return runDiff(console, file, other, json, exitCode);
 }
 
 } // namespace

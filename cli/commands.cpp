@@ -3,8 +3,11 @@
 #include "configdiff.h"
 #include "configfile.h"
 #include "exitstatus.h"
+#include "explain.h"
+#include "fileinput.h"
 #include "generation.h"
 #include "generationrequest.h"
+#include "modenotes.h"
 #include "namedoutput.h"
 #include "presetchoice.h"
 #include "projectfolder.h"
@@ -34,6 +37,8 @@ std::string shownName(const std::string& path)
 {
     return zr::toValidUtf8(path);
 }
+
+} // namespace
 
 Outcome<std::string> readBytes(const std::string& path)
 {
@@ -72,6 +77,8 @@ Outcome<config::ConfigDocument> openConfigFile(Console& console, const std::stri
         console.err << config::problemLines(shownName(path), opened->warnings) << '\n';
     return std::move(opened->document);
 }
+
+namespace {
 
 // The file's configuration as the service answers it.
 Outcome<std::string> generated(Console& console, Product product, const std::string& file,
@@ -130,11 +137,15 @@ int runCheck(Console& console, const std::vector<std::string>& files)
             console.err << problems << '\n';
             code = kInvalidInput;
         }
+        if (document) {
+            for (const ModeNote& note : modeNotesOf(*document))
+                console.err << fmt::format("{}: {}: note: {}\n", shownName(file), note.key, note.text);
+        }
     }
     return code;
 }
 
-int runDiff(Console& console, const std::string& a, const std::string& b, bool json)
+int runDiff(Console& console, const std::string& a, const std::string& b, bool json, bool exitCode)
 {
     const auto documentA = openConfigFile(console, a);
     if (!documentA)
@@ -154,6 +165,27 @@ int runDiff(Console& console, const std::string& a, const std::string& b, bool j
         console.out << differencesJson(shownName(a), shownName(b), *differences).dump(2) << '\n';
     else
         console.out << differencesText(*differences);
+    return exitCode && !differences->empty() ? kDiffers : kDone;
+}
+
+int runExplain(Console& console, const std::string& file, bool json)
+{
+    const auto document = openConfigFile(console, file);
+    if (!document)
+        return reported(console, document.error());
+    if (json) {
+        const auto explained = explainJson(*document);
+        if (!explained)
+            return reported(console, {kInvalidInput, requestProblems(config::generationRequestOf(*document),
+                                                                     shownName(file))});
+        console.out << explained->dump(2) << '\n';
+        return kDone;
+    }
+    const auto explained = explainText(*document);
+    if (!explained)
+        return reported(console, {kInvalidInput, requestProblems(config::generationRequestOf(*document),
+                                                                 shownName(file))});
+    console.out << *explained;
     return kDone;
 }
 

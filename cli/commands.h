@@ -19,6 +19,8 @@ int runHeader(Console& console, const std::string& file, const std::string& outp
 int runProject(Console& console, const std::string& file, const std::string& folder, const std::string& zip,
                const std::string& serviceUrl, const std::string& format);
 int runCheck(Console& console, const std::vector<std::string>& files);
-int runDiff(Console& console, const std::string& a, const std::string& b, bool json);
+// `exitCode`: exit with kDiffers when the two differ.
+int runDiff(Console& console, const std::string& a, const std::string& b, bool json, bool exitCode);
+int runExplain(Console& console, const std::string& file, bool json);
 
 } // namespace zr::cli

@@ -3,7 +3,7 @@
 #include "fieldtable.h"
 #include "fieldtext.h"
 #include "generationrequest.h"
-#include "registermap.h"
+#include "registervalues.h"
 #include "requestparser.h"
 
 #include <fmt/format.h>
@@ -19,31 +19,45 @@ namespace key = config::key;
 using config::ConfigDocument;
 using config::FieldDescriptor;
 
-// The header's registers as the generator fills them in, by name in header order.
-using RegisterValues = std::vector<std::pair<std::string, std::string>>;
+// The configured registers as the generator fills them in, by address.
+using RegisterValues = std::vector<generator::DecodedRegister>;
 
 Outcome<RegisterValues> registersOf(const ConfigDocument& document)
 {
     const auto settings = generator::parseGenerationRequest(config::generationRequestOf(document));
     if (!settings)
         return fail(kInvalidInput, settings.error());
-    RegisterValues values;
-    for (const auto& write : generator::initWritesOf(*settings))
-        values.emplace_back(std::string(write.name), fmt::format("{:02X}", write.value));
-    for (const auto& write : generator::addressWritesOf(*settings))
-        values.emplace_back(std::string(write.name), fmt::format("{:02X}", fmt::join(write.bytes, " ")));
-    return values;
+    return generator::registerValuesOf(*settings);
 }
 
-std::vector<std::string> changedRegisters(const RegisterValues& a, const RegisterValues& b)
+struct ChangedBits {
+    std::vector<std::string> registers;
+    std::vector<std::string> fields;
+};
+
+// In header order: the one-byte registers with CONFIG, which powers up, last; then the addresses.
+ChangedBits changedBits(const RegisterValues& a, const RegisterValues& b)
 {
-    std::vector<std::string> names;
-    for (const auto& [name, value] : a) {
-        const auto other = std::ranges::find(b, name, &RegisterValues::value_type::first);
-        if (other == b.end() || other->second != value)
-            names.push_back(name);
-    }
-    return names;
+    enum Group { Settings, Config, Addresses };
+    const auto groupOf = [](const generator::DecodedRegister& reg) {
+        return reg.info->size == 5 ? Addresses : reg.name == "CONFIG" ? Config : Settings;
+    };
+    ChangedBits changed;
+    const auto collect = [&](Group group) {
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            if (groupOf(a[i]) != group || a[i].value == b[i].value)
+                continue;
+            changed.registers.emplace_back(a[i].name);
+            for (std::size_t f = 0; f < a[i].fields.size(); ++f) {
+                if (a[i].fields[f].value != b[i].fields[f].value)
+                    changed.fields.push_back(fmt::format("{}.{}", a[i].name, a[i].fields[f].name));
+            }
+        }
+    };
+    collect(Settings);
+    collect(Config);
+    collect(Addresses);
+    return changed;
 }
 
 // The display texts follow their field and the lists are rebuilt from the address texts
@@ -61,11 +75,16 @@ std::string captionOf(const FieldDescriptor& field)
     return field.caption.empty() ? field.key.str() : std::string(field.caption);
 }
 
-// The receive pipes as the request sends them, from the address editor and pipe 0's texts.
-nlohmann::json sentPipesOf(const ConfigDocument& document)
+// An address text as the editor shows it; "(empty)" comes from the text output.
+std::string bytesShown(std::span<const std::string> bytes)
 {
-    const auto request = nlohmann::json::parse(config::generationRequestOf(document));
-    return request.value(key::rxAddr.str(), nlohmann::json());
+    return fmt::format("{}", fmt::join(bytes, " "));
+}
+
+std::string pipeShown(const config::AddressEditorState& state, std::size_t pipe)
+{
+    return fmt::format("{}, {}", state.selectedPipes[pipe] ? "selected" : "not selected",
+                       state.pipeBytes[pipe].empty() ? "(empty)" : state.pipeBytes[pipe]);
 }
 
 } // namespace
@@ -78,11 +97,14 @@ Outcome<std::vector<FieldDifference>> compareDocuments(const ConfigDocument& a, 
     if (const auto registersB = registersOf(b); !registersB)
         return std::unexpected(registersB.error());
 
-    // The registers that change when `a` takes only this change from `b`; none when that
-    // mixture is not a configuration the generator takes.
-    const auto registersChangedBy = [&](const ConfigDocument& mixed) {
+    // The registers and fields that change when `a` takes only this change from `b`; none
+    // when that mixture is not a configuration the generator takes.
+    const auto difference = [&](std::string key, std::string caption, std::string before, std::string after,
+                                const ConfigDocument& mixed) {
         const auto registers = registersOf(mixed);
-        return registers ? changedRegisters(*registersA, *registers) : std::vector<std::string>();
+        ChangedBits changed = registers ? changedBits(*registersA, *registers) : ChangedBits {};
+        return FieldDifference {std::move(key),   std::move(caption),           std::move(before),
+                                std::move(after), std::move(changed.registers), std::move(changed.fields)};
     };
 
     std::vector<FieldDifference> differences;
@@ -95,17 +117,28 @@ Outcome<std::vector<FieldDifference>> compareDocuments(const ConfigDocument& a, 
             continue;
         ConfigDocument mixed = a;
         mixed.config.set(field.key, after);
-        differences.push_back({field.key.str(), captionOf(field), config::formTextOf(field, before),
-                               config::formTextOf(field, after), registersChangedBy(mixed)});
+        differences.push_back(difference(field.key.str(), captionOf(field), config::formTextOf(field, before),
+                                         config::formTextOf(field, after), mixed));
     }
-    const auto pipesBefore = sentPipesOf(a);
-    ConfigDocument mixed = a;
-    mixed.addressEditor = b.addressEditor;
-    const auto pipesAfter = sentPipesOf(mixed);
-    if (pipesBefore != pipesAfter) {
-        const FieldDescriptor& pipes = config::descriptorOf(key::rxAddr);
-        differences.push_back({pipes.key.str(), captionOf(pipes), config::formTextOf(pipes, pipesBefore),
-                               config::formTextOf(pipes, pipesAfter), registersChangedBy(mixed)});
+    // The multi-pipe editor as each file holds it, whatever either's multi-pipe switch says.
+    const auto& editorA = a.addressEditor;
+    const auto& editorB = b.addressEditor;
+    if (editorA.sharedBytes != editorB.sharedBytes) {
+        ConfigDocument mixed = a;
+        mixed.addressEditor.sharedBytes = editorB.sharedBytes;
+        differences.push_back(difference("rxAddr.shared", "Pipes 1 to 5, Addr[39:8]", bytesShown(editorA.sharedBytes),
+                                         bytesShown(editorB.sharedBytes), mixed));
+    }
+    for (std::size_t pipe = 0; pipe < editorA.pipeBytes.size(); ++pipe) {
+        const std::string before = pipeShown(editorA, pipe);
+        const std::string after = pipeShown(editorB, pipe);
+        if (before == after)
+            continue;
+        ConfigDocument mixed = a;
+        mixed.addressEditor.pipeBytes[pipe] = editorB.pipeBytes[pipe];
+        mixed.addressEditor.selectedPipes[pipe] = editorB.selectedPipes[pipe];
+        differences.push_back(difference(fmt::format("rxAddr.pipe{}", pipe + 1), fmt::format("Pipe {}", pipe + 1),
+                                         before, after, mixed));
     }
     return differences;
 }
@@ -121,6 +154,8 @@ std::string differencesText(const std::vector<FieldDifference>& differences)
                             d.after.empty() ? "(empty)" : d.after);
         text += fmt::format("    registers: {}\n",
                             d.registers.empty() ? std::string("none") : fmt::format("{}", fmt::join(d.registers, ", ")));
+        if (!d.fields.empty())
+            text += fmt::format("    fields: {}\n", fmt::join(d.fields, ", "));
     }
     return text;
 }
@@ -131,7 +166,7 @@ nlohmann::ordered_json differencesJson(std::string_view nameA, std::string_view 
     auto list = nlohmann::ordered_json::array();
     for (const FieldDifference& d : differences) {
         list.push_back({{"field", d.key}, {"caption", d.caption}, {"a", d.before}, {"b", d.after},
-                        {"registers", d.registers}});
+                        {"registers", d.registers}, {"fields", d.fields}});
     }
     return {{"a", nameA}, {"b", nameB}, {"differences", std::move(list)}};
 }

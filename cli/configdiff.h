@@ -1,7 +1,7 @@
 #pragma once
-// `zr540 diff`: two configurations compared field by field. Each difference names the
-// field's caption, shows both values as the form shows them, and lists the registers of the
-// header that change because of that field alone.
+// `zr540 diff`: two configurations compared field by field, each as it is. Each difference
+// names the field's caption, shows both values as the form shows them, and lists the
+// registers and their bit fields that change because of that field alone.
 #include "configfile.h"
 #include "exitstatus.h"
 
@@ -20,17 +20,20 @@ struct FieldDifference {
     // The header's registers, by name in header order, whose value differs between `a` and
     // `a` with only this field taken from `b`.
     std::vector<std::string> registers;
+    // The bit fields of those registers that change, "REGISTER.FIELD", in the same order.
+    std::vector<std::string> fields;
 };
 
-// In field table order. Both documents must be ones the generator accepts.
+// In field table order, then the multi-pipe editor's shared bytes and pipes 1 to 5 as the
+// form shows them. Both documents must be ones the generator accepts.
 Outcome<std::vector<FieldDifference>> compareDocuments(const config::ConfigDocument& a,
                                                       const config::ConfigDocument& b);
 
-// One line per difference, "Caption (key): before -> after", then its registers indented;
-// "no differences" when there are none.
+// One line per difference, "Caption (key): before -> after", then its registers and bit
+// fields indented; "no differences" when there are none.
 std::string differencesText(const std::vector<FieldDifference>& differences);
 
-// {"a": ..., "b": ..., "differences": [{"field", "caption", "a", "b", "registers"}]}
+// {"a": ..., "b": ..., "differences": [{"field", "caption", "a", "b", "registers", "fields"}]}
 nlohmann::ordered_json differencesJson(std::string_view nameA, std::string_view nameB,
                                        const std::vector<FieldDifference>& differences);
 

@@ -10,6 +10,7 @@ enum ExitCode : int {
     kInvalidInput = 1, // the problems go to stderr
     kUsage = 2,
     kFailed = 3,       // the service or a write failed
+    kDiffers = 4,      // `diff --exit-code`: the two configurations differ
 };
 
 struct Failure {

@@ -6,12 +6,14 @@
 # the square of the keys exceeds the runner's time-out on it. libFuzzer sizes its inputs by
 # the largest seed, so this one slows the target's runs; one near the service's 1 MiB limit
 # would slow them five times more.
+# OUT/headerimport gets the committed header edited as a person might: CRLF line ends,
+# lower-case hex without suffixes, and no comment block.
 # Decoder seeds start with the three bytes decoders_fuzz.cpp reads: method index, flags,
 # chunk size.
 set -euo pipefail
 out=$(realpath -m "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-mkdir -p "$out/unziparchive" "$out/decoders" "$out/requestparser"
+mkdir -p "$out/unziparchive" "$out/decoders" "$out/requestparser" "$out/headerimport"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -58,3 +60,7 @@ fi
 # A request of many keys: the first export's fields, then keys of five hex digits.
 sed -e '$ s/}[[:space:]]*$//' "$here/corpus/requestparser/first-export.json" >"$out/requestparser/many-keys.json"
 awk 'BEGIN { for (i = 0; i < 20000; i++) printf ",\"%05x\":0", i; print "}" }' >>"$out/requestparser/many-keys.json"
+
+# A register header edited by hand.
+sed -e '1,/^ \*\//d' -e 's/0x\([0-9A-F][0-9A-F]\)u/0x\L\1/g' -e 's/$/\r/' \
+  "$here/corpus/headerimport/easy_reg.h" >"$out/headerimport/hand-edited.h"

@@ -34,6 +34,31 @@ std::string define(std::string_view name, std::string_view value, std::string_vi
     return fmt::format("#define {:<28} {:<10} /* {} */\n", name, value, comment);
 }
 
+// The one-bit flags of a run-time register (STATUS, COMMAND), lowest bit first, with their
+// meanings from the register table.
+std::string eventBits(std::string_view registerName, std::string_view prefix)
+{
+    const RegisterInfo* reg = findRegister(registerName);
+    std::string text;
+    for (auto field = reg->fields.rbegin(); field != reg->fields.rend(); ++field) {
+        if (field->isReserved() || field->width() != 1)
+            continue;
+        text += define(fmt::format("{}{}", prefix, field->name), fmt::format("0x{:02X}u", 1 << field->low),
+                       field->formed);
+    }
+    return text;
+}
+
+int singleBitMaskOf(std::string_view registerName)
+{
+    int mask = 0;
+    for (const BitField& field : findRegister(registerName)->fields) {
+        if (!field.isReserved() && field.width() == 1)
+            mask |= 1 << field.low;
+    }
+    return mask;
+}
+
 std::string describe(const RadioSettings& s)
 {
     using namespace config;
@@ -104,15 +129,10 @@ std::string writeHeader(const RadioSettings& s)
         h += define(fmt::format("ZR540_REG_{}", reg.name), fmt::format("0x{:02X}u", reg.address), reg.purpose);
 
     h += "\n/* STATUS and COMMAND bits */\n";
-    h += define("ZR540_STATUS_TX_DONE", "0x01u", "payload sent (and acknowledged in enhance mode)");
-    h += define("ZR540_STATUS_RX_READY", "0x02u", "a payload waits in RX_FIFO");
-    h += define("ZR540_STATUS_MAX_RETRY", "0x04u", "no acknowledgement after the last retransmission");
-    h += define("ZR540_STATUS_CLEAR_ALL", "0x07u", "write to STATUS to clear every flag");
-    h += define("ZR540_CMD_START_TX", "0x01u", "send the payload in TX_FIFO");
-    h += define("ZR540_CMD_START_RX", "0x02u", "listen on the enabled pipes");
-    h += define("ZR540_CMD_FLUSH_TX", "0x04u", "empty TX_FIFO");
-    h += define("ZR540_CMD_FLUSH_RX", "0x08u", "empty RX_FIFO");
-    h += define("ZR540_CMD_STANDBY", "0x10u", "stop sending or listening");
+    h += eventBits("STATUS", "ZR540_STATUS_");
+    h += define("ZR540_STATUS_CLEAR_ALL", fmt::format("0x{:02X}u", singleBitMaskOf("STATUS")),
+                "write to STATUS to clear every flag");
+    h += eventBits("COMMAND", "ZR540_CMD_");
 
     const auto writes = initWritesOf(s);
     h += "\n/* Register values of this configuration */\n";
@@ -135,10 +155,11 @@ std::string writeHeader(const RadioSettings& s)
 
     h += "\n/* Addresses, Addr[39:32] first, the order the chip takes them in; it compares the\n"
          " * lowest address-width bytes. */\n";
-    h += fmt::format("static const uint8_t zr540_tx_addr[5] = {{{}}};\n", bytesText(s.txAddr, ", ", "0x"));
-    h += "static const uint8_t zr540_rx_addr[6][5] = {\n";
-    for (const auto& pipe : s.rxPipes)
-        h += fmt::format("    {{{}}},\n", bytesText(pipe.bytes, ", ", "0x"));
+    const auto addresses = addressWritesOf(s);
+    h += fmt::format("static const uint8_t zr540_tx_addr[5] = {{{}}};\n", bytesText(addresses.front().bytes, ", ", "0x"));
+    h += fmt::format("static const uint8_t zr540_rx_addr[{}][5] = {{\n", addresses.size() - 1);
+    for (std::size_t pipe = 1; pipe < addresses.size(); ++pipe)
+        h += fmt::format("    {{{}}},\n", bytesText(addresses[pipe].bytes, ", ", "0x"));
     h += "};\n";
 
     h += "\n/* Initialisation: (register, value) pairs in write order, after the addresses.\n"

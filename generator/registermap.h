@@ -1,27 +1,15 @@
 #pragma once
-// The ZR540 register map (docs/register-map.md) and the values a configuration puts
-// into it. The header writer and the driver sources both follow this one table.
+// The values a configuration puts into the ZR540 registers (docs/register-map.md), as the
+// writes the header lists. Both follow the one register table (registertable.h).
 #include "radiosettings.h"
+#include "registertable.h"
 
-#include <span>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zr::generator {
-
-struct RegisterInfo {
-    std::string_view name;
-    int address;
-    int size; // bytes moved by one access: 1, or 5 for an address register
-    std::string_view purpose;
-};
-
-// Every register, by address.
-std::span<const RegisterInfo> registerTable();
-
-// An SPI access starts with the register address; this bit marks a write.
-inline constexpr int kSpiWriteFlag = 0x80;
 
 struct RegisterWrite {
     std::string_view name;

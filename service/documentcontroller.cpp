@@ -3,6 +3,7 @@
 #include "atomicfile.h"
 #include "configfile.h"
 #include "editormodel.h"
+#include "headerimport.h"
 #include "keyvaluestore.h"
 #include "servicelog.h"
 
@@ -123,6 +124,34 @@ Result<QStringList> DocumentController::open(const QString& path)
     return warnings;
 }
 
+Result<QStringList> DocumentController::importHeader(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return Error(QStringLiteral("%1: no such file").arg(path).toStdString());
+    const Result<QByteArray> bytes = readWhole(path);
+    if (!bytes)
+        return Error(bytes.error());
+    const QString name = fileNameOf(path);
+    auto imported = generator::importHeader(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
+                                            name.toStdString());
+    if (!imported)
+        return Error(imported.error().text());
+    m_applying = true;
+    m_model.openDocument(imported->document);
+    m_applying = false;
+    // A new configuration that no file holds yet: unsaved from the start, and autosaved.
+    setDocument({}, true);
+    m_importedFrom = name;
+    emit stateChanged();
+    m_autosave.start();
+    QStringList warnings;
+    if (!imported->warnings.empty()) {
+        warnings = QString::fromStdString(config::problemLines(name.toStdString(), imported->warnings)).split(u'\n');
+        qCWarning(lcService).noquote() << "imported" << warnings.join(QStringLiteral("; "));
+    }
+    return warnings;
+}
+
 Result<void> DocumentController::writeTo(const QString& path)
 {
     const std::string text = config::writeConfigFile(m_model.document());
@@ -151,8 +180,9 @@ Result<void> DocumentController::save()
 
 void DocumentController::setDocument(const QString& path, bool modified)
 {
-    if (m_path == path && m_modified == modified)
+    if (m_path == path && m_modified == modified && m_importedFrom.isEmpty())
         return;
+    m_importedFrom.clear();
     m_path = path;
     m_modified = modified;
     emit stateChanged();

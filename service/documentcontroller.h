@@ -58,6 +58,14 @@ public:
     // as it was and the error names the file and each problem. A file that no longer exists
     // leaves the recent files.
     Result<QStringList> open(const QString& path);
+    // Imports a register header: its configuration goes to the page as a new one, never saved
+    // and marked modified, through the same road as a file. On success the answer lists what
+    // the header could not tell, as "easy_reg.h: line N: REGISTER: reason" lines; on failure
+    // the page is left as it was and the error names the header and each problem.
+    Result<QStringList> importHeader(const QString& path);
+    // The header's file name while the page holds a configuration imported from it and not
+    // yet saved; empty otherwise.
+    QString importedFrom() const { return m_importedFrom; }
     // Writes the configuration to `path`, which becomes the document.
     Result<void> saveAs(const QString& path);
     // Writes the configuration to the document's own file.
@@ -104,6 +112,7 @@ private:
     host::KeyValueStore& m_store;
     QString m_profileFolder;
     QString m_path;
+    QString m_importedFrom;
     bool m_modified = false;
     config::Subscription m_observer; // to every field of the record; empty before tracking
     bool m_applying = false; // a file's values are being put on the page

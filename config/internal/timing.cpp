@@ -1,5 +1,7 @@
 #include "timing.h"
 
+#include "airtime.h"
+
 #include <cmath>
 
 namespace zr::config {
@@ -7,53 +9,17 @@ namespace zr::config {
 namespace {
 
 // Trxesc 30 us plus Ttxsetup 70 us, before the transmitter listens.
-constexpr double kSetupUs = 100;
+constexpr double kSetupUs = kTurnaroundUs;
 constexpr double kMarginUs = 100;
 
-struct ChipFraming {
-    double preambleBytes;
-    double flagBits;
-};
-
-std::optional<ChipFraming> framingOf(int chipMode)
-{
-    switch (chipMode) {
-    case 0: return ChipFraming {3, 10};
-    case 1: return ChipFraming {1, 9};
-    case 2: return ChipFraming {1, 10};
-    default: return std::nullopt;
-    }
-}
-
-std::optional<double> bitsPerSecondOf(int dataRate)
-{
-    switch (dataRate) {
-    case 0: return 1000000.0;
-    case 1: return 2000000.0;
-    case 2: return 250000.0;
-    default: return std::nullopt;
-    }
-}
-
-// Every step below is one double operation, taken strictly left to right as the timing
-// formulas are written: the generated firmware's numbers depend on the exact rounding
-// (35 bytes at 1 MHz gives 817 and 307, not 818 and 308).
+// Every step below and in onAirUs is one double operation, taken strictly left to right as
+// the timing formulas are written: the generated firmware's numbers depend on the exact
+// rounding (35 bytes at 1 MHz gives 817 and 307, not 818 and 308).
 
 double writeFifoUs(double payloadBytes, double spiClkMHz)
 {
     double t = payloadBytes * 8;
     t = t / (spiClkMHz * 1000 * 1000);
-    t = t * 1000;
-    t = t * 1000;
-    return t;
-}
-
-double onAirUs(const ChipFraming& framing, double addrWidth, double payloadBytes, double crcBytes,
-               double bitsPerSecond)
-{
-    double bits = (framing.preambleBytes + addrWidth + payloadBytes + crcBytes) * 8 + framing.flagBits;
-    double t = bits / bitsPerSecond;
-    t = t * 1;
     t = t * 1000;
     t = t * 1000;
     return t;

@@ -28,16 +28,22 @@ TEST_F(DiffTest, TextNamesEachFieldBothValuesAndItsRegisters)
     EXPECT_EQ(run.out,
               "WorkMode (workMode): normal -> enhance\n"
               "    registers: ENH_CTRL\n"
+              "    fields: ENH_CTRL.EN_ENH\n"
               "ENDPL (enDPL): disable -> enable\n"
               "    registers: ENH_CTRL\n"
+              "    fields: ENH_CTRL.EN_DPL\n"
               "TxNoAck (enTxNoAck): enable -> disable\n"
               "    registers: ENH_CTRL\n"
+              "    fields: ENH_CTRL.EN_TX_NOACK\n"
               "TrxDelayTimeUs (tRxDelayTimeUs): 0 -> 281\n"
               "    registers: TRX_DELAY_L, TRX_DELAY_H\n"
+              "    fields: TRX_DELAY_L.DELAY_L, TRX_DELAY_H.DELAY_H\n"
               "rxMode: 2 -> 0\n"
               "    registers: TRX_MODE\n"
+              "    fields: TRX_MODE.RX_MODE\n"
               "TrxMode (trxMode): TX -> RX\n"
-              "    registers: CONFIG\n");
+              "    registers: CONFIG\n"
+              "    fields: CONFIG.PRIM_RX\n");
 }
 
 TEST_F(DiffTest, JsonCarriesTheSameDifferences)
@@ -48,13 +54,16 @@ TEST_F(DiffTest, JsonCarriesTheSameDifferences)
         "a": "tx.zr540",
         "b": "rx.zr540",
         "differences": [
-            {"field": "workMode", "caption": "WorkMode", "a": "normal", "b": "enhance", "registers": ["ENH_CTRL"]},
-            {"field": "enDPL", "caption": "ENDPL", "a": "disable", "b": "enable", "registers": ["ENH_CTRL"]},
-            {"field": "enTxNoAck", "caption": "TxNoAck", "a": "enable", "b": "disable", "registers": ["ENH_CTRL"]},
+            {"field": "workMode", "caption": "WorkMode", "a": "normal", "b": "enhance", "registers": ["ENH_CTRL"],
+             "fields": ["ENH_CTRL.EN_ENH"]},
+            {"field": "enDPL", "caption": "ENDPL", "a": "disable", "b": "enable", "registers": ["ENH_CTRL"],
+             "fields": ["ENH_CTRL.EN_DPL"]},
+            {"field": "enTxNoAck", "caption": "TxNoAck", "a": "enable", "b": "disable", "registers": ["ENH_CTRL"],
+             "fields": ["ENH_CTRL.EN_TX_NOACK"]},
             {"field": "tRxDelayTimeUs", "caption": "TrxDelayTimeUs", "a": "0", "b": "281",
-             "registers": ["TRX_DELAY_L", "TRX_DELAY_H"]},
-            {"field": "rxMode", "caption": "rxMode", "a": "2", "b": "0", "registers": ["TRX_MODE"]},
-            {"field": "trxMode", "caption": "TrxMode", "a": "TX", "b": "RX", "registers": ["CONFIG"]}
+             "registers": ["TRX_DELAY_L", "TRX_DELAY_H"], "fields": ["TRX_DELAY_L.DELAY_L", "TRX_DELAY_H.DELAY_H"]},
+            {"field": "rxMode", "caption": "rxMode", "a": "2", "b": "0", "registers": ["TRX_MODE"], "fields": ["TRX_MODE.RX_MODE"]},
+            {"field": "trxMode", "caption": "TrxMode", "a": "TX", "b": "RX", "registers": ["CONFIG"], "fields": ["CONFIG.PRIM_RX"]}
         ]
     })"));
 }
@@ -79,6 +88,54 @@ TEST_F(DiffTest, AFileAgainstItselfHasNoDifferences)
     EXPECT_EQ(text.out, "no differences\n");
     const ProgramRun json = runZr540({"diff", "--json", "tx.zr540", "tx.zr540"}, folder.path());
     EXPECT_EQ(nlohmann::json::parse(json.out)["differences"], nlohmann::json::array());
+}
+
+TEST_F(DiffTest, ExitCodeTellsWhetherTheConfigurationsDiffer)
+{
+    const struct {
+        std::vector<std::string> args;
+        int code;
+    } cases[] = {
+        {{"diff", "--exit-code", "tx.zr540", "rx.zr540"}, 4},
+        {{"diff", "--exit-code", "--json", "tx.zr540", "rx.zr540"}, 4},
+        {{"diff", "--exit-code", "tx.zr540", "tx.zr540"}, 0},
+        {{"diff", "tx.zr540", "rx.zr540"}, 0},
+        {{"diff", "--exit-code", "tx.zr540", "missing.zr540"}, 1},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = runZr540(c.args, folder.path());
+        EXPECT_EQ(run.code, c.code) << c.args.back() << " " << run.err;
+    }
+}
+
+// A pipe deselected in B's editor while B's multi-pipe switch is off shows both ways round:
+// each file's editor is compared as it is, not through the other's switch.
+TEST_F(DiffTest, PipesAreComparedAsEachFileHoldsThemBothWaysRound)
+{
+    auto multiPipe = nlohmann::ordered_json::parse(readFile(folder / "tx.zr540"));
+    multiPipe["config"]["enMultiPipe"] = 1;
+    writeFile(folder / "multi.zr540", multiPipe.dump(2) + "\n");
+    auto deselected = nlohmann::ordered_json::parse(readFile(folder / "tx.zr540"));
+    deselected["addressEditor"]["selectedPipes"][2] = false;
+    deselected["addressEditor"]["pipeBytes"][2] = "5A";
+    writeFile(folder / "deselected.zr540", deselected.dump(2) + "\n");
+
+    const ProgramRun forward = runZr540({"diff", "multi.zr540", "deselected.zr540"}, folder.path());
+    EXPECT_EQ(forward.code, 0) << forward.err;
+    EXPECT_NE(forward.out.find("Pipe 3 (rxAddr.pipe3): selected, CC -> not selected, 5A\n"
+                               "    registers: EN_RXADDR, RX_ADDR_P3\n"
+                               "    fields: EN_RXADDR.EN_P3, RX_ADDR_P3.BYTE4\n"),
+              std::string::npos)
+        << forward.out;
+    const ProgramRun backward = runZr540({"diff", "deselected.zr540", "multi.zr540"}, folder.path());
+    EXPECT_EQ(backward.code, 0) << backward.err;
+    // With multi-pipe reception off in the first file, only the pipe's byte changes a register.
+    EXPECT_NE(backward.out.find("Pipe 3 (rxAddr.pipe3): not selected, 5A -> selected, CC\n"
+                                "    registers: RX_ADDR_P3\n"
+                                "    fields: RX_ADDR_P3.BYTE4\n"),
+              std::string::npos)
+        << backward.out;
+    EXPECT_EQ(forward.out.find("[["), std::string::npos) << "pipes shown as raw JSON";
 }
 
 } // namespace

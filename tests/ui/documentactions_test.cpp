@@ -12,6 +12,8 @@
 #include "documentprompts.h"
 #include "exportbutton.h"
 #include "filescope.h"
+#include "generationrequest.h"
+#include "headerwriter.h"
 #include "pageflows.h"
 #include "homepage.h"
 #include "keyvaluestore.h"
@@ -20,6 +22,7 @@
 #include "messages.h"
 #include "multipipeaddresseditor.h"
 #include "presets.h"
+#include "requestparser.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -50,6 +53,7 @@ class ScriptedPrompts final : public DocumentPrompts {
 public:
     std::deque<std::optional<QString>> opens;
     std::deque<std::optional<QString>> saves;
+    std::deque<std::optional<QString>> headers;
     std::deque<UnsavedChoice> unsaved;
     bool restore = false;
     QStringList askedAbout; // the file of every unsaved-changes question
@@ -58,6 +62,7 @@ public:
 
     std::optional<QString> openPath(const QString&) override { return next(opens); }
     std::optional<QString> savePath(const QString&) override { return next(saves); }
+    std::optional<QString> headerPath(const QString&) override { return next(headers); }
     UnsavedChoice askUnsaved(const QString& fileName) override
     {
         askedAbout << fileName;
@@ -135,6 +140,22 @@ protected:
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray::fromStdString(config::writeConfigFile(source.page->model().document())));
+        return path;
+    }
+
+    // The register header of preset `row` (0 based) with `channel`, as an export writes it.
+    QString writeHeader(const QString& name, int row, int channel)
+    {
+        Tool source(profile());
+        source.page->model().selectRow(row);
+        source.setChannel(channel);
+        const auto settings =
+            generator::parseGenerationRequest(config::generationRequestOf(source.page->model().document()));
+        EXPECT_TRUE(settings);
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(generator::writeHeader(*settings)));
         return path;
     }
 
@@ -422,7 +443,7 @@ TEST_F(DocumentActionsTest, TheListsContextMenuOffersTheFileActionsAndRecentFile
     for (QAction* action : menu->actions())
         texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
     EXPECT_EQ(texts, (QStringList {QStringLiteral("打开配置文件..."), QStringLiteral("保存"), QStringLiteral("另存为..."),
-                                   QStringLiteral("|"), QStringLiteral("&1  ") + QDir::toNativeSeparators(kept),
+                                   QStringLiteral("导入头文件..."), QStringLiteral("|"), QStringLiteral("&1  ") + QDir::toNativeSeparators(kept),
                                    QStringLiteral("&2  ") + QDir::toNativeSeparators(lost)}));
 
     // A recent file that is gone leaves the list and the configuration stays.
@@ -430,6 +451,106 @@ TEST_F(DocumentActionsTest, TheListsContextMenuOffersTheFileActionsAndRecentFile
     EXPECT_EQ(tool.documents.recentFiles(), QStringList {kept});
     EXPECT_EQ(tool.documents.path(), kept);
     EXPECT_EQ(tool.record().number(config::key::channel), 2420);
+}
+
+TEST_F(DocumentActionsTest, AnImportedHeaderOpensAsANewUnsavedConfiguration)
+{
+    const QString header = writeHeader(QStringLiteral("easy_reg.h"), 4, 2470);
+    Tool tool(profile());
+    ASSERT_NE(tool.actions.button(tool.actions.importHeaderAction()), nullptr); // on the title bar's icon row
+    tool.prompts.headers = {header};
+    tool.actions.importHeaderAction()->trigger();
+
+    EXPECT_EQ(tool.window.windowTitle(), QStringLiteral("easy_reg.h (imported) - ") + kTitle);
+    EXPECT_TRUE(tool.documents.isModified());
+    EXPECT_FALSE(tool.documents.hasDocument());
+    EXPECT_EQ(tool.record().number(config::key::channel), 2470);
+    EXPECT_EQ(tool.record().number(config::key::chipMode), 1);
+    EXPECT_EQ(tool.page->model().selectedRow(), -1);
+    // What the header could not tell is shown as a file's ignored keys are.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !MessageNotice::noticesOf(&tool.window).isEmpty(); }, 5000));
+    const auto notices = MessageNotice::noticesOf(&tool.window);
+    EXPECT_EQ(notices.front()->kind(), MessageKind::Error);
+    EXPECT_TRUE(notices.front()->text().startsWith(QStringLiteral("导入时已补全:easy_reg.h: line ")))
+        << notices.front()->text().toStdString();
+    EXPECT_TRUE(tool.waitForAutosave());
+
+    // Closing asks, for a configuration no file holds; saving names the file it went to.
+    tool.prompts.saves = {folder.filePath(QStringLiteral("imported.zr540"))};
+    ASSERT_TRUE(tool.actions.save());
+    EXPECT_EQ(tool.window.windowTitle(), QStringLiteral("imported.zr540 - ") + kTitle);
+    EXPECT_TRUE(contentsOf(folder.filePath(QStringLiteral("imported.zr540"))).contains("\"channel\": 2470,"));
+}
+
+TEST_F(DocumentActionsTest, DroppingAHeaderImportsIt)
+{
+    const QString header = writeHeader(QStringLiteral("easy_reg.h"), 2, 2444);
+    Tool tool(profile());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(header)});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&tool.window, &enter);
+    QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&tool.window, &event);
+    EXPECT_EQ(tool.window.windowTitle(), QStringLiteral("easy_reg.h (imported) - ") + kTitle);
+    EXPECT_EQ(tool.record().number(config::key::channel), 2444);
+}
+
+TEST_F(DocumentActionsTest, ARefusedHeaderLeavesThePageAsItWas)
+{
+    const QString good = writeHeader(QStringLiteral("easy_reg.h"), 1, 2420);
+    QByteArray text = contentsOf(good);
+    const QString bad = folder.filePath(QStringLiteral("bad.h"));
+    {
+        QFile file(bad);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.replace("ZR540_VAL_PKT_CTRL           0x", "ZR540_VAL_PKT_CTRL           0xC"));
+    }
+    const QString other = folder.filePath(QStringLiteral("other.h"));
+    {
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#define NRF_CONFIG 0x00\n");
+    }
+    const QString binary = folder.filePath(QStringLiteral("binary.h"));
+    {
+        QFile file(binary);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0", 10));
+    }
+    const QString huge = folder.filePath(QStringLiteral("huge.h"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(10 * 1024 * 1024, 'x'));
+    }
+    Tool tool(profile());
+    tool.setChannel(2433);
+    const config::ConfigDocument before = tool.page->model().document();
+    const QString title = tool.window.windowTitle();
+    for (const QString& path : {bad, binary, huge, other}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(tool.actions.importHeaderPath(path));
+        EXPECT_EQ(tool.page->model().document(), before);
+        EXPECT_EQ(tool.window.windowTitle(), title);
+    }
+    const auto notices = MessageNotice::noticesOf(&tool.window);
+    ASSERT_FALSE(notices.isEmpty());
+    EXPECT_EQ(notices.back()->text(), QStringLiteral("导入头文件失败:other.h: defines no ZR540_VAL_ register values: not "
+                                                     "a ZR540 register header"));
+}
+
+TEST_F(DocumentActionsTest, ImportingOverAnEditedFileAsksFirst)
+{
+    const QString path = writeFile(QStringLiteral("bench.zr540"), 1, 2420);
+    const QString header = writeHeader(QStringLiteral("easy_reg.h"), 4, 2470);
+    Tool tool(profile());
+    ASSERT_TRUE(tool.actions.openPath(path));
+    tool.setChannel(2421);
+    tool.prompts.unsaved = {UnsavedChoice::Cancel};
+    EXPECT_FALSE(tool.actions.importHeaderPath(header));
+    EXPECT_EQ(tool.prompts.askedAbout, QStringList {QStringLiteral("bench.zr540")});
+    EXPECT_EQ(tool.record().number(config::key::channel), 2421);
 }
 
 // Runs only as a child process of the recovery tests below, as one running copy of the

@@ -38,6 +38,11 @@ bool isConfigFile(const QString& path)
     return path.endsWith(kSuffix, Qt::CaseInsensitive);
 }
 
+bool isHeaderFile(const QString& path)
+{
+    return path.endsWith(QStringLiteral(".h"), Qt::CaseInsensitive);
+}
+
 QAction* makeAction(const QString& text, const QString& tip, DocumentIcon icon, const QKeySequence& keys, QObject* parent)
 {
     auto* action = new QAction(documentIcon(icon), text, parent);
@@ -62,12 +67,14 @@ DocumentActions::DocumentActions(HomePage& page, service::DocumentController& do
                         QKeySequence(QStringLiteral("Ctrl+S")), this))
     , m_saveAs(makeAction(tr("另存为..."), tr("另存为 (Ctrl+Shift+S)"), DocumentIcon::SaveAs,
                           QKeySequence(QStringLiteral("Ctrl+Shift+S")), this))
+    , m_importHeader(makeAction(tr("导入头文件..."), tr("导入头文件"), DocumentIcon::ImportHeader, {}, this))
 {
     // On the window, so that the keys work wherever the focus is.
     window.addActions({m_open, m_save, m_saveAs});
     connect(m_open, &QAction::triggered, this, &DocumentActions::openFromDialog);
     connect(m_save, &QAction::triggered, this, &DocumentActions::save);
     connect(m_saveAs, &QAction::triggered, this, &DocumentActions::saveAs);
+    connect(m_importHeader, &QAction::triggered, this, &DocumentActions::importFromDialog);
     addButtons();
 
     QTableView* table = page.configList()->table();
@@ -103,7 +110,7 @@ void DocumentActions::addButtons()
     row->setContentsMargins(0, 0, kButtonGap, 0);
     row->setSpacing(kButtonGap);
     row->addStretch();
-    for (QAction* action : {m_open, m_save, m_saveAs}) {
+    for (QAction* action : {m_open, m_save, m_saveAs, m_importHeader}) {
         auto* button = new QToolButton(title);
         button->setDefaultAction(action);
         button->setObjectName(action->toolTip());
@@ -127,6 +134,7 @@ QMenu* DocumentActions::contextMenu(QWidget* parent)
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("documentMenu"));
     menu->addActions({m_open, m_save, m_saveAs});
+    menu->addAction(m_importHeader);
     menu->addSeparator();
     const QStringList recent = m_documents.recentFiles();
     if (recent.isEmpty()) {
@@ -219,7 +227,31 @@ bool DocumentActions::openPath(const QString& path)
 
 bool DocumentActions::openNamedFile(const QString& path)
 {
-    return openPath(path);
+    return isHeaderFile(path) ? importHeaderPath(path) : openPath(path);
+}
+
+void DocumentActions::importFromDialog()
+{
+    if (pageCovered() || !mayReplaceConfiguration())
+        return;
+    if (const auto path = m_prompts.headerPath(startFolder()))
+        importHeaderPath(*path);
+}
+
+bool DocumentActions::importHeaderPath(const QString& path)
+{
+    if (pageCovered() || !mayReplaceConfiguration())
+        return false;
+    const auto imported = m_documents.importHeader(path);
+    if (!imported) {
+        showMessage(&m_page, MessageKind::Error, tr("导入头文件失败:") + QString::fromStdString(imported.error()));
+        return false;
+    }
+    afterOpen();
+    // What the header could not tell, shown as a file's ignored keys are.
+    if (!imported->isEmpty())
+        showMessage(&m_page, MessageKind::Error, tr("导入时已补全:") + imported->join(u'\n'));
+    return true;
 }
 
 void DocumentActions::afterOpen()
@@ -287,11 +319,17 @@ void DocumentActions::offerRecovery()
 
 void DocumentActions::onFilesDropped(const QStringList& paths)
 {
-    // The first configuration file among the dropped ones opens; other files only join the
-    // file scope, as before.
+    // The first configuration file among the dropped ones opens, or else the first register
+    // header is imported; other files only join the file scope, as before.
     for (const QString& path : paths) {
         if (isConfigFile(path) && QFileInfo(path).isFile()) {
             openPath(path);
+            return;
+        }
+    }
+    for (const QString& path : paths) {
+        if (isHeaderFile(path) && QFileInfo(path).isFile()) {
+            importHeaderPath(path);
             return;
         }
     }
@@ -299,7 +337,11 @@ void DocumentActions::onFilesDropped(const QStringList& paths)
 
 void DocumentActions::showTitle()
 {
-    m_window.showDocument(m_documents.fileName(), m_documents.isModified());
+    // An imported configuration is unsaved by nature: its title says where it came from.
+    if (const QString header = m_documents.importedFrom(); !header.isEmpty())
+        m_window.showDocument(tr("%1 (imported)").arg(header), false);
+    else
+        m_window.showDocument(m_documents.fileName(), m_documents.isModified());
     qCInfo(lcUi).noquote() << "title" << m_window.windowTitle();
 }
 

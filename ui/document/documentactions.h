@@ -1,7 +1,7 @@
 #pragma once
 // The page's way into configuration files: the open, save and save-as buttons at the right
 // of the list title, their shortcuts (Ctrl+O, Ctrl+S, Ctrl+Shift+S), the list's context menu
-// with the recent files, files dropped onto the window, the unsaved-changes guard before
+// with the recent files, the import of a register header, files dropped onto the window, the unsaved-changes guard before
 // another file opens or the window closes, and the offer at start to restore the autosaves
 // that copies which ended without closing left behind.
 #include <QObject>
@@ -36,8 +36,12 @@ public:
     bool openPath(const QString& path);
     // A file named from outside the window, on the command line: opened as the open button
     // opens it, after the guard and with its messages. Every kind of file the tool can open
-    // from a name is told apart here; today that is a configuration.
+    // from a name is told apart here: a register header is imported, anything else opened.
     bool openNamedFile(const QString& path);
+    // Asks for a register header and imports it as a new configuration, after the guard.
+    void importFromDialog();
+    // Imports the header at `path` after the guard; false when nothing was imported.
+    bool importHeaderPath(const QString& path);
     // Saves to the document's file, or asks where when there is none; false when not saved.
     bool save();
     bool saveAs();
@@ -52,12 +56,14 @@ public:
     // restored before, as closing would; a cancel there leaves it for a later start.
     void offerRecovery();
 
-    // The list's context menu as it stands: open, save, save as, then the recent files.
+    // The list's context menu as it stands: open, save, save as, the header import, then the
+    // recent files.
     QMenu* contextMenu(QWidget* parent);
 
     QAction* openAction() const { return m_open; }
     QAction* saveAction() const { return m_save; }
     QAction* saveAsAction() const { return m_saveAs; }
+    QAction* importHeaderAction() const { return m_importHeader; }
     QToolButton* button(QAction* action) const;
 
 private:
@@ -76,6 +82,7 @@ private:
     QAction* m_open;
     QAction* m_save;
     QAction* m_saveAs;
+    QAction* m_importHeader;
 };
 
 } // namespace zr::ui

@@ -55,6 +55,24 @@ void drawPen(QPainter& p)
     p.drawLine(QPointF(18, 29), QPointF(30, 17));
 }
 
+void drawImport(QPainter& p)
+{
+    // A page with a folded corner, and an arrow coming into it from the left.
+    QPainterPath page;
+    page.moveTo(12, 4);
+    page.lineTo(22, 4);
+    page.lineTo(28, 10);
+    page.lineTo(28, 28);
+    page.lineTo(12, 28);
+    page.lineTo(12, 21);
+    page.moveTo(12, 11);
+    page.lineTo(12, 4);
+    p.drawPath(page);
+    p.drawLine(QPointF(3, 16), QPointF(20, 16));
+    p.drawLine(QPointF(15, 11), QPointF(20, 16));
+    p.drawLine(QPointF(15, 21), QPointF(20, 16));
+}
+
 } // namespace
 
 QIcon documentIcon(DocumentIcon which)
@@ -75,6 +93,9 @@ QIcon documentIcon(DocumentIcon which)
     case DocumentIcon::SaveAs:
         drawDisk(p);
         drawPen(p);
+        break;
+    case DocumentIcon::ImportHeader:
+        drawImport(p);
         break;
     }
     p.end();

@@ -34,6 +34,15 @@ std::optional<QString> NativeDocumentPrompts::openPath(const QString& folder)
     return path;
 }
 
+std::optional<QString> NativeDocumentPrompts::headerPath(const QString& folder)
+{
+    const QString path =
+        QFileDialog::getOpenFileName(m_parent, tr("导入头文件"), folder, tr("寄存器头文件 (*.h);;所有文件 (*)"));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
 std::optional<QString> NativeDocumentPrompts::savePath(const QString& proposal)
 {
     const QString path = QFileDialog::getSaveFileName(m_parent, tr("保存配置文件"), proposal, fileFilter());

@@ -19,6 +19,8 @@ public:
     virtual std::optional<QString> openPath(const QString& folder) = 0;
     // Where to save, starting from `proposal`; nothing when the user cancels.
     virtual std::optional<QString> savePath(const QString& proposal) = 0;
+    // The register header to import, or nothing when the user cancels.
+    virtual std::optional<QString> headerPath(const QString& folder) = 0;
     // The document `fileName` (empty for a configuration never saved) has unsaved changes:
     // save them, drop them, or stay?
     virtual UnsavedChoice askUnsaved(const QString& fileName) = 0;
@@ -35,6 +37,7 @@ public:
 
     std::optional<QString> openPath(const QString& folder) override;
     std::optional<QString> savePath(const QString& proposal) override;
+    std::optional<QString> headerPath(const QString& folder) override;
     UnsavedChoice askUnsaved(const QString& fileName) override;
     bool askRestore(const QString& fileName, const QDateTime& written) override;
 

@@ -8,9 +8,11 @@
 #include "framediagram.h"
 #include "multipipeaddresseditor.h"
 #include "pageflows.h"
+#include "registerstab.h"
 #include "theme.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -48,6 +50,7 @@ HomePage::HomePage(config::EditorModel& model, service::PageFlows& flows, QWidge
     , m_tabs(new QTabWidget(this))
     , m_basicTab(new BasicSettingTab(m_model, pageStackOf(m_tabs)))
     , m_addressPage(new QWidget(pageStackOf(m_tabs)))
+    , m_registersPage(new QWidget(pageStackOf(m_tabs)))
     , m_exports(new ExportController(flows, *m_basicTab, *this))
 {
     setObjectName(QStringLiteral("home"));
@@ -70,6 +73,9 @@ HomePage::HomePage(config::EditorModel& model, service::PageFlows& flows, QWidge
     auto* addressLayout = new QVBoxLayout(m_addressPage);
     addressLayout->setContentsMargins(0, 0, 0, 0);
     m_tabs->addTab(m_addressPage, QStringLiteral("Address"));
+    m_registersPage->setObjectName(QStringLiteral("registersPage"));
+    (new QVBoxLayout(m_registersPage))->setContentsMargins(0, 0, 0, 0);
+    m_tabs->addTab(m_registersPage, tr("Registers"));
     content->addWidget(m_tabs, 1);
 
     // The multi-pipe editor and the frame diagram hang off the model.
@@ -119,6 +125,42 @@ AddressTab* HomePage::addressTab()
         m_addressEditor.attach(*editor);
     }
     return m_addressTab;
+}
+
+RegistersTab* HomePage::registersTab()
+{
+    if (!m_registersTab) {
+        m_registersTab = new RegistersTab(m_model, m_registersPage);
+        m_registersPage->layout()->addWidget(m_registersTab);
+        if (m_registersPage->isVisible())
+            m_registersTab->show();
+        connect(this, &HomePage::addressEdited, m_registersTab, &RegistersTab::scheduleUpdate);
+        connect(m_registersTab, &RegistersTab::controlRequested, this, &HomePage::focusControlOf);
+    }
+    return m_registersTab;
+}
+
+void HomePage::focusControlOf(config::FieldKey key)
+{
+    // The controls carry their caption as their name; the address bytes their frame's title
+    // before it, and the receive pipes are the multi-pipe editor.
+    const std::string_view caption = config::descriptorOf(key).caption;
+    QString name = QString::fromUtf8(caption.data(), qsizetype(caption.size()));
+    if (std::ranges::find(config::key::txAddrBytes, key) != config::key::txAddrBytes.end())
+        name = QStringLiteral("TxAddress ") + name;
+    else if (std::ranges::find(config::key::rxAddrBytes, key) != config::key::rxAddrBytes.end())
+        name = QStringLiteral("RxAddress ") + name;
+    QWidget* control = nullptr;
+    if (key == config::key::rxAddr)
+        control = addressTab()->editor();
+    else if (!name.isEmpty())
+        control = m_basicTab->findChild<QWidget*>(name);
+    if (!control && !name.isEmpty())
+        control = addressTab()->findChild<QWidget*>(name);
+    if (!control)
+        return;
+    m_tabs->setCurrentIndex(m_basicTab->isAncestorOf(control) ? kBasicSettingTabIndex : kAddressTabIndex);
+    control->setFocus(Qt::OtherFocusReason);
 }
 
 CodePreview* HomePage::preview()
@@ -185,7 +227,10 @@ void HomePage::paintEvent(QPaintEvent* event)
         QTimer::singleShot(0, this, [this] {
             m_exports->connectAhead();
             addressTab();
-            QTimer::singleShot(0, this, [this] { preview(); });
+            QTimer::singleShot(0, this, [this] {
+                registersTab();
+                QTimer::singleShot(0, this, [this] { preview(); });
+            });
         });
     }
 }
@@ -197,7 +242,10 @@ void HomePage::onTabChanged(int index)
     } else {
         if (m_addressTab)
             m_addressTab->editor()->clearLines();
-        m_basicTab->frameDiagram()->loadLines();
+        if (index == kRegistersTabIndex)
+            registersTab();
+        else
+            m_basicTab->frameDiagram()->loadLines();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // home: the only page. From top to bottom the configuration list, then the chip parameters
-// in two tabs ("BasicSetting" and "Address"); the header preview covers it on demand. The
+// in two tabs ("BasicSetting" and "Address") and the live register view ("Registers"); the
+// header preview covers it on demand. The
 // model and the flows it works with are the program's, and outlive the page.
 #include "deferredaddresseditor.h"
 #include "editormodel.h"
@@ -21,6 +22,7 @@ class BasicSettingTab;
 class CodePreview;
 class ConfigListView;
 class ExportController;
+class RegistersTab;
 
 class HomePage final : public QWidget {
     Q_OBJECT
@@ -35,14 +37,20 @@ public:
     ConfigListView* configList() const { return m_configList; }
     // The "Configration List" title bar, which carries the document buttons at its right.
     QLabel* listTitle() const { return m_listTitle; }
-    // The tabs in their order: "BasicSetting", then "Address".
+    // The tabs in their order: "BasicSetting", "Address", then "Registers".
     static constexpr int kBasicSettingTabIndex = 0;
     static constexpr int kAddressTabIndex = 1;
+    static constexpr int kRegistersTabIndex = 2;
     QTabWidget* tabs() const { return m_tabs; }
     BasicSettingTab* basicSettingTab() const { return m_basicTab; }
     // The "Address" tab, built right after the first paint or on first use: it is hidden at
     // start, and its fifty-odd widgets would hold up the first paint.
     AddressTab* addressTab();
+    // The "Registers" tab, built after the "Address" tab or on first use, for the same reason.
+    RegistersTab* registersTab();
+    // Shows the tab that holds the control of `key` and focuses the control; nothing happens
+    // for a field without a control on the page.
+    void focusControlOf(config::FieldKey key);
     // The header preview, built on first use or right after the first paint: its widgets,
     // monospace font and highlighter would only slow the start.
     CodePreview* preview();
@@ -77,6 +85,8 @@ private:
     BasicSettingTab* m_basicTab;
     QWidget* m_addressPage; // the tab's page; it holds the tab once built
     AddressTab* m_addressTab = nullptr;
+    QWidget* m_registersPage; // the same for the "Registers" tab
+    RegistersTab* m_registersTab = nullptr;
     CodePreview* m_preview = nullptr;
     ExportController* m_exports;
     bool m_painted = false;

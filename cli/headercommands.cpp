@@ -1,0 +1,80 @@
+#include "headercommands.h"
+
+#include "configfile.h"
+#include "exitstatus.h"
+#include "fileinput.h"
+#include "generation.h"
+#include "generationrequest.h"
+#include "headerimport.h"
+#include "namedoutput.h"
+#include "utf8.h"
+
+#include <fmt/format.h>
+
+namespace zr::cli {
+
+namespace {
+
+int reported(Console& console, const Failure& failure)
+{
+    console.err << failure.message << '\n';
+    return failure.code;
+}
+
+// "easy_reg.h: line 98: RF_CH: 0x0C, radio.zr540 writes 0x0A"
+std::string differenceLine(const generator::RegisterDifference& d, std::string_view headerName,
+                           std::string_view fileName)
+{
+    const std::string place = d.line > 0 ? fmt::format("{}: line {}: {}", headerName, d.line, d.name)
+                                         : fmt::format("{}: {}", headerName, d.name);
+    if (d.found.empty())
+        return fmt::format("{}: missing, {} writes {}", place, fileName, d.expected);
+    if (d.expected.empty())
+        return fmt::format("{}: {}, {} writes no such define", place, d.found, fileName);
+    return fmt::format("{}: {}, {} writes {}", place, d.found, fileName, d.expected);
+}
+
+} // namespace
+
+int runImport(Console& console, const std::string& header, const std::string& output)
+{
+    const std::string name = zr::toValidUtf8(header);
+    const auto text = readBytes(header);
+    if (!text)
+        return reported(console, text.error());
+    const auto imported = generator::importHeader(*text, name);
+    if (!imported)
+        return reported(console, {kInvalidInput, imported.error().text()});
+    if (!imported->warnings.empty())
+        console.err << config::problemLines(name, imported->warnings) << '\n';
+    if (auto written = writeNamedOutput(output, config::writeConfigFile(imported->document), console.out); !written)
+        return reported(console, written.error());
+    return kDone;
+}
+
+int runCheckHeader(Console& console, const std::string& file, const std::string& header)
+{
+    const std::string fileName = zr::toValidUtf8(file);
+    const std::string headerName = zr::toValidUtf8(header);
+    const auto document = openConfigFile(console, file);
+    if (!document)
+        return reported(console, document.error());
+    const auto expected = generate(Product::Header, config::generationRequestOf(*document), {}, fileName);
+    if (!expected)
+        return reported(console, expected.error());
+    const auto text = readBytes(header);
+    if (!text)
+        return reported(console, text.error());
+    const auto differences = generator::registerDifferences(*expected, *text, headerName);
+    if (!differences)
+        return reported(console, {kInvalidInput, differences.error().text()});
+    if (differences->empty())
+        return kDone;
+    for (const auto& d : *differences)
+        console.err << differenceLine(d, headerName, fileName) << '\n';
+    console.err << fmt::format("{}: stale: {} register value{} from what {} writes\n", headerName,
+                               differences->size(), differences->size() == 1 ? " differs" : "s differ", fileName);
+    return kInvalidInput;
+}
+
+} // namespace zr::cli

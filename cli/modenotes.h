@@ -1,0 +1,19 @@
+#pragma once
+// Fields that a configuration holds but that take no effect in its mode: told by
+// `zr540 explain` and `zr540 check` as notes, never as problems.
+#include "configfile.h"
+
+#include <string>
+#include <vector>
+
+namespace zr::cli {
+
+struct ModeNote {
+    std::string key;
+    std::string text; // why the field's value counts for nothing here
+};
+
+// In field table order; empty when every held value takes effect.
+std::vector<ModeNote> modeNotesOf(const config::ConfigDocument& document);
+
+} // namespace zr::cli

@@ -1,0 +1,81 @@
+// The link figures against times worked out by hand from the framing:
+// bits = (P + address + payload + CRC) × 8 + F, time = bits ÷ rate.
+#include "linkfigures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace zr::config;
+
+namespace {
+
+struct LinkCase {
+    std::string name;
+    std::vector<std::pair<FieldKey, FieldValue>> inputs;
+    LinkFigures expected;
+};
+
+ChipConfig configWith(const std::vector<std::pair<FieldKey, FieldValue>>& inputs)
+{
+    auto config = ChipConfig::withDefaults();
+    config.set(key::trxMode, 1);
+    for (const auto& [key, value] : inputs)
+        config.set(key, value);
+    return config;
+}
+
+void expectNear(const std::optional<double>& actual, const std::optional<double>& expected, const char* what)
+{
+    ASSERT_EQ(actual.has_value(), expected.has_value()) << what;
+    if (expected)
+        EXPECT_NEAR(*actual, *expected, 5e-4) << what;
+}
+
+} // namespace
+
+TEST(LinkFigures, MatchTheHandComputedTimesAndRates)
+{
+    using K = std::vector<std::pair<FieldKey, FieldValue>>;
+    const std::vector<LinkCase> cases = {
+        {"K3M 1 Mbit/s, 32 bytes, CRC 2: (3+5+32+2)*8+10 = 346 bits",
+         K {{key::chipMode, 0}, {key::dataRate, 0}, {key::txLen, 32}, {key::rxLen, 32}, {key::crc, 2}},
+         {346, 346, {}, {}, {}}},
+        {"0-byte payload, CRC 0: 74 bits",
+         K {{key::chipMode, 0}, {key::dataRate, 0}, {key::txLen, 0}, {key::rxLen, 0}, {key::crc, 0}},
+         {74, 74, {}, {}, {}}},
+        {"VX1 2 Mbit/s, 128 bytes, CRC 3: 1105 bits; the answer of 0 bytes 81 bits",
+         K {{key::chipMode, 1}, {key::dataRate, 1}, {key::txLen, 128}, {key::rxLen, 0}, {key::crc, 3}},
+         {552.5, 40.5, {}, {}, {}}},
+        {"VX2 250 kbit/s, 2-byte address, CRC 1: 298 bits",
+         K {{key::chipMode, 2}, {key::dataRate, 2}, {key::txAddrWidth, 2}, {key::txLen, 32}, {key::rxLen, 32},
+            {key::crc, 1}},
+         {1192, 1192, {}, {}, {}}},
+        {"K3M 2 Mbit/s, 3-byte address, CRC 3: 162 and 114 bits",
+         K {{key::chipMode, 0}, {key::dataRate, 1}, {key::txAddrWidth, 3}, {key::txLen, 10}, {key::rxLen, 4},
+            {key::crc, 3}},
+         {81, 57, {}, {}, {}}},
+        {"enhance transmitter, preset 3's timing: 4 x (346 + 802) + 3 x 250",
+         K {{key::workMode, 1}, {key::chipMode, 0}, {key::dataRate, 0}, {key::txLen, 32}, {key::rxLen, 32},
+            {key::crc, 2}, {key::autoMaxCnt, 3}, {key::autoDelayUs, 250}, {key::rxTimeoutUs, 802}},
+         {346, 346, 5342, 323.232, 739.884}},
+        {"enhance receiver, VX1 250 kbit/s, 15 retransmissions 4000 us apart: 177 bits, answer of txLen",
+         K {{key::workMode, 1}, {key::trxMode, 0}, {key::chipMode, 1}, {key::dataRate, 2}, {key::txAddrWidth, 4},
+            {key::txLen, 16}, {key::rxLen, 8}, {key::crc, 0}, {key::autoMaxCnt, 15}, {key::autoDelayUs, 4000},
+            {key::rxTimeoutUs, 0}},
+         {708, 708, 71328, 84.433, 180.791}},
+        {"a data rate without framing gives nothing", K {{key::dataRate, 3}, {key::workMode, 1}}, {}},
+        {"a chip mode without framing gives nothing", K {{key::chipMode, 7}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LinkFigures figures = linkFiguresOf(configWith(c.inputs));
+        expectNear(figures.packetUs, c.expected.packetUs, "packet");
+        expectNear(figures.ackUs, c.expected.ackUs, "acknowledgement");
+        expectNear(figures.worstTransferUs, c.expected.worstTransferUs, "worst transfer");
+        expectNear(figures.rateWithAckKbps, c.expected.rateWithAckKbps, "rate with acknowledgements");
+        expectNear(figures.rateWithoutAckKbps, c.expected.rateWithoutAckKbps, "rate without");
+    }
+}

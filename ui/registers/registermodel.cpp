@@ -1,0 +1,188 @@
+#include "registermodel.h"
+
+#include "colours.h"
+
+#include <QColor>
+#include <QFont>
+
+namespace zr::ui {
+
+namespace {
+
+// A field row's internal id is its register's row + 1; a register row's is 0.
+constexpr quintptr kRegisterRow = 0;
+
+QString qText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+RegisterModel::RegisterModel(QObject* parent) : QAbstractItemModel(parent) {}
+
+void RegisterModel::setRegisters(std::vector<generator::DecodedRegister> registers)
+{
+    if (m_registers.size() != registers.size()) {
+        beginResetModel();
+        m_registers = std::move(registers);
+        m_changedRegisters.clear();
+        m_changedFields.clear();
+        endResetModel();
+        return;
+    }
+    std::set<int> changedRegisters;
+    std::set<std::pair<int, int>> changedFields;
+    for (std::size_t r = 0; r < registers.size(); ++r) {
+        if (registers[r].value == m_registers[r].value)
+            continue;
+        changedRegisters.insert(int(r));
+        for (std::size_t f = 0; f < registers[r].fields.size(); ++f) {
+            if (registers[r].fields[f].value != m_registers[r].fields[f].value)
+                changedFields.insert({int(r), int(f)});
+        }
+    }
+    m_registers = std::move(registers);
+    if (!changedRegisters.empty()) {
+        m_changedRegisters = std::move(changedRegisters);
+        m_changedFields = std::move(changedFields);
+    }
+    if (!m_registers.empty()) {
+        // The structure stays; every value and mark may have moved.
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+        for (int r = 0; r < rowCount(); ++r) {
+            const QModelIndex parentRow = index(r, 0);
+            emit dataChanged(index(0, 0, parentRow), index(rowCount(parentRow) - 1, ColumnCount - 1, parentRow));
+        }
+    }
+}
+
+int RegisterModel::registerOf(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return -1;
+    return index.internalId() == kRegisterRow ? index.row() : int(index.internalId() - 1);
+}
+
+int RegisterModel::fieldOf(const QModelIndex& index)
+{
+    return index.isValid() && index.internalId() != kRegisterRow ? index.row() : -1;
+}
+
+const config::FieldKey* RegisterModel::sourceOf(const QModelIndex& index) const
+{
+    const int reg = registerOf(index);
+    const int field = fieldOf(index);
+    if (reg < 0 || field < 0)
+        return nullptr;
+    const auto& sources = m_registers[std::size_t(reg)].fields[std::size_t(field)].field->sources;
+    return sources.empty() ? nullptr : &sources.front();
+}
+
+QString RegisterModel::copyText(const QModelIndexList& rows) const
+{
+    std::set<int> chosen;
+    for (const QModelIndex& row : rows) {
+        if (registerOf(row) >= 0)
+            chosen.insert(registerOf(row));
+    }
+    QStringList lines;
+    for (int r : chosen) {
+        const generator::DecodedRegister& reg = m_registers[std::size_t(r)];
+        QStringList fields;
+        for (const generator::DecodedField& field : reg.fields) {
+            if (!field.field->isReserved())
+                fields << QStringLiteral("%1=%2").arg(qText(field.name)).arg(field.value);
+        }
+        lines << QStringLiteral("%1 %2  %3").arg(qText(reg.name), QString::fromStdString(reg.hexText()),
+                                                 fields.join(QLatin1Char(' ')));
+    }
+    return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QModelIndex RegisterModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (column < 0 || column >= ColumnCount || row < 0 || row >= rowCount(parent))
+        return {};
+    return parent.isValid() ? createIndex(row, column, quintptr(parent.row() + 1)) : createIndex(row, column, kRegisterRow);
+}
+
+QModelIndex RegisterModel::parent(const QModelIndex& child) const
+{
+    if (!child.isValid() || child.internalId() == kRegisterRow)
+        return {};
+    return createIndex(int(child.internalId() - 1), 0, kRegisterRow);
+}
+
+int RegisterModel::rowCount(const QModelIndex& parent) const
+{
+    if (!parent.isValid())
+        return int(m_registers.size());
+    if (parent.internalId() != kRegisterRow || parent.column() != 0 || parent.row() >= int(m_registers.size()))
+        return 0;
+    return int(m_registers[std::size_t(parent.row())].fields.size());
+}
+
+int RegisterModel::columnCount(const QModelIndex&) const
+{
+    return ColumnCount;
+}
+
+QVariant RegisterModel::data(const QModelIndex& index, int role) const
+{
+    const int r = registerOf(index);
+    if (r < 0 || r >= int(m_registers.size()))
+        return {};
+    const generator::DecodedRegister& reg = m_registers[std::size_t(r)];
+    const int f = fieldOf(index);
+    if (f >= int(reg.fields.size()))
+        return {};
+    const bool changed = f < 0 ? isChanged(r) : isChanged(r, f);
+    switch (role) {
+    case ChangedRole: return changed;
+    case Qt::FontRole: {
+        if (!changed || (index.column() != ValueColumn && index.column() != BinaryColumn))
+            return {};
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
+    case Qt::BackgroundRole: return changed ? QVariant(QColor(kSuccessNoticeColour)) : QVariant();
+    case Qt::DisplayRole: break;
+    default: return {};
+    }
+    if (f < 0) {
+        switch (index.column()) {
+        case NameColumn: return qText(reg.name);
+        case AddressColumn:
+            return QStringLiteral("0x") + QString::number(reg.address, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        case ValueColumn: return QString::fromStdString(reg.hexText());
+        case BinaryColumn: return QString::fromStdString(reg.binaryText());
+        default: return {};
+        }
+    }
+    const generator::DecodedField& field = reg.fields[std::size_t(f)];
+    switch (index.column()) {
+    case NameColumn: return qText(field.name);
+    case AddressColumn: return QString::fromStdString(field.bits);
+    case ValueColumn: return QString::number(field.value);
+    case SourceColumn: return QString::fromStdString(field.source);
+    default: return {};
+    }
+}
+
+QVariant RegisterModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case NameColumn: return tr("Register / field");
+    case AddressColumn: return tr("Address / bits");
+    case ValueColumn: return tr("Value");
+    case BinaryColumn: return tr("Binary");
+    case SourceColumn: return tr("Set by");
+    default: return {};
+    }
+}
+
+} // namespace zr::ui

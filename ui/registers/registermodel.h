@@ -1,0 +1,57 @@
+#pragma once
+// The register view's model: one top row per configured register (name, address, value in
+// hex and in binary) with its bit fields under it (bits, name, value, the caption of the
+// configuration field it comes from). It keeps the previous values, so that what the last
+// change altered can be marked.
+#include "registervalues.h"
+
+#include <QAbstractItemModel>
+#include <QModelIndexList>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace zr::ui {
+
+class RegisterModel final : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    enum Column { NameColumn, AddressColumn, ValueColumn, BinaryColumn, SourceColumn, ColumnCount };
+    // True for a register or field whose value the last change altered.
+    static constexpr int ChangedRole = Qt::UserRole + 1;
+
+    explicit RegisterModel(QObject* parent = nullptr);
+
+    // The values after a change. The first values mark nothing; later ones mark the registers
+    // and fields whose value differs from before, in place of the old marks. Values equal to
+    // the shown ones keep the marks: the last change that did something stays marked.
+    void setRegisters(std::vector<generator::DecodedRegister> registers);
+    const std::vector<generator::DecodedRegister>& registers() const { return m_registers; }
+
+    bool isChanged(int reg) const { return m_changedRegisters.contains(reg); }
+    bool isChanged(int reg, int field) const { return m_changedFields.contains({reg, field}); }
+    // The register of a row (either level), and the field of a field row (-1 for a register row).
+    static int registerOf(const QModelIndex& index);
+    static int fieldOf(const QModelIndex& index);
+    // The configuration field a field row comes from; nullptr for a register row, a constant
+    // or a reserved field.
+    const config::FieldKey* sourceOf(const QModelIndex& index) const;
+
+    // "NAME 0xVV  FIELD=v ..." for each register of the rows, once, by address; the
+    // reserved fields are left out.
+    QString copyText(const QModelIndexList& rows) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    std::vector<generator::DecodedRegister> m_registers;
+    std::set<int> m_changedRegisters;
+    std::set<std::pair<int, int>> m_changedFields;
+};
+
+} // namespace zr::ui

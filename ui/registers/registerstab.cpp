@@ -1,0 +1,129 @@
+#include "registerstab.h"
+
+#include "editormodel.h"
+#include "generationrequest.h"
+#include "linkfigures.h"
+#include "metrics.h"
+#include "registermodel.h"
+#include "requestparser.h"
+#include "uilog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace zr::ui {
+
+namespace {
+
+QString figuresText(const config::LinkFigures& link)
+{
+    if (!link.packetUs)
+        return RegistersTab::tr("On air: the chip mode or the data rate has no framing.");
+    QString text = RegistersTab::tr("On air: one packet %1 µs, an acknowledgement %2 µs.")
+                       .arg(*link.packetUs, 0, 'f', 1)
+                       .arg(*link.ackUs, 0, 'f', 1);
+    if (link.worstTransferUs) {
+        text += QLatin1Char('\n') + RegistersTab::tr("One transfer with every retransmission used: %1 µs. "
+                                                     "Payload rate: %2 kbit/s with acknowledgements, %3 kbit/s "
+                                                     "without.")
+                                        .arg(*link.worstTransferUs, 0, 'f', 1)
+                                        .arg(*link.rateWithAckKbps, 0, 'f', 1)
+                                        .arg(*link.rateWithoutAckKbps, 0, 'f', 1);
+    }
+    return text;
+}
+
+} // namespace
+
+RegistersTab::RegistersTab(config::EditorModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_registers(new RegisterModel(this))
+    , m_view(new QTreeView(this))
+    , m_figures(new QLabel(this))
+{
+    setObjectName(QStringLiteral("registersTab"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kPaneMarginX, kPaneMarginY, kPaneMarginX, kPaneMarginY);
+    layout->setSpacing(kItemGap);
+    m_view->setObjectName(QStringLiteral("registerTable"));
+    m_view->setAccessibleName(tr("Registers"));
+    m_view->setModel(m_registers);
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setUniformRowHeights(true);
+    m_view->setExpandsOnDoubleClick(false);
+    m_view->header()->setStretchLastSection(true);
+    m_view->installEventFilter(this);
+    layout->addWidget(m_view, 1);
+    m_figures->setObjectName(QStringLiteral("linkFigures"));
+    m_figures->setWordWrap(true);
+    m_figures->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_figures);
+
+    connect(m_view, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (const config::FieldKey* key = m_registers->sourceOf(index))
+            emit controlRequested(*key);
+    });
+    m_changes = m_model.formData().observe({}, [this](const auto&) { scheduleUpdate(); });
+    update();
+    m_view->setColumnWidth(RegisterModel::NameColumn, 150);
+    m_view->setColumnWidth(RegisterModel::AddressColumn, 100);
+    m_view->setColumnWidth(RegisterModel::ValueColumn, 110);
+    m_view->setColumnWidth(RegisterModel::BinaryColumn, 420);
+}
+
+RegistersTab::~RegistersTab() = default;
+
+void RegistersTab::scheduleUpdate()
+{
+    // One computation for all the changes of an action and the rules that follow it.
+    if (m_updateScheduled)
+        return;
+    m_updateScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_updateScheduled = false;
+        update();
+    });
+}
+
+void RegistersTab::update()
+{
+    // The request an export of this configuration would send, read as the service reads it.
+    const auto settings = generator::parseGenerationRequest(config::generationRequestOf(m_model.document()));
+    if (!settings) {
+        // A field being typed may leave the configuration incomplete for a moment; the
+        // table keeps the last values until it is whole again.
+        qCDebug(lcUi) << "registers wait for a valid configuration:" << QString::fromStdString(settings.error());
+        m_figures->setText(tr("The registers show the last valid configuration."));
+        return;
+    }
+    m_registers->setRegisters(generator::registerValuesOf(*settings));
+    m_figures->setText(figuresText(config::linkFiguresOf(m_model.record())));
+}
+
+void RegistersTab::copySelection()
+{
+    const QString text = m_registers->copyText(m_view->selectionModel()->selectedRows());
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+bool RegistersTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        copySelection();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace zr::ui

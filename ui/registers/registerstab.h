@@ -1,0 +1,56 @@
+#pragma once
+// The "Registers" tab: every configured register's value with its bit fields, computed in
+// this process by the generator from the page's configuration at every change, the fields
+// the last change altered marked, and what the settings mean on air below. A double click
+// on a field asks for its control; Ctrl+C copies the selected registers as text.
+#include "fieldkey.h"
+#include "subscription.h"
+
+#include <QWidget>
+
+class QLabel;
+class QTreeView;
+
+namespace zr::config {
+class EditorModel;
+}
+
+namespace zr::ui {
+
+class RegisterModel;
+
+class RegistersTab final : public QWidget {
+    Q_OBJECT
+public:
+    explicit RegistersTab(config::EditorModel& model, QWidget* parent = nullptr);
+    ~RegistersTab() override;
+
+    QTreeView* view() const { return m_view; }
+    RegisterModel* registers() const { return m_registers; }
+    QLabel* figures() const { return m_figures; }
+
+    // Computes the registers again after the current action; the page calls it for edits of
+    // the multi-pipe editor, which are not fields of the configuration.
+    void scheduleUpdate();
+    // Copies the selected rows' registers to the clipboard.
+    void copySelection();
+
+signals:
+    // A field row was double-clicked: the control of this configuration field is wanted.
+    void controlRequested(config::FieldKey key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void update();
+
+    config::EditorModel& m_model;
+    RegisterModel* m_registers;
+    QTreeView* m_view;
+    QLabel* m_figures;
+    config::Subscription m_changes;
+    bool m_updateScheduled = false;
+};
+
+} // namespace zr::ui
