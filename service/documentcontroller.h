@@ -36,11 +36,10 @@ public:
     DocumentController(config::EditorModel& model, host::KeyValueStore& store, const QString& profileFolder,
                        QObject* parent = nullptr);
 
-    // From now on every change of the configuration marks the document modified and is
-    // autosaved; called once the page has applied its first row.
+    // From now on the modified marker follows the edit history (modified wherever it stands
+    // away from the saved configuration) and every change is autosaved; called once the page
+    // has applied its first row.
     void startTracking();
-    // A change that the record does not see: the address editor's bytes and pipes.
-    void noteEdited();
 
     bool hasDocument() const { return !m_path.isEmpty(); }
     QString path() const { return m_path; }
@@ -92,7 +91,7 @@ signals:
     void autosaveFailed(const QString& error);
 
 private:
-    void markModified();
+    void followHistory();
     void setDocument(const QString& path, bool modified);
     void rememberRecent(const QString& path);
     void storeRecent(const QStringList& files);
@@ -105,7 +104,7 @@ private:
     QString m_profileFolder;
     QString m_path;
     bool m_modified = false;
-    config::Subscription m_observer; // to every field of the record; empty before tracking
+    config::Subscription m_observer; // to the edit history; empty before tracking
     bool m_applying = false; // a file's values are being put on the page
     bool m_autosaveFailing = false;
     QTimer m_autosave;

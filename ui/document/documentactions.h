@@ -4,6 +4,7 @@
 // with the recent files, files dropped onto the window, the unsaved-changes guard before
 // another file opens or the window closes, and the offer at start to restore the autosaves
 // that copies which ended without closing left behind.
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -48,8 +49,11 @@ public:
     // restored before, as closing would; a cancel there leaves it for a later start.
     void offerRecovery();
 
-    // The list's context menu as it stands: open, save, save as, then the recent files.
+    // The list's context menu as it stands: the actions added below, open, save, save as, then
+    // the recent files.
     QMenu* contextMenu(QWidget* parent);
+    // Actions of the page that the context menu shows first, in a section of their own.
+    void addMenuActions(const QList<QAction*>& actions) { m_menuActions += actions; }
 
     QAction* openAction() const { return m_open; }
     QAction* saveAction() const { return m_save; }
@@ -72,6 +76,7 @@ private:
     QAction* m_open;
     QAction* m_save;
     QAction* m_saveAs;
+    QList<QAction*> m_menuActions;
 };
 
 } // namespace zr::ui
