@@ -77,11 +77,8 @@ public:
     std::optional<std::string> checkAutoDelay();
 
     // The `GenerationRequest` as compact UTF-8 JSON; also writes `txAddr` and `rxAddr`
-    // back into `formData`.
+    // back into `formData`, as no step of the edit history.
     std::string buildGenerationRequest();
-    // True while `buildGenerationRequest` writes those lists: they are made afresh from the
-    // fields and the editor's pipes, so what changes then is no edit of the configuration.
-    bool isBuildingRequest() const { return m_buildingRequest; }
 
 private:
     void recordAction(const FieldChanges& changes);
@@ -93,6 +90,8 @@ private:
     std::vector<ChipConfig> m_configList;
     int m_selectedRow = 0;
     AddressEditorPort* m_addressEditor = nullptr;
+    // True while `buildGenerationRequest` writes the address lists: they are made afresh from
+    // the fields and the editor's pipes, so what changes then is no edit of the configuration.
     bool m_buildingRequest = false;
     AddressEditorState m_addressEditorState;
     // The selected row and the editor's state as the last action left them.

@@ -48,7 +48,6 @@ DocumentController::DocumentController(config::EditorModel& model, host::KeyValu
 
 void DocumentController::startTracking()
 {
-    // An export rebuilds the address lists from the fields it read: no step, and no edit.
     if (!m_observer.active())
         m_observer = m_model.history().observe([this](const auto&) { followHistory(); });
 }

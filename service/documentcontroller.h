@@ -46,7 +46,8 @@ public:
     // "name.zr540", or empty without a document.
     QString fileName() const;
     // Changed since the last file open or save or, without a document, since the last list
-    // row was applied: a preset as the list gives it holds nothing to save.
+    // row was applied: a preset as the list gives it holds nothing to save. An undo back to
+    // that point is no change.
     bool isModified() const { return m_modified; }
     // A list row was applied. Without a document the page now holds a preset, which needs
     // no saving and no autosave; a document's file now differs from the page, as after an edit.
