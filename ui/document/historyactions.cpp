@@ -27,6 +27,7 @@ QAction* makeAction(const QString& text, const QList<QKeySequence>& keys, QObjec
 HistoryActions::HistoryActions(HomePage& page, QWidget& window)
     : QObject(&page)
     , m_page(page)
+    , m_history(page.model().history())
     , m_undo(makeAction(tr("撤销"), {QKeySequence(QStringLiteral("Ctrl+Z"))}, this))
     , m_redo(makeAction(tr("重做"), {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))},
                         this))
@@ -48,20 +49,20 @@ HistoryActions::~HistoryActions()
 
 void HistoryActions::showState()
 {
-    m_undo->setEnabled(m_page.model().history().canUndo());
-    m_redo->setEnabled(m_page.model().history().canRedo());
+    m_undo->setEnabled(m_history.canUndo());
+    m_redo->setEnabled(m_history.canRedo());
 }
 
 void HistoryActions::undo()
 {
     // The header preview covers the page and takes its keys.
-    if (!m_page.isPreviewShown() && m_page.model().history().undo())
+    if (!m_page.isPreviewShown() && m_history.undo())
         afterStep();
 }
 
 void HistoryActions::redo()
 {
-    if (!m_page.isPreviewShown() && m_page.model().history().redo())
+    if (!m_page.isPreviewShown() && m_history.redo())
         afterStep();
 }
 
@@ -94,7 +95,7 @@ void HistoryActions::startTyping(QLineEdit* input)
     }
     m_textAtStart = input->text();
     m_typed = false;
-    m_page.model().history().beginTyping();
+    m_history.beginTyping();
 }
 
 void HistoryActions::stopTyping()
@@ -103,7 +104,7 @@ void HistoryActions::stopTyping()
         return;
     disconnect(m_typingIn, nullptr, this, nullptr);
     m_typingIn = nullptr;
-    m_page.model().history().endTyping();
+    m_history.endTyping();
 }
 
 bool HistoryActions::inputTakes(const QLineEdit* input, bool undo) const

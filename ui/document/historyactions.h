@@ -13,6 +13,10 @@
 class QAction;
 class QLineEdit;
 
+namespace zr::config {
+class EditHistory;
+}
+
 namespace zr::ui {
 
 class HomePage;
@@ -42,6 +46,7 @@ private:
     bool inputTakes(const QLineEdit* input, bool undo) const;
 
     HomePage& m_page;
+    config::EditHistory& m_history; // the model's, which outlives the page
     QAction* m_undo;
     QAction* m_redo;
     config::Subscription m_historyObserver;
