@@ -18,7 +18,8 @@ public:
     virtual std::array<PipeAddressEntry, 5> getPipeAddrs() const = 0;
     // The editor's own texts and selection, for a configuration file.
     virtual AddressEditorState state() const = 0;
-    // Shows a state read from a file at once; a load scheduled before is dropped.
+    // Shows a state at once (read from a file, or put back by the edit history); a load
+    // scheduled before is dropped.
     virtual void loadState(const AddressEditorState& state) = 0;
 };
 

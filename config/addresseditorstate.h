@@ -5,6 +5,7 @@
 #include "pipeaddressentry.h"
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace zr::config {
@@ -20,5 +21,11 @@ struct AddressEditorState {
 // Pipes 1 to 5 as the editor gives them to an export: each pipe's selection, the four shared
 // bytes and its own byte; an empty text reads as 0xCC.
 std::array<PipeAddressEntry, 5> pipeEntriesOf(const AddressEditorState& state);
+
+// What the editor holds once it has loaded a configuration's `enMultiPipe` and `rxAddr` (six
+// entries, pipe 0 first): the shared bytes of pipe 1, each pipe's own byte, and each pipe's
+// selection, every pipe selected while multi-pipe reception is off. A byte the list lacks is
+// an empty text.
+AddressEditorState addressEditorStateOf(int enMultiPipe, const nlohmann::json& rxAddr);
 
 } // namespace zr::config

@@ -28,14 +28,70 @@ PipeEntries untouchedPipes()
 } // namespace
 
 EditorModel::EditorModel()
+    : m_history([this](const EditStep& step, StepSide side) { putBack(step, side); })
 {
+    // A step put back holds what the rules wrote within its action: they do not run on it again.
     m_modeRule = m_formData.observe(keysOf(kModeRuleInputs), [this](const ObservedConfig::ChangedKeys&) {
         if (frameModeChanged)
             frameModeChanged(record().numberOr(key::chipMode, 0), record().numberOr(key::workMode, 0));
-        applyModeRule(m_formData);
+        if (!m_puttingBack)
+            applyModeRule(m_formData);
     });
-    m_timingRule = m_formData.observe(keysOf(kTimingRuleInputs),
-                                      [this](const ObservedConfig::ChangedKeys&) { applyTimingRule(m_formData); });
+    m_timingRule = m_formData.observe(keysOf(kTimingRuleInputs), [this](const ObservedConfig::ChangedKeys&) {
+        if (!m_puttingBack)
+            applyTimingRule(m_formData);
+    });
+    m_formData.setActionRecorder([this](const FieldChanges& changes) { recordAction(changes); });
+}
+
+void EditorModel::recordAction(const FieldChanges& changes)
+{
+    EditStep step {changes, std::nullopt, std::nullopt, m_rowAfterLastAction, m_selectedRow};
+    if (m_addressEditorState != m_editorAfterLastAction) {
+        step.editorBefore = m_editorAfterLastAction;
+        step.editorAfter = m_addressEditorState;
+    }
+    m_rowAfterLastAction = m_selectedRow;
+    m_editorAfterLastAction = m_addressEditorState;
+    // An export's address lists are made afresh from the fields: they change no setting.
+    if (m_puttingBack || m_buildingRequest)
+        return;
+    m_history.record(std::move(step));
+}
+
+void EditorModel::putBack(const EditStep& step, StepSide side)
+{
+    const bool before = side == StepSide::Before;
+    m_puttingBack = true;
+    try {
+        {
+            ChangeBatch action(m_formData);
+            for (const FieldChange& change : step.fields) {
+                const auto& value = before ? change.before : change.after;
+                if (value)
+                    m_formData.setNamed(change.name, *value);
+                else
+                    m_formData.eraseNamed(change.name);
+            }
+            m_selectedRow = before ? step.selectedRowBefore : step.selectedRowAfter;
+            if (const auto& editor = before ? step.editorBefore : step.editorAfter)
+                m_addressEditorState = *editor;
+        }
+        if (step.editorBefore && m_addressEditor)
+            m_addressEditor->loadState(m_addressEditorState);
+    } catch (...) {
+        m_puttingBack = false;
+        throw;
+    }
+    m_puttingBack = false;
+}
+
+void EditorModel::noteAddressEdited()
+{
+    if (!m_addressEditor)
+        return;
+    ChangeBatch action(m_formData);
+    m_addressEditorState = m_addressEditor->state();
 }
 
 void EditorModel::start()
@@ -46,12 +102,17 @@ void EditorModel::start()
     for (auto& row : m_configList)
         addDisplayTexts(row);
     m_selectedRow = 0;
+    m_rowAfterLastAction = 0;
+    m_editorAfterLastAction = m_addressEditorState;
+    m_history.clear();
 }
 
 void EditorModel::selectRow(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_configList.size()))
         return;
+    // The row's selection is part of the action that applies it.
+    ChangeBatch action(m_formData);
     m_selectedRow = index;
     applyConfig(m_configList[static_cast<std::size_t>(index)]);
 }
@@ -78,12 +139,16 @@ void EditorModel::applyConfig(const ChipConfig& config)
         applyChip0WorkModeRule(m_formData);
         applyModeRule(m_formData);
         applyTimingRule(m_formData);
-    }
-    if (m_addressEditor) {
-        // The applied configuration's values, the record's where it has none.
-        const auto applied = [&](FieldKey key) -> const ChipConfig& { return config.has(key) ? config : record(); };
-        m_addressEditor->scheduleLoadConfig(applied(key::enMultiPipe).numberOr(key::enMultiPipe, 0),
-                                            applied(key::rxAddr).value(key::rxAddr));
+
+        if (m_addressEditor) {
+            // The applied configuration's values, the record's where it has none. The editor
+            // loads them later; what it will show is part of this action already.
+            const auto applied = [&](FieldKey key) -> const ChipConfig& { return config.has(key) ? config : record(); };
+            const int enMultiPipe = applied(key::enMultiPipe).numberOr(key::enMultiPipe, 0);
+            const FieldValue& rxAddr = applied(key::rxAddr).value(key::rxAddr);
+            m_addressEditorState = addressEditorStateOf(enMultiPipe, rxAddr);
+            m_addressEditor->scheduleLoadConfig(enMultiPipe, rxAddr);
+        }
     }
 }
 
@@ -108,9 +173,14 @@ void EditorModel::openDocument(const ConfigDocument& document)
         for (const auto& name : notInFile)
             m_formData.eraseNamed(name);
     }
-    if (m_addressEditor)
+    if (m_addressEditor) {
         m_addressEditor->loadState(document.addressEditor);
+        m_addressEditorState = document.addressEditor;
+    }
     m_selectedRow = -1;
+    m_rowAfterLastAction = -1;
+    m_editorAfterLastAction = m_addressEditorState;
+    m_history.clear();
 }
 
 std::expected<std::vector<FileProblem>, ConfigFileError> EditorModel::openFile(std::string_view bytes,

@@ -1,10 +1,12 @@
 #pragma once
 // The editor page's model: the live configuration `formData`, the configuration list built
-// from the presets, the selected row and the parameter rules. The page's widgets show it
-// and hand it the user's actions; it holds every rule and knows nothing of widgets.
+// from the presets, the selected row, the parameter rules and the edit history. The page's
+// widgets show it and hand it the user's actions; it holds every rule and knows nothing of
+// widgets.
 #include "addresseditorport.h"
 #include "chipconfig.h"
 #include "configfile.h"
+#include "edithistory.h"
 #include "observedconfig.h"
 
 #include <functional>
@@ -30,8 +32,13 @@ public:
     std::function<void(int chipMode, int workMode)> frameModeChanged;
 
     // Right after the page is shown: builds the list, applies its first row, then adds the
-    // rows' display texts; row 0 is selected.
+    // rows' display texts; row 0 is selected. The edit history starts here.
     void start();
+
+    // Every action on `formData` from the start on is a step of it, save those that rebuild
+    // the export's address lists; opening a file starts it anew.
+    EditHistory& history() { return m_history; }
+    const EditHistory& history() const { return m_history; }
 
     const std::vector<ChipConfig>& configList() const { return m_configList; }
     // -1 when no row is selected: a configuration file was opened.
@@ -47,7 +54,8 @@ public:
     // Opens a configuration read from a file on the road a row takes: the rules run and the
     // views follow. Then the file's own values win where a rule changed them (the user may
     // have set a field against a rule's suggestion), the record drops the keys the file does
-    // not hold, the address editor shows the file's state, and no row is selected.
+    // not hold, the address editor shows the file's state, and no row is selected. The edit
+    // history starts anew.
     void openDocument(const ConfigDocument& document);
     // Reads a configuration file's bytes and opens it. A bad file leaves the page as it was
     // and comes back as the error; otherwise the answer is the file's ignored unknown keys.
@@ -58,25 +66,39 @@ public:
     void chooseWorkMode(int workMode);
     void chooseChipMode(int chipMode);
 
+    // The user changed a byte or toggled a pipe in the multi-pipe editor: one action, which
+    // the edit history keeps with the editor's new state.
+    void noteAddressEdited();
+    // What the multi-pipe editor shows, or is about to show once a scheduled load lands.
+    const AddressEditorState& addressEditorState() const { return m_addressEditorState; }
+
     // When "AutoDelayUs" loses focus: a delay that is not a multiple of 250 is reset to 0
     // and the message to show comes back.
     std::optional<std::string> checkAutoDelay();
 
     // The `GenerationRequest` as compact UTF-8 JSON; also writes `txAddr` and `rxAddr`
-    // back into `formData`.
+    // back into `formData`, as no step of the edit history.
     std::string buildGenerationRequest();
-    // True while `buildGenerationRequest` writes those lists: they are made afresh from the
-    // fields and the editor's pipes, so what changes then is no edit of the configuration.
-    bool isBuildingRequest() const { return m_buildingRequest; }
 
 private:
+    void recordAction(const FieldChanges& changes);
+    void putBack(const EditStep& step, StepSide side);
+
     ObservedConfig m_formData;
     Subscription m_modeRule;
     Subscription m_timingRule;
     std::vector<ChipConfig> m_configList;
     int m_selectedRow = 0;
     AddressEditorPort* m_addressEditor = nullptr;
+    // True while `buildGenerationRequest` writes the address lists: they are made afresh from
+    // the fields and the editor's pipes, so what changes then is no edit of the configuration.
     bool m_buildingRequest = false;
+    AddressEditorState m_addressEditorState;
+    // The selected row and the editor's state as the last action left them.
+    int m_rowAfterLastAction = 0;
+    AddressEditorState m_editorAfterLastAction;
+    bool m_puttingBack = false; // the history is putting a step back: no rule runs, no step is made
+    EditHistory m_history;
 };
 
 } // namespace zr::config

@@ -14,10 +14,11 @@ constexpr int kMaxObserverRounds = 16;
 
 // The observers run when a batch ends, inside a destructor: an exception must stop there,
 // and the other observers still see the change.
-void notify(const ObserverRegistration& registration, const ChangedKeys& changed)
+template <typename Call>
+void notify(const Call& call)
 {
     try {
-        registration.observer(changed);
+        call();
     } catch (const std::exception& e) {
         std::cerr << "zr540: an observer of the configuration failed: " << e.what() << std::endl;
     } catch (...) {
@@ -36,8 +37,7 @@ void ObservedConfig::setNamed(std::string_view key, FieldValue value)
     if (held && current == value)
         return;
     ChangeBatch action(*this);
-    if (!m_valuesBeforeAction.contains(key))
-        m_valuesBeforeAction.emplace(std::string(key), held ? current : FieldValue(FieldValue::value_t::discarded));
+    noteBeforeAction(key);
     m_record.setNamed(key, std::move(value));
 }
 
@@ -46,9 +46,19 @@ void ObservedConfig::eraseNamed(std::string_view name)
     if (!m_record.hasNamed(name))
         return;
     ChangeBatch action(*this);
-    if (!m_valuesBeforeAction.contains(name))
-        m_valuesBeforeAction.emplace(std::string(name), m_record.valueNamed(name));
+    noteBeforeAction(name);
     m_record.eraseNamed(name);
+}
+
+void ObservedConfig::noteBeforeAction(std::string_view name)
+{
+    const bool held = m_record.hasNamed(name);
+    if (!m_valuesBeforeAction.contains(name))
+        m_valuesBeforeAction.emplace(std::string(name),
+                                     held ? m_record.valueNamed(name) : FieldValue(FieldValue::value_t::discarded));
+    if (!m_actionBefore.contains(name))
+        m_actionBefore.emplace(std::string(name),
+                               held ? std::optional<FieldValue>(m_record.valueNamed(name)) : std::nullopt);
 }
 
 Subscription ObservedConfig::observe(std::vector<FieldKey> keys, Observer observer)
@@ -68,6 +78,23 @@ void ObservedConfig::endAction()
     if (m_actionDepth == 1)
         runObservers();
     --m_actionDepth;
+    if (m_actionDepth == 0)
+        recordAction();
+}
+
+void ObservedConfig::recordAction()
+{
+    FieldChanges changes;
+    for (auto& [name, before] : m_actionBefore) {
+        std::optional<FieldValue> after;
+        if (m_record.hasNamed(name))
+            after = m_record.valueNamed(name);
+        if (before != after)
+            changes.push_back({name, std::move(before), std::move(after)});
+    }
+    m_actionBefore.clear();
+    if (m_recorder)
+        notify([&] { m_recorder(changes); });
 }
 
 void ObservedConfig::runObservers()
@@ -90,7 +117,7 @@ void ObservedConfig::runObservers()
                 || std::any_of(registration->keys.begin(), registration->keys.end(),
                                [&](FieldKey k) { return changed.contains(k.name()); });
             if (concerned && registration->active)
-                notify(*registration, changed);
+                notify([&] { registration->observer(changed); });
         }
     }
 }

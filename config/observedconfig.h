@@ -5,13 +5,26 @@
 #include "chipconfig.h"
 #include "subscription.h"
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zr::config {
+
+// One field as an action left it: its value before and after, nothing where the record did
+// not hold the key.
+struct FieldChange {
+    std::string name;
+    std::optional<FieldValue> before;
+    std::optional<FieldValue> after;
+
+    friend bool operator==(const FieldChange&, const FieldChange&) = default;
+};
+using FieldChanges = std::vector<FieldChange>;
 
 class ObservedConfig final {
 public:
@@ -37,15 +50,26 @@ public:
     // they were added. An observer that throws is logged and the round goes on.
     Subscription observe(std::vector<FieldKey> keys, Observer observer);
 
+    // Runs at the end of every outermost action, once its observers have settled, with every
+    // field the action changed, added or removed (none, for an action that changed no field):
+    // what the edit history keeps of it. One recorder at a time; an empty one stops recording.
+    // A recorder that throws is logged, as an observer is.
+    using ActionRecorder = std::function<void(const FieldChanges& changes)>;
+    void setActionRecorder(ActionRecorder recorder) { m_recorder = std::move(recorder); }
+
 private:
     friend class ChangeBatch;
     void beginAction();
     void endAction();
     void runObservers();
+    void noteBeforeAction(std::string_view name);
+    void recordAction();
 
     ChipConfig m_record;
     std::shared_ptr<ObserverList> m_observers = std::make_shared<ObserverList>();
-    std::map<std::string, FieldValue, std::less<>> m_valuesBeforeAction; // key -> value it held
+    std::map<std::string, FieldValue, std::less<>> m_valuesBeforeAction; // key -> value it held, this round
+    std::map<std::string, std::optional<FieldValue>, std::less<>> m_actionBefore; // the same, for the whole action
+    ActionRecorder m_recorder;
     int m_actionDepth = 0;
 };
 

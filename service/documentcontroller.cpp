@@ -50,28 +50,25 @@ DocumentController::DocumentController(config::EditorModel& model, host::KeyValu
 void DocumentController::startTracking()
 {
     if (!m_observer.active())
-        m_observer = m_model.formData().observe({}, [this](const auto&) {
-            // An export rebuilds the address lists from the fields it read: no edit.
-            if (!m_model.isBuildingRequest())
-                markModified();
-        });
+        m_observer = m_model.history().observe([this](const auto&) { followHistory(); });
 }
 
-void DocumentController::noteEdited()
-{
-    if (m_observer.active())
-        markModified();
-}
-
-void DocumentController::markModified()
+void DocumentController::followHistory()
 {
     if (m_applying)
         return;
-    // The first change starts the timer and later ones ride along: one write a second at most.
-    if (!m_autosave.isActive())
-        m_autosave.start();
-    if (!m_modified) {
-        m_modified = true;
+    const bool modified = !m_model.history().isClean();
+    if (modified) {
+        // The first change starts the timer and later ones ride along: one write a second at most.
+        if (!m_autosave.isActive())
+            m_autosave.start();
+    } else {
+        // Back at the saved configuration (or a preset as the list gives it): nothing to recover.
+        m_autosave.stop();
+        discardAutosave();
+    }
+    if (modified != m_modified) {
+        m_modified = modified;
         emit stateChanged();
     }
 }
@@ -85,6 +82,7 @@ void DocumentController::presetApplied()
 {
     if (hasDocument())
         return;
+    m_model.history().markClean();
     m_autosave.stop();
     discardAutosave();
     setDocument({}, false);
@@ -164,6 +162,7 @@ Result<void> DocumentController::saveAs(const QString& path)
         qCWarning(lcService).noquote() << "save failed" << QString::fromStdString(written.error());
         return written;
     }
+    m_model.history().markClean();
     m_autosave.stop();
     setDocument(path, false);
     rememberRecent(path);
@@ -265,6 +264,7 @@ Result<void> DocumentController::restore(AutosaveFile& left)
     m_applying = false;
     if (!opened)
         return Error(opened.error().text());
+    m_model.history().forgetClean(); // the file, if any, holds something else
     m_autosave.stop();
     setDocument(documentOf(left), true);
     // Kept by this copy from now on; the left file goes only once its configuration is safe here.

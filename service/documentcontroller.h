@@ -36,18 +36,18 @@ public:
     DocumentController(config::EditorModel& model, host::KeyValueStore& store, const QString& profileFolder,
                        QObject* parent = nullptr);
 
-    // From now on every change of the configuration marks the document modified and is
-    // autosaved; called once the page has applied its first row.
+    // From now on the modified marker follows the edit history (modified wherever it stands
+    // away from the saved configuration) and every change is autosaved; called once the page
+    // has applied its first row.
     void startTracking();
-    // A change that the record does not see: the address editor's bytes and pipes.
-    void noteEdited();
 
     bool hasDocument() const { return !m_path.isEmpty(); }
     QString path() const { return m_path; }
     // "name.zr540", or empty without a document.
     QString fileName() const;
     // Changed since the last file open or save or, without a document, since the last list
-    // row was applied: a preset as the list gives it holds nothing to save.
+    // row was applied: a preset as the list gives it holds nothing to save. An undo back to
+    // that point is no change.
     bool isModified() const { return m_modified; }
     // A list row was applied. Without a document the page now holds a preset, which needs
     // no saving and no autosave; a document's file now differs from the page, as after an edit.
@@ -100,7 +100,7 @@ signals:
     void autosaveFailed(const QString& error);
 
 private:
-    void markModified();
+    void followHistory();
     void setDocument(const QString& path, bool modified);
     void rememberRecent(const QString& path);
     void storeRecent(const QStringList& files);
@@ -114,7 +114,7 @@ private:
     QString m_path;
     QString m_importedFrom;
     bool m_modified = false;
-    config::Subscription m_observer; // to every field of the record; empty before tracking
+    config::Subscription m_observer; // to the edit history; empty before tracking
     bool m_applying = false; // a file's values are being put on the page
     bool m_autosaveFailing = false;
     QTimer m_autosave;

@@ -8,6 +8,7 @@
 #include "editormodel.h"
 #include "pageflows.h"
 #include "fontsahead.h"
+#include "historyactions.h"
 #include "homepage.h"
 #include "hostservices.h"
 #include "mainwindow.h"
@@ -98,6 +99,9 @@ int main(int argc, char** argv)
     // of the tool that was killed or crashed is offered back.
     zr::ui::NativeDocumentPrompts prompts(&window);
     zr::ui::DocumentActions actions(*page, documents, window, prompts);
+    // Undo and redo of every edit, on the window's keys and at the top of the list's menu.
+    zr::ui::HistoryActions history(*page, window);
+    actions.addMenuActions({history.undoAction(), history.redoAction()});
     documents.startTracking();
     actions.offerRecovery();
     if (!start->file.isEmpty())

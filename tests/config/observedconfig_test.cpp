@@ -9,6 +9,14 @@
 
 using namespace zr::config;
 
+namespace zr::config {
+void PrintTo(const FieldChange& change, std::ostream* out)
+{
+    *out << change.name << ": " << (change.before ? change.before->dump() : "absent") << " -> "
+         << (change.after ? change.after->dump() : "absent");
+}
+} // namespace zr::config
+
 TEST(ObservedConfig, ObserverRunsOncePerActionAndSeesFinalValues)
 {
     ObservedConfig config;
@@ -128,4 +136,37 @@ TEST(ObservedConfig, AThrowingObserverIsLoggedAndTheRoundGoesOn)
     EXPECT_NE(log.find("an observer of the configuration failed: the diagram is gone"), std::string::npos) << log;
     EXPECT_EQ(config.record().number(key::rxMode), 0) << "the observer after the failing one ran";
     EXPECT_EQ(rxModesSeen, std::vector<int> {0}) << "and so did the next round";
+}
+
+// The edit history's view of an action: once, after the observers settled, every field the
+// action changed, added or removed with its values before and after, the observers' writes
+// included; a field that came back to its value is none.
+TEST(ObservedConfig, TheRecorderSeesEachActionWholeOnceItsObserversSettled)
+{
+    ObservedConfig config;
+    const Subscription rule = config.observe({key::workMode}, [&](const auto&) { config.set(key::rxMode, 0); });
+    const FieldValue channel = config.record().value(key::channel);
+    std::vector<FieldChanges> recorded;
+    config.setActionRecorder([&](const FieldChanges& changes) { recorded.push_back(changes); });
+    {
+        ChangeBatch action(config);
+        config.set(key::workMode, 1);
+        config.set(key::trxMode, 1); // a late key, added
+        config.eraseNamed(key::txAddr0.name());
+        config.set(key::channel, 2450);
+        config.set(key::channel, channel); // back to where it was
+        EXPECT_TRUE(recorded.empty());
+    }
+    const FieldChanges expected = {
+        {"rxMode", FieldValue(2), FieldValue(0)},
+        {"trxMode", std::nullopt, FieldValue(1)},
+        {"txAddr0", FieldValue("CC"), std::nullopt},
+        {"workMode", FieldValue(0), FieldValue(1)},
+    };
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded.front(), expected);
+
+    { ChangeBatch nothing(config); }
+    ASSERT_EQ(recorded.size(), 2u) << "an action that changed no field is recorded as well";
+    EXPECT_TRUE(recorded.back().empty());
 }

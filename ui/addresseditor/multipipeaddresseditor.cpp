@@ -1,7 +1,6 @@
 #include "multipipeaddresseditor.h"
 
 #include "connectoroverlay.h"
-#include "hexbyte.h"
 #include "hexbytefield.h"
 #include "observedconfig.h"
 #include "theme.h"
@@ -27,11 +26,6 @@ const QStringList kSharedCaptions {QStringLiteral("Addr[39:32]"), QStringLiteral
 QString pipeName(int pipe)
 {
     return QStringLiteral("Pipe%1").arg(pipe);
-}
-
-QString hexText(std::optional<int> byte)
-{
-    return byte ? QString::fromStdString(config::formatHexByte(*byte)) : QString();
 }
 
 } // namespace
@@ -139,19 +133,7 @@ QWidget* MultiPipeAddressEditor::buildPipeColumn(QWidget* box)
 
 void MultiPipeAddressEditor::loadConfig(int enMultiPipe, const nlohmann::json& rxAddr)
 {
-    auto entryOf = [&rxAddr](int index) {
-        const bool present = rxAddr.is_array() && static_cast<int>(rxAddr.size()) > index;
-        return config::pipeAddressBytesOf(present ? rxAddr[index] : nlohmann::json());
-    };
-    // The shared bytes come from pipe 1 alone; bytes 0 to 3 of the other pipes are not used.
-    const config::PipeAddressBytes first = entryOf(1);
-    for (int i = 0; i < 4; ++i)
-        m_sharedFields[i]->setText(hexText(first.bytes[i]));
-    for (int pipe = 1; pipe <= kPipeCount; ++pipe) {
-        const config::PipeAddressBytes entry = entryOf(pipe);
-        setPipeSelected(pipe, enMultiPipe != 0 ? entry.enabled : true);
-        m_pipeFields[pipe - 1]->setText(hexText(entry.bytes[4]));
-    }
+    showState(config::addressEditorStateOf(enMultiPipe, rxAddr));
     // A hidden tab gets its lines when it is shown again.
     if (isVisible())
         loadLines();
@@ -191,6 +173,13 @@ config::AddressEditorState MultiPipeAddressEditor::state() const
 void MultiPipeAddressEditor::loadState(const config::AddressEditorState& state)
 {
     ++m_loadGeneration;
+    showState(state);
+    if (isVisible())
+        loadLines();
+}
+
+void MultiPipeAddressEditor::showState(const config::AddressEditorState& state)
+{
     for (int i = 0; i < 4; ++i)
         m_sharedFields[i]->setText(QString::fromStdString(state.sharedBytes[i]));
     for (int pipe = 1; pipe <= kPipeCount; ++pipe) {

@@ -35,6 +35,7 @@ public:
     // The same load after `delay`: what is left of one scheduled before the editor was built.
     void scheduleLoadConfig(int enMultiPipe, const nlohmann::json& rxAddr, std::chrono::milliseconds delay);
     config::AddressEditorState state() const override;
+    // Shows `state` at once, and redraws the lines while the editor is shown.
     void loadState(const config::AddressEditorState& state) override;
 
     // Removes the lines now and draws them anew 200 ms later; every call has its own timer.
@@ -71,6 +72,7 @@ private:
     QWidget* buildSharedBlock(QWidget* box);
     QWidget* buildPipeColumn(QWidget* box);
     void setPipeSelected(int pipe, bool selected);
+    void showState(const config::AddressEditorState& state);
     void drawLines();
     QRectF rectInEditor(const QWidget* widget) const;
     void trackWindow();

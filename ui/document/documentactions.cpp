@@ -85,7 +85,6 @@ DocumentActions::DocumentActions(HomePage& page, service::DocumentController& do
         menu->popup(table->viewport()->mapToGlobal(at));
     });
 
-    connect(&page, &HomePage::addressEdited, &documents, &service::DocumentController::noteEdited);
     connect(&documents, &service::DocumentController::stateChanged, this, &DocumentActions::showTitle);
     connect(&documents, &service::DocumentController::autosaveFailed, this, [this](const QString& error) {
         showMessage(&m_page, MessageKind::Error, tr("自动保存失败:") + error);
@@ -133,6 +132,10 @@ QMenu* DocumentActions::contextMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("documentMenu"));
+    if (!m_menuActions.isEmpty()) {
+        menu->addActions(m_menuActions);
+        menu->addSeparator();
+    }
     menu->addActions({m_open, m_save, m_saveAs});
     menu->addAction(m_importHeader);
     menu->addSeparator();

@@ -1,9 +1,10 @@
 #pragma once
 // The page's way into configuration files: the open, save and save-as buttons at the right
 // of the list title, their shortcuts (Ctrl+O, Ctrl+S, Ctrl+Shift+S), the list's context menu
-// with the recent files, the import of a register header, files dropped onto the window, the unsaved-changes guard before
-// another file opens or the window closes, and the offer at start to restore the autosaves
-// that copies which ended without closing left behind.
+// with the recent files, the import of a register header, files dropped onto the window, the
+// unsaved-changes guard before another file opens or the window closes, and the offer at start
+// to restore the autosaves that copies which ended without closing left behind.
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -56,9 +57,11 @@ public:
     // restored before, as closing would; a cancel there leaves it for a later start.
     void offerRecovery();
 
-    // The list's context menu as it stands: open, save, save as, the header import, then the
-    // recent files.
+    // The list's context menu as it stands: the actions added below, open, save, save as, the
+    // header import, then the recent files.
     QMenu* contextMenu(QWidget* parent);
+    // Actions of the page that the context menu shows first, in a section of their own.
+    void addMenuActions(const QList<QAction*>& actions) { m_menuActions += actions; }
 
     QAction* openAction() const { return m_open; }
     QAction* saveAction() const { return m_save; }
@@ -83,6 +86,7 @@ private:
     QAction* m_save;
     QAction* m_saveAs;
     QAction* m_importHeader;
+    QList<QAction*> m_menuActions;
 };
 
 } // namespace zr::ui

@@ -121,7 +121,10 @@ AddressTab* HomePage::addressTab()
         m_multiPipeToEditor = m_model.formData().observe({config::key::enMultiPipe}, [this, editor](const auto&) {
             editor->setBytesLocked(m_model.record().numberOr(config::key::enMultiPipe, 0) == 0);
         });
-        connect(editor, &MultiPipeAddressEditor::edited, this, &HomePage::addressEdited);
+        connect(editor, &MultiPipeAddressEditor::edited, this, [this] {
+            m_model.noteAddressEdited();
+            emit addressEdited();
+        });
         m_addressEditor.attach(*editor);
     }
     return m_addressTab;
