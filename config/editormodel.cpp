@@ -159,28 +159,38 @@ ConfigDocument EditorModel::document() const
 
 void EditorModel::openDocument(const ConfigDocument& document)
 {
+    loadDocument(document);
+    m_history.clear();
+}
+
+void EditorModel::importDocument(const ConfigDocument& document)
+{
+    // Its two actions, the row's road and then the document's own values, grow one step.
+    m_history.beginTyping();
+    loadDocument(document);
+    m_history.endTyping();
+}
+
+void EditorModel::loadDocument(const ConfigDocument& document)
+{
     const ChipConfig& file = document.config;
     applyConfig(file);
-    {
-        ChangeBatch action(m_formData);
-        for (const auto& [name, value] : file.fields())
-            m_formData.setNamed(name, value);
-        std::vector<std::string> notInFile;
-        for (const auto& [name, value] : record().fields()) {
-            if (!file.hasNamed(name))
-                notInFile.push_back(name);
-        }
-        for (const auto& name : notInFile)
-            m_formData.eraseNamed(name);
+    ChangeBatch action(m_formData);
+    for (const auto& [name, value] : file.fields())
+        m_formData.setNamed(name, value);
+    std::vector<std::string> notInFile;
+    for (const auto& [name, value] : record().fields()) {
+        if (!file.hasNamed(name))
+            notInFile.push_back(name);
     }
+    for (const auto& name : notInFile)
+        m_formData.eraseNamed(name);
+    // The editor's state and the row are part of the action, so that a step holds them.
     if (m_addressEditor) {
         m_addressEditor->loadState(document.addressEditor);
         m_addressEditorState = document.addressEditor;
     }
     m_selectedRow = -1;
-    m_rowAfterLastAction = -1;
-    m_editorAfterLastAction = m_addressEditorState;
-    m_history.clear();
 }
 
 std::expected<std::vector<FileProblem>, ConfigFileError> EditorModel::openFile(std::string_view bytes,

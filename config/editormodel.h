@@ -57,6 +57,9 @@ public:
     // not hold, the address editor shows the file's state, and no row is selected. The edit
     // history starts anew.
     void openDocument(const ConfigDocument& document);
+    // Opens a configuration on the same road as one step of the edit history, which goes on:
+    // an imported header, whose undo brings back the configuration it replaced.
+    void importDocument(const ConfigDocument& document);
     // Reads a configuration file's bytes and opens it. A bad file leaves the page as it was
     // and comes back as the error; otherwise the answer is the file's ignored unknown keys.
     std::expected<std::vector<FileProblem>, ConfigFileError> openFile(std::string_view bytes, std::string_view fileName);
@@ -81,6 +84,7 @@ public:
     std::string buildGenerationRequest();
 
 private:
+    void loadDocument(const ConfigDocument& document);
     void recordAction(const FieldChanges& changes);
     void putBack(const EditStep& step, StepSide side);
 

@@ -135,9 +135,11 @@ Result<QStringList> DocumentController::importHeader(const QString& path)
     if (!imported)
         return Error(imported.error().text());
     m_applying = true;
-    m_model.openDocument(imported->document);
+    m_model.importDocument(imported->document);
     m_applying = false;
-    // A new configuration that no file holds yet: unsaved from the start, and autosaved.
+    // A new configuration that no file holds yet: unsaved from the start, and autosaved. No
+    // state of the history is saved anywhere now; an undo goes back to the values it replaced.
+    m_model.history().forgetClean();
     setDocument({}, true);
     m_importedFrom = name;
     emit stateChanged();

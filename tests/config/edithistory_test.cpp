@@ -127,6 +127,21 @@ TEST(EditHistory, EachKindOfStepUndoneAndRedoneGivesBackThePageBeforeAndAfterIt)
          }},
         {"the selected preset applied again over hand edits", [](Page& p) { p.set(key::channel, 2450); },
          [](Page& p) { p.model.selectRow(0); }},
+        // An imported header's configuration replaces the page as one step, its editor and
+        // the list's selection included.
+        {"a document imported over hand edits",
+         [](Page& p) {
+             p.set(key::channel, 2450);
+             p.editAddresses([](AddressEditorState& s) { s.pipeBytes[4] = "5"; });
+         },
+         [](Page& p) {
+             ConfigDocument imported {p.model.configList()[3], p.model.addressEditorState()};
+             imported.config.set(key::channel, 2470);
+             imported.addressEditor.selectedPipes[1] = false;
+             p.model.importDocument(imported);
+             ASSERT_EQ(p.model.record().number(key::channel), 2470);
+             ASSERT_EQ(p.model.selectedRow(), -1);
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -42,6 +42,7 @@ class SavingPrompts final : public DocumentPrompts {
 public:
     std::deque<std::optional<QString>> saves;
     std::optional<QString> openPath(const QString&) override { return std::nullopt; }
+    std::optional<QString> headerPath(const QString&) override { return std::nullopt; }
     std::optional<QString> savePath(const QString&) override
     {
         if (saves.empty())
