@@ -77,7 +77,7 @@ RegistersTab::RegistersTab(config::EditorModel& model, QWidget* parent)
     m_view->setColumnWidth(RegisterModel::NameColumn, 150);
     m_view->setColumnWidth(RegisterModel::AddressColumn, 100);
     m_view->setColumnWidth(RegisterModel::ValueColumn, 110);
-    m_view->setColumnWidth(RegisterModel::BinaryColumn, 420);
+    m_view->setColumnWidth(RegisterModel::BinaryColumn, 260);
 }
 
 RegistersTab::~RegistersTab() = default;
@@ -106,6 +106,11 @@ void RegistersTab::update()
         return;
     }
     m_registers->setRegisters(generator::registerValuesOf(*settings));
+    // The fields of what changed are shown, not only their register.
+    for (int row = 0; row < m_registers->rowCount(); ++row) {
+        if (m_registers->isChanged(row))
+            m_view->expand(m_registers->index(row, 0));
+    }
     m_figures->setText(figuresText(config::linkFiguresOf(m_model.record())));
 }
 
