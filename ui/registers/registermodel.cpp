@@ -21,7 +21,7 @@ QString qText(std::string_view text)
 
 RegisterModel::RegisterModel(QObject* parent) : QAbstractItemModel(parent) {}
 
-void RegisterModel::setRegisters(std::vector<generator::DecodedRegister> registers)
+void RegisterModel::setRegisters(std::vector<generator::DecodedRegister> registers, Marks marks)
 {
     if (m_registers.size() != registers.size()) {
         beginResetModel();
@@ -43,7 +43,10 @@ void RegisterModel::setRegisters(std::vector<generator::DecodedRegister> registe
         }
     }
     m_registers = std::move(registers);
-    if (!changedRegisters.empty()) {
+    if (marks == Marks::Add) {
+        m_changedRegisters.merge(changedRegisters);
+        m_changedFields.merge(changedFields);
+    } else if (!changedRegisters.empty()) {
         m_changedRegisters = std::move(changedRegisters);
         m_changedFields = std::move(changedFields);
     }

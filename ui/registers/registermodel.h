@@ -22,10 +22,13 @@ public:
 
     explicit RegisterModel(QObject* parent = nullptr);
 
+    // How new values mark what differs: in place of the old marks, or beside them for a
+    // late part of the same change.
+    enum class Marks { Replace, Add };
     // The values after a change. The first values mark nothing; later ones mark the registers
-    // and fields whose value differs from before, in place of the old marks. Values equal to
-    // the shown ones keep the marks: the last change that did something stays marked.
-    void setRegisters(std::vector<generator::DecodedRegister> registers);
+    // and fields whose value differs from before. Values equal to the shown ones keep the
+    // marks: the last change that did something stays marked.
+    void setRegisters(std::vector<generator::DecodedRegister> registers, Marks marks = Marks::Replace);
     const std::vector<generator::DecodedRegister>& registers() const { return m_registers; }
 
     bool isChanged(int reg) const { return m_changedRegisters.contains(reg); }

@@ -4,7 +4,7 @@
 #include "generationrequest.h"
 #include "linkfigures.h"
 #include "metrics.h"
-#include "registermodel.h"
+#include "multipipeaddresseditor.h"
 #include "requestparser.h"
 #include "uilog.h"
 
@@ -73,7 +73,10 @@ RegistersTab::RegistersTab(config::EditorModel& model, QWidget* parent)
             emit controlRequested(*key);
     });
     m_changes = m_model.formData().observe({}, [this](const auto&) { scheduleUpdate(); });
-    update();
+    m_lateUpdate.setSingleShot(true);
+    m_lateUpdate.setInterval(MultiPipeAddressEditor::kRedrawDelayMs + 50);
+    connect(&m_lateUpdate, &QTimer::timeout, this, [this] { update(RegisterModel::Marks::Add); });
+    update(RegisterModel::Marks::Replace);
     m_view->setColumnWidth(RegisterModel::NameColumn, 150);
     m_view->setColumnWidth(RegisterModel::AddressColumn, 100);
     m_view->setColumnWidth(RegisterModel::ValueColumn, 110);
@@ -90,11 +93,12 @@ void RegistersTab::scheduleUpdate()
     m_updateScheduled = true;
     QTimer::singleShot(0, this, [this] {
         m_updateScheduled = false;
-        update();
+        update(RegisterModel::Marks::Replace);
+        m_lateUpdate.start();
     });
 }
 
-void RegistersTab::update()
+void RegistersTab::update(RegisterModel::Marks marks)
 {
     // The request an export of this configuration would send, read as the service reads it.
     const auto settings = generator::parseGenerationRequest(config::generationRequestOf(m_model.document()));
@@ -105,7 +109,7 @@ void RegistersTab::update()
         m_figures->setText(tr("The registers show the last valid configuration."));
         return;
     }
-    m_registers->setRegisters(generator::registerValuesOf(*settings));
+    m_registers->setRegisters(generator::registerValuesOf(*settings), marks);
     // The fields of what changed are shown, not only their register.
     for (int row = 0; row < m_registers->rowCount(); ++row) {
         if (m_registers->isChanged(row))
