@@ -170,6 +170,7 @@ TEST_F(RegistersTabTest, ADoubleClickOnAFieldShowsAndFocusesItsControl)
         {"RF_CH", "CH", HomePage::kBasicSettingTabIndex, QStringLiteral("Channel")},
         {"ADDR_WIDTH", "TX_AW", HomePage::kAddressTabIndex, QStringLiteral("TxAddrWidth")},
         {"TX_ADDR", "BYTE1", HomePage::kAddressTabIndex, QStringLiteral("TxAddress Addr[31:24]")},
+        {"RX_ADDR_P0", "BYTE4", HomePage::kAddressTabIndex, QStringLiteral("RxAddress Addr[7:0]")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control.toStdString());
