@@ -135,6 +135,11 @@ TEST_F(RegistersTabTest, AnEditOfTheChannelMarksRfChAndItsFieldOnly)
     page.model().formData().set(key::txPower, 5);
     QApplication::processEvents();
     EXPECT_EQ(marked(), (std::set<std::string> {"RF_SETUP", "RF_SETUP.PWR"}));
+    // The old marks' background fades out, and is gone soon after.
+    EXPECT_TRUE(rowOf("RF_CH").data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(rowOf("RF_CH").siblingAtColumn(RegisterModel::ValueColumn).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_TRUE(test::waitUntil([&] { return !rowOf("RF_CH").data(Qt::BackgroundRole).isValid(); }));
+    EXPECT_TRUE(rowOf("RF_SETUP").data(Qt::BackgroundRole).isValid());
 }
 
 TEST_F(RegistersTabTest, APresetAfterAnotherMarksExactlyTheRegistersThatDiffer)

@@ -15,11 +15,14 @@
 #include <QLabel>
 #include <QTimer>
 #include <QTreeView>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace zr::ui {
 
 namespace {
+
+constexpr int kFadeMs = 600;
 
 QString figuresText(const config::LinkFigures& link)
 {
@@ -47,6 +50,7 @@ RegistersTab::RegistersTab(config::EditorModel& model, QWidget* parent)
     , m_registers(new RegisterModel(this))
     , m_view(new QTreeView(this))
     , m_figures(new QLabel(this))
+    , m_fade(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("registersTab"));
     auto* layout = new QVBoxLayout(this);
@@ -73,6 +77,11 @@ RegistersTab::RegistersTab(config::EditorModel& model, QWidget* parent)
             emit controlRequested(*key);
     });
     m_changes = m_model.formData().observe({}, [this](const auto&) { scheduleUpdate(); });
+    m_fade->setStartValue(1.0);
+    m_fade->setEndValue(0.0);
+    m_fade->setDuration(kFadeMs);
+    connect(m_fade, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& strength) { m_registers->setFading(strength.toReal()); });
     m_lateUpdate.setSingleShot(true);
     m_lateUpdate.setInterval(MultiPipeAddressEditor::kRedrawDelayMs + 50);
     connect(&m_lateUpdate, &QTimer::timeout, this, [this] { update(RegisterModel::Marks::Add); });
@@ -109,7 +118,10 @@ void RegistersTab::update(RegisterModel::Marks marks)
         m_figures->setText(tr("The registers show the last valid configuration."));
         return;
     }
-    m_registers->setRegisters(generator::registerValuesOf(*settings), marks);
+    if (m_registers->setRegisters(generator::registerValuesOf(*settings), marks)) {
+        m_fade->stop();
+        m_fade->start();
+    }
     // The fields of what changed are shown, not only their register.
     for (int row = 0; row < m_registers->rowCount(); ++row) {
         if (m_registers->isChanged(row))

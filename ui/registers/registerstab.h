@@ -13,6 +13,7 @@
 
 class QLabel;
 class QTreeView;
+class QVariantAnimation;
 
 namespace zr::config {
 class EditorModel;
@@ -55,6 +56,8 @@ private:
     // A row applied from the list reaches the multi-pipe editor a moment later; one more
     // computation then adds what that changed to the marks of the same change.
     QTimer m_lateUpdate;
+    // Fades the marks a change took away.
+    QVariantAnimation* m_fade;
 };
 
 } // namespace zr::ui
