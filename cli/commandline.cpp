@@ -108,7 +108,8 @@ int runCommands(std::span<const char* const> args, std::ostream& out, std::ostre
         ->type_name("FILE");
 
     auto* diffCommand = app.add_subcommand(
-        "diff", "Compare two configurations field by field, with the header registers each difference changes");
+        "diff", "Compare two configurations field by field, with the header registers and bit fields each difference "
+                "changes");
     diffCommand->add_option("A", file, "The first configuration file")->required()->type_name("");
     diffCommand->add_option("B", other, "The second configuration file")->required()->type_name("");
     diffCommand->add_flag("--json", json, "Print the differences as JSON");

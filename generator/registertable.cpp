@@ -43,8 +43,13 @@ std::vector<BitField> addressBytes()
     std::vector<BitField> fields;
     for (std::size_t i = 0; i < 5; ++i) {
         const int high = 39 - 8 * static_cast<int>(i);
+        // The transmit address and pipe 0 come from the form's byte texts, pipes 1 to 5 from
+        // the multi-pipe editor.
         if constexpr (Pipe < 0) {
             fields.push_back({kNames[i], high, high - 7, {key::txAddrBytes[i]},
+                              "the byte text as a byte (empty: 0xCC)", kBytes[i]});
+        } else if constexpr (Pipe == 0) {
+            fields.push_back({kNames[i], high, high - 7, {key::rxAddrBytes[i]},
                               "the byte text as a byte (empty: 0xCC)", kBytes[i]});
         } else {
             fields.push_back({kNames[i], high, high - 7, {key::rxAddr}, "the pipe's byte (empty: 0xCC)", kBytes[i]});

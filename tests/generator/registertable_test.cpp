@@ -1,5 +1,6 @@
 // The register table: every bit of a register belongs to one field, the configured
 // registers say how each field is formed, and the writes follow the table.
+#include "driversources.h"
 #include "registermap.h"
 #include "registertable.h"
 #include "requestparser.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <set>
 
 namespace zr::generator::test {
@@ -86,6 +88,35 @@ TEST(RegisterTableTest, TheWritesAreTheTableValuesOfEveryConfiguredRegister)
         for (const RegisterInfo& reg : registerTable())
             EXPECT_EQ(written.count(reg.name), reg.configured ? 1u : 0u) << reg.name;
     }
+}
+
+// The driver reaches the chip only through the names the header writes from the table: a
+// register, or a one-bit field of STATUS or COMMAND.
+TEST(RegisterTableTest, TheDriverUsesOnlyRegistersAndBitsOfTheTable)
+{
+    const std::string driver(driverSource());
+    const std::regex name(R"(ZR540_(REG|STATUS|CMD)_([A-Z0-9_]+))");
+    int seen = 0;
+    for (auto it = std::sregex_iterator(driver.begin(), driver.end(), name); it != std::sregex_iterator(); ++it) {
+        const std::string kind = (*it)[1];
+        const std::string what = (*it)[2];
+        ++seen;
+        if (kind == "REG") {
+            EXPECT_NE(findRegister(what), nullptr) << what;
+            continue;
+        }
+        if (kind == "STATUS" && what == "CLEAR_ALL")
+            continue;
+        const RegisterInfo* reg = findRegister(kind == "STATUS" ? "STATUS" : "COMMAND");
+        ASSERT_NE(reg, nullptr);
+        const bool found = std::any_of(reg->fields.begin(), reg->fields.end(),
+                                       [&](const BitField& f) { return f.name == what && f.width() == 1; });
+        EXPECT_TRUE(found) << kind << " " << what;
+    }
+    EXPECT_GT(seen, 10);
+    // Its address bursts are as long as the table's address registers.
+    EXPECT_EQ(findRegister("TX_ADDR")->size, 5);
+    EXPECT_NE(driver.find("zr540_write_burst(ZR540_REG_TX_ADDR, zr540_tx_addr, 5u);"), std::string::npos);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QFont>
 
+#include <utility>
+
 namespace zr::ui {
 
 namespace {
@@ -21,15 +23,16 @@ QString qText(std::string_view text)
 
 RegisterModel::RegisterModel(QObject* parent) : QAbstractItemModel(parent) {}
 
-void RegisterModel::setRegisters(std::vector<generator::DecodedRegister> registers)
+bool RegisterModel::setRegisters(std::vector<generator::DecodedRegister> registers, Marks marks)
 {
     if (m_registers.size() != registers.size()) {
         beginResetModel();
         m_registers = std::move(registers);
         m_changedRegisters.clear();
         m_changedFields.clear();
+        m_fading = 0;
         endResetModel();
-        return;
+        return false;
     }
     std::set<int> changedRegisters;
     std::set<std::pair<int, int>> changedFields;
@@ -43,10 +46,28 @@ void RegisterModel::setRegisters(std::vector<generator::DecodedRegister> registe
         }
     }
     m_registers = std::move(registers);
-    if (!changedRegisters.empty()) {
-        m_changedRegisters = std::move(changedRegisters);
-        m_changedFields = std::move(changedFields);
+    bool replaced = false;
+    if (marks == Marks::Add) {
+        m_changedRegisters.merge(changedRegisters);
+        m_changedFields.merge(changedFields);
+    } else if (!changedRegisters.empty()) {
+        m_fadingRegisters = std::exchange(m_changedRegisters, std::move(changedRegisters));
+        m_fadingFields = std::exchange(m_changedFields, std::move(changedFields));
+        replaced = !m_fadingRegisters.empty();
+        m_fading = replaced ? 1 : 0;
     }
+    emitAllChanged();
+    return replaced;
+}
+
+void RegisterModel::setFading(qreal strength)
+{
+    m_fading = strength;
+    emitAllChanged();
+}
+
+void RegisterModel::emitAllChanged()
+{
     if (!m_registers.empty()) {
         // The structure stays; every value and mark may have moved.
         emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
@@ -147,7 +168,15 @@ QVariant RegisterModel::data(const QModelIndex& index, int role) const
         bold.setBold(true);
         return bold;
     }
-    case Qt::BackgroundRole: return changed ? QVariant(QColor(kSuccessNoticeColour)) : QVariant();
+    case Qt::BackgroundRole: {
+        if (changed)
+            return QColor(kSuccessNoticeColour);
+        if (!isFading(r, f))
+            return {};
+        QColor faded(kSuccessNoticeColour);
+        faded.setAlphaF(float(m_fading));
+        return faded;
+    }
     case Qt::DisplayRole: break;
     default: return {};
     }

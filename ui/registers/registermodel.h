@@ -22,11 +22,24 @@ public:
 
     explicit RegisterModel(QObject* parent = nullptr);
 
+    // How new values mark what differs: in place of the old marks, or beside them for a
+    // late part of the same change.
+    enum class Marks { Replace, Add };
     // The values after a change. The first values mark nothing; later ones mark the registers
-    // and fields whose value differs from before, in place of the old marks. Values equal to
-    // the shown ones keep the marks: the last change that did something stays marked.
-    void setRegisters(std::vector<generator::DecodedRegister> registers);
+    // and fields whose value differs from before. Values equal to the shown ones keep the
+    // marks: the last change that did something stays marked.
+    // Answers whether old marks were replaced and now fade.
+    bool setRegisters(std::vector<generator::DecodedRegister> registers, Marks marks = Marks::Replace);
     const std::vector<generator::DecodedRegister>& registers() const { return m_registers; }
+
+    // The marks the last replacement took away fade out: their background is drawn at this
+    // strength, from 1 down to 0, and no longer at 0.
+    void setFading(qreal strength);
+    qreal fading() const { return m_fading; }
+    bool isFading(int reg, int field) const
+    {
+        return m_fading > 0 && (field < 0 ? m_fadingRegisters.contains(reg) : m_fadingFields.contains({reg, field}));
+    }
 
     bool isChanged(int reg) const { return m_changedRegisters.contains(reg); }
     bool isChanged(int reg, int field) const { return m_changedFields.contains({reg, field}); }
@@ -52,6 +65,11 @@ private:
     std::vector<generator::DecodedRegister> m_registers;
     std::set<int> m_changedRegisters;
     std::set<std::pair<int, int>> m_changedFields;
+    std::set<int> m_fadingRegisters;
+    std::set<std::pair<int, int>> m_fadingFields;
+    qreal m_fading = 0;
+
+    void emitAllChanged();
 };
 
 } // namespace zr::ui

@@ -4,7 +4,7 @@
 #include "generationrequest.h"
 #include "linkfigures.h"
 #include "metrics.h"
-#include "registermodel.h"
+#include "multipipeaddresseditor.h"
 #include "requestparser.h"
 #include "uilog.h"
 
@@ -15,11 +15,14 @@
 #include <QLabel>
 #include <QTimer>
 #include <QTreeView>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace zr::ui {
 
 namespace {
+
+constexpr int kFadeMs = 600;
 
 QString figuresText(const config::LinkFigures& link)
 {
@@ -47,6 +50,7 @@ RegistersTab::RegistersTab(config::EditorModel& model, QWidget* parent)
     , m_registers(new RegisterModel(this))
     , m_view(new QTreeView(this))
     , m_figures(new QLabel(this))
+    , m_fade(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("registersTab"));
     auto* layout = new QVBoxLayout(this);
@@ -73,11 +77,19 @@ RegistersTab::RegistersTab(config::EditorModel& model, QWidget* parent)
             emit controlRequested(*key);
     });
     m_changes = m_model.formData().observe({}, [this](const auto&) { scheduleUpdate(); });
-    update();
+    m_fade->setStartValue(1.0);
+    m_fade->setEndValue(0.0);
+    m_fade->setDuration(kFadeMs);
+    connect(m_fade, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& strength) { m_registers->setFading(strength.toReal()); });
+    m_lateUpdate.setSingleShot(true);
+    m_lateUpdate.setInterval(MultiPipeAddressEditor::kRedrawDelayMs + 50);
+    connect(&m_lateUpdate, &QTimer::timeout, this, [this] { update(RegisterModel::Marks::Add); });
+    update(RegisterModel::Marks::Replace);
     m_view->setColumnWidth(RegisterModel::NameColumn, 150);
     m_view->setColumnWidth(RegisterModel::AddressColumn, 100);
     m_view->setColumnWidth(RegisterModel::ValueColumn, 110);
-    m_view->setColumnWidth(RegisterModel::BinaryColumn, 420);
+    m_view->setColumnWidth(RegisterModel::BinaryColumn, 260);
 }
 
 RegistersTab::~RegistersTab() = default;
@@ -90,11 +102,12 @@ void RegistersTab::scheduleUpdate()
     m_updateScheduled = true;
     QTimer::singleShot(0, this, [this] {
         m_updateScheduled = false;
-        update();
+        update(RegisterModel::Marks::Replace);
+        m_lateUpdate.start();
     });
 }
 
-void RegistersTab::update()
+void RegistersTab::update(RegisterModel::Marks marks)
 {
     // The request an export of this configuration would send, read as the service reads it.
     const auto settings = generator::parseGenerationRequest(config::generationRequestOf(m_model.document()));
@@ -105,7 +118,15 @@ void RegistersTab::update()
         m_figures->setText(tr("The registers show the last valid configuration."));
         return;
     }
-    m_registers->setRegisters(generator::registerValuesOf(*settings));
+    if (m_registers->setRegisters(generator::registerValuesOf(*settings), marks)) {
+        m_fade->stop();
+        m_fade->start();
+    }
+    // The fields of what changed are shown, not only their register.
+    for (int row = 0; row < m_registers->rowCount(); ++row) {
+        if (m_registers->isChanged(row))
+            m_view->expand(m_registers->index(row, 0));
+    }
     m_figures->setText(figuresText(config::linkFiguresOf(m_model.record())));
 }
 

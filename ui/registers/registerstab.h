@@ -6,18 +6,20 @@
 #include "fieldkey.h"
 #include "subscription.h"
 
+#include "registermodel.h"
+
+#include <QTimer>
 #include <QWidget>
 
 class QLabel;
 class QTreeView;
+class QVariantAnimation;
 
 namespace zr::config {
 class EditorModel;
 }
 
 namespace zr::ui {
-
-class RegisterModel;
 
 class RegistersTab final : public QWidget {
     Q_OBJECT
@@ -43,7 +45,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void update();
+    void update(RegisterModel::Marks marks);
 
     config::EditorModel& m_model;
     RegisterModel* m_registers;
@@ -51,6 +53,11 @@ private:
     QLabel* m_figures;
     config::Subscription m_changes;
     bool m_updateScheduled = false;
+    // A row applied from the list reaches the multi-pipe editor a moment later; one more
+    // computation then adds what that changed to the marks of the same change.
+    QTimer m_lateUpdate;
+    // Fades the marks a change took away.
+    QVariantAnimation* m_fade;
 };
 
 } // namespace zr::ui
