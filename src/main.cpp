@@ -9,6 +9,7 @@
 #include "fontsahead.h"
 #include "homepage.h"
 #include "hostservices.h"
+#include "interfacelanguage.h"
 #include "mainwindow.h"
 #include "messages.h"
 #include "paintprobe.h"
@@ -54,6 +55,9 @@ int main(int, char** argv)
     settings.appDataFolder = zr::host::appDataFolder();
     settings.profileFolder = zr::host::profileFolder();
     zr::host::HostServices services(std::move(settings));
+    // The interface language the user chose last, before any text is made.
+    zr::ui::LanguageChoice language(services.store());
+    language.applyStored();
 
     zr::config::EditorModel model;
     zr::service::PageFlows flows(services.channel(), model);
@@ -73,6 +77,7 @@ int main(int, char** argv)
     // of the tool that was killed or crashed is offered back.
     zr::ui::NativeDocumentPrompts prompts(&window);
     zr::ui::DocumentActions actions(*page, documents, window, prompts);
+    actions.setLanguageChoice(&language);
     documents.startTracking();
     actions.offerRecovery();
     const int exitCode = app.exec();

@@ -112,6 +112,11 @@ QVariant ConfigListModel::data(const QModelIndex& index, int role) const
         if (trxModeColumn)
             return receiver ? QStringLiteral("RX") : QStringLiteral("TX");
         return shown(row.value(shownKeyOf(column)));
+    case Qt::AccessibleTextRole:
+        // A screen reader speaks each cell with its column, and the first one as the row.
+        if (!column.field)
+            return tr("第 %1 行").arg(index.row() + 1);
+        return titleOf(column) + QStringLiteral(": ") + data(index, Qt::DisplayRole).toString();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     case Qt::ForegroundRole:

@@ -9,12 +9,14 @@
 #include "documenticons.h"
 #include "documentprompts.h"
 #include "homepage.h"
+#include "interfacelanguage.h"
 #include "mainwindow.h"
 #include "messages.h"
 #include "multipipeaddresseditor.h"
 
 #include <QAction>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,10 +39,10 @@ bool isConfigFile(const QString& path)
     return path.endsWith(kSuffix, Qt::CaseInsensitive);
 }
 
-QAction* makeAction(const QString& text, const QString& tip, DocumentIcon icon, const QKeySequence& keys, QObject* parent)
+// The texts come with the language (`retranslate`).
+QAction* makeAction(DocumentIcon icon, const QKeySequence& keys, QObject* parent)
 {
-    auto* action = new QAction(documentIcon(icon), text, parent);
-    action->setToolTip(tip);
+    auto* action = new QAction(documentIcon(icon), QString(), parent);
     action->setShortcut(keys);
     action->setShortcutContext(Qt::WindowShortcut);
     return action;
@@ -55,13 +57,12 @@ DocumentActions::DocumentActions(HomePage& page, service::DocumentController& do
     , m_documents(documents)
     , m_window(window)
     , m_prompts(prompts)
-    , m_open(makeAction(tr("打开配置文件..."), tr("打开配置文件 (Ctrl+O)"), DocumentIcon::Open,
-                        QKeySequence(QStringLiteral("Ctrl+O")), this))
-    , m_save(makeAction(tr("保存"), tr("保存配置文件 (Ctrl+S)"), DocumentIcon::Save,
-                        QKeySequence(QStringLiteral("Ctrl+S")), this))
-    , m_saveAs(makeAction(tr("另存为..."), tr("另存为 (Ctrl+Shift+S)"), DocumentIcon::SaveAs,
-                          QKeySequence(QStringLiteral("Ctrl+Shift+S")), this))
+    , m_open(makeAction(DocumentIcon::Open, QKeySequence(QStringLiteral("Ctrl+O")), this))
+    , m_save(makeAction(DocumentIcon::Save, QKeySequence(QStringLiteral("Ctrl+S")), this))
+    , m_saveAs(makeAction(DocumentIcon::SaveAs, QKeySequence(QStringLiteral("Ctrl+Shift+S")), this))
 {
+    retranslate();
+    page.installEventFilter(this);
     // On the window, so that the keys work wherever the focus is.
     window.addActions({m_open, m_save, m_saveAs});
     connect(m_open, &QAction::triggered, this, &DocumentActions::openFromDialog);
@@ -93,6 +94,27 @@ DocumentActions::DocumentActions(HomePage& page, service::DocumentController& do
     showTitle();
 }
 
+void DocumentActions::retranslate()
+{
+    m_open->setText(tr("打开配置文件..."));
+    m_open->setToolTip(tr("打开配置文件 (Ctrl+O)"));
+    m_save->setText(tr("保存"));
+    m_save->setToolTip(tr("保存配置文件 (Ctrl+S)"));
+    m_saveAs->setText(tr("另存为..."));
+    m_saveAs->setToolTip(tr("另存为 (Ctrl+Shift+S)"));
+    for (QAction* action : {m_open, m_save, m_saveAs}) {
+        if (QToolButton* shown = button(action))
+            shown->setAccessibleName(action->toolTip());
+    }
+}
+
+bool DocumentActions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_page && event->type() == QEvent::LanguageChange)
+        retranslate();
+    return QObject::eventFilter(watched, event);
+}
+
 void DocumentActions::addButtons()
 {
     // Small flat buttons inside the right end of the "Configration List" title bar; the
@@ -102,6 +124,8 @@ void DocumentActions::addButtons()
     row->setContentsMargins(0, 0, kButtonGap, 0);
     row->setSpacing(kButtonGap);
     row->addStretch();
+    // Reached by Tab before the list they stand above, not taken by a click.
+    QWidget* previous = nullptr;
     for (QAction* action : {m_open, m_save, m_saveAs}) {
         auto* button = new QToolButton(title);
         button->setDefaultAction(action);
@@ -110,15 +134,23 @@ void DocumentActions::addButtons()
         button->setAutoRaise(true);
         button->setIconSize(QSize(kSmallIconSize, kSmallIconSize));
         button->setFixedSize(kButtonSize);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setCursor(Qt::PointingHandCursor);
         row->addWidget(button, 0, Qt::AlignVCenter);
+        if (previous)
+            QWidget::setTabOrder(previous, button);
+        previous = button;
     }
+    QWidget::setTabOrder(previous, m_page.configList()->table());
 }
 
 QToolButton* DocumentActions::button(QAction* action) const
 {
-    return m_page.listTitle()->findChild<QToolButton*>(action->toolTip());
+    for (QToolButton* shown : m_page.listTitle()->findChildren<QToolButton*>()) {
+        if (shown->defaultAction() == action)
+            return shown;
+    }
+    return nullptr;
 }
 
 QMenu* DocumentActions::contextMenu(QWidget* parent)
@@ -137,6 +169,10 @@ QMenu* DocumentActions::contextMenu(QWidget* parent)
         shown.replace(u'&', QStringLiteral("&&"));
         QAction* item = menu->addAction(QStringLiteral("&%1  %2").arg(i + 1).arg(shown));
         connect(item, &QAction::triggered, this, [this, path] { openPath(path); });
+    }
+    if (m_language) {
+        menu->addSeparator();
+        m_language->addMenuTo(*menu, &m_page);
     }
     return menu;
 }

@@ -23,6 +23,7 @@ namespace zr::ui {
 
 class DocumentPrompts;
 class HomePage;
+class LanguageChoice;
 
 class DocumentActions final : public QObject {
     Q_OBJECT
@@ -56,6 +57,13 @@ public:
     QAction* saveAsAction() const { return m_saveAs; }
     QToolButton* button(QAction* action) const;
 
+    // The language entry of the context menu keeps its choice here; without one the menu has none.
+    void setLanguageChoice(LanguageChoice* choice) { m_language = choice; }
+
+protected:
+    // The page's language changes reach the actions, which are no widgets.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     bool pageCovered() const;
     bool resolveUnsaved();
@@ -64,6 +72,7 @@ private:
     void showTitle();
     void onFilesDropped(const QStringList& paths);
     QString startFolder() const;
+    void retranslate();
 
     HomePage& m_page;
     service::DocumentController& m_documents;
@@ -72,6 +81,7 @@ private:
     QAction* m_open;
     QAction* m_save;
     QAction* m_saveAs;
+    LanguageChoice* m_language = nullptr;
 };
 
 } // namespace zr::ui

@@ -10,9 +10,12 @@
 #include "pageflows.h"
 #include "theme.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -87,6 +90,23 @@ HomePage::HomePage(config::EditorModel& model, service::PageFlows& flows, QWidge
     connect(m_tabs, &QTabWidget::currentChanged, this, &HomePage::onTabChanged);
     connect(m_basicTab, &BasicSettingTab::headerExportRequested, m_exports, &ExportController::exportHeader);
     connect(m_basicTab, &BasicSettingTab::projectExportRequested, m_exports, &ExportController::exportProject);
+    orderFocus();
+}
+
+void HomePage::orderFocus()
+{
+    QWidget* previous = m_configList->table();
+    const auto follow = [&previous](QWidget* next) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    };
+    follow(m_tabs->tabBar());
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        for (QWidget* control : m_tabs->widget(i)->findChildren<QWidget*>()) {
+            if (control->focusPolicy() & Qt::TabFocus)
+                follow(control);
+        }
+    }
 }
 
 HomePage::~HomePage()
@@ -117,6 +137,7 @@ AddressTab* HomePage::addressTab()
         });
         connect(editor, &MultiPipeAddressEditor::edited, this, &HomePage::addressEdited);
         m_addressEditor.attach(*editor);
+        orderFocus();
     }
     return m_addressTab;
 }
@@ -142,6 +163,8 @@ bool HomePage::isPreviewShown() const
 void HomePage::showPreview()
 {
     CodePreview* shown = preview();
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused) && !shown->isAncestorOf(focused))
+        m_focusBeforePreview = focused;
     shown->setGeometry(rect());
     setEditorEnabled(false);
     shown->show();
@@ -154,6 +177,8 @@ void HomePage::hidePreview()
     if (m_preview)
         m_preview->hide();
     setEditorEnabled(true);
+    if (m_focusBeforePreview)
+        m_focusBeforePreview->setFocus(Qt::OtherFocusReason);
 }
 
 // The page under the preview takes neither keys nor clicks while it is covered; controls

@@ -5,6 +5,7 @@
 #include "deferredaddresseditor.h"
 #include "editormodel.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -63,6 +64,8 @@ protected:
 private:
     void onTabChanged(int index);
     void setEditorEnabled(bool enabled);
+    // Tab in reading order: the list, the tab bar, then each tab's controls row by row.
+    void orderFocus();
 
     config::EditorModel& m_model;
     service::PageFlows& m_flows;
@@ -80,6 +83,8 @@ private:
     CodePreview* m_preview = nullptr;
     ExportController* m_exports;
     bool m_painted = false;
+    // Where the keyboard was before the preview covered the page; it goes back there.
+    QPointer<QWidget> m_focusBeforePreview;
 };
 
 } // namespace zr::ui
