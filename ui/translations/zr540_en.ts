@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>ZR540代码生成工具V1.0.1</source>
+        <translation>ZR540 Code Generation Tool V1.0.1</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>设置文件已损坏，已另存为: </source>
