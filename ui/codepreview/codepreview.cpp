@@ -251,6 +251,7 @@ void CodePreview::retranslate()
     m_save->setAccessibleName(tr("导出头文件"));
     m_back->setAccessibleName(tr("返回"));
     m_copy->setAccessibleName(tr("复制"));
+    m_code->setAccessibleName(tr("头文件代码"));
 }
 
 void CodePreview::setText(const QString& text)

@@ -54,6 +54,7 @@ HomePage::HomePage(config::EditorModel& model, service::PageFlows& flows, QWidge
     , m_exports(new ExportController(flows, *m_basicTab, *this))
 {
     setObjectName(QStringLiteral("home"));
+    setAccessibleName(tr("ZR540 配置页"));
     // A click anywhere on the page ends the edit of the focused input first, so that its
     // correction lands before a clicked row is applied, not after.
     setFocusPolicy(Qt::ClickFocus);
@@ -213,6 +214,13 @@ void HomePage::paintEvent(QPaintEvent* event)
             QTimer::singleShot(0, this, [this] { preview(); });
         });
     }
+}
+
+void HomePage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        setAccessibleName(tr("ZR540 配置页"));
 }
 
 void HomePage::onTabChanged(int index)

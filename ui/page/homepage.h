@@ -60,6 +60,8 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The page's own name for a screen reader follows the interface language.
+    void changeEvent(QEvent* event) override;
 
 private:
     void onTabChanged(int index);

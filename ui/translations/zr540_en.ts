@@ -156,6 +156,10 @@
         <source>复制成功</source>
         <translation>Copied</translation>
     </message>
+    <message>
+        <source>头文件代码</source>
+        <translation>Header code</translation>
+    </message>
 </context>
 <context>
     <name>zr::ui::ConfigListModel</name>
@@ -224,6 +228,13 @@
     <message>
         <source>帧格式 %1</source>
         <translation>Frame format %1</translation>
+    </message>
+</context>
+<context>
+    <name>zr::ui::HomePage</name>
+    <message>
+        <source>ZR540 配置页</source>
+        <translation>ZR540 configuration page</translation>
     </message>
 </context>
 <context>
