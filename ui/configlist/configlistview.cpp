@@ -37,6 +37,7 @@ ConfigListView::ConfigListView(config::EditorModel& model, QWidget* parent)
     // Reached by Tab, not taken by a click: a click ends the edit of the focused input first.
     // The arrows move the keyboard's row, which shows as hovered; Enter applies it.
     m_table->setFocusPolicy(Qt::TabFocus);
+    m_table->setTabKeyNavigation(false); // Tab leaves the list
     m_table->installEventFilter(this);
     m_table->setMouseTracking(true);
     m_table->setWordWrap(false);

@@ -125,7 +125,6 @@ void DocumentActions::addButtons()
     row->setSpacing(kButtonGap);
     row->addStretch();
     // Reached by Tab before the list they stand above, not taken by a click.
-    QWidget* previous = nullptr;
     for (QAction* action : {m_open, m_save, m_saveAs}) {
         auto* button = new QToolButton(title);
         button->setDefaultAction(action);
@@ -137,11 +136,7 @@ void DocumentActions::addButtons()
         button->setFocusPolicy(Qt::TabFocus);
         button->setCursor(Qt::PointingHandCursor);
         row->addWidget(button, 0, Qt::AlignVCenter);
-        if (previous)
-            QWidget::setTabOrder(previous, button);
-        previous = button;
     }
-    QWidget::setTabOrder(previous, m_page.configList()->table());
 }
 
 QToolButton* DocumentActions::button(QAction* action) const

@@ -26,7 +26,13 @@ void HelpIcon::setRichText(const QString& richText)
 {
     m_richText = richText;
     setAccessibleDescription(QTextDocumentFragment::fromHtml(richText).toPlainText());
-    delete m_tooltip;
+    // Made anew on the next showing. It goes later: the language change that brings the new
+    // text may still be on its way to it.
+    if (m_tooltip) {
+        m_tooltip->hide();
+        m_tooltip->deleteLater();
+        m_tooltip = nullptr;
+    }
 }
 
 RichTooltip* HelpIcon::tooltip() const

@@ -91,23 +91,35 @@ HomePage::HomePage(config::EditorModel& model, service::PageFlows& flows, QWidge
     connect(m_tabs, &QTabWidget::currentChanged, this, &HomePage::onTabChanged);
     connect(m_basicTab, &BasicSettingTab::headerExportRequested, m_exports, &ExportController::exportHeader);
     connect(m_basicTab, &BasicSettingTab::projectExportRequested, m_exports, &ExportController::exportProject);
-    orderFocus();
 }
 
-void HomePage::orderFocus()
+QList<QWidget*> HomePage::readingOrder() const
 {
-    QWidget* previous = m_configList->table();
-    const auto follow = [&previous](QWidget* next) {
-        QWidget::setTabOrder(previous, next);
-        previous = next;
+    QList<QWidget*> order;
+    const auto add = [&order](QWidget* widget) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled())
+            order << widget;
     };
-    follow(m_tabs->tabBar());
-    for (int i = 0; i < m_tabs->count(); ++i) {
-        for (QWidget* control : m_tabs->widget(i)->findChildren<QWidget*>()) {
-            if (control->focusPolicy() & Qt::TabFocus)
-                follow(control);
-        }
+    for (QWidget* button : m_listTitle->findChildren<QWidget*>())
+        add(button);
+    add(m_configList->table());
+    add(m_tabs->tabBar());
+    if (QWidget* shown = m_tabs->currentWidget()) {
+        for (QWidget* control : shown->findChildren<QWidget*>())
+            add(control);
     }
+    return order;
+}
+
+bool HomePage::focusNextPrevChild(bool next)
+{
+    // Under the preview, and for anything outside the order, the window's own chain applies.
+    const QList<QWidget*> order = readingOrder();
+    const qsizetype at = order.indexOf(QApplication::focusWidget());
+    if (at < 0 || order.size() < 2)
+        return QWidget::focusNextPrevChild(next);
+    order[(at + (next ? 1 : order.size() - 1)) % order.size()]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 HomePage::~HomePage()
@@ -138,7 +150,6 @@ AddressTab* HomePage::addressTab()
         });
         connect(editor, &MultiPipeAddressEditor::edited, this, &HomePage::addressEdited);
         m_addressEditor.attach(*editor);
-        orderFocus();
     }
     return m_addressTab;
 }

@@ -62,12 +62,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // The page's own name for a screen reader follows the interface language.
     void changeEvent(QEvent* event) override;
+    // Tab and Shift+Tab go round `readingOrder`.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void onTabChanged(int index);
     void setEditorEnabled(bool enabled);
-    // Tab in reading order: the list, the tab bar, then each tab's controls row by row.
-    void orderFocus();
+    // The controls Tab reaches, in reading order: the document buttons in the list's title,
+    // the list, the tab bar, then the shown tab's controls as they were made, row by row.
+    QList<QWidget*> readingOrder() const;
 
     config::EditorModel& m_model;
     service::PageFlows& m_flows;
