@@ -14,8 +14,10 @@
 #include "multipipeaddresseditor.h"
 #include "richtooltip.h"
 #include "testwindow.h"
+#include "theme.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabBar>
@@ -122,11 +124,14 @@ TEST_F(KeyboardTest, TheArrowsMoveTheListsRowAndEnterAppliesIt)
     tool.actions.button(tool.actions.saveAsAction())->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Tab);
     ASSERT_EQ(focused(), table);
-    // The keyboard's row shows as the hovered one.
-    EXPECT_EQ(tool.page->configList()->tableModel()->hoveredRow(), 0);
+    // The keyboard starts on the applied row; another one it is on shows grey.
+    ConfigListModel* rows = tool.page->configList()->tableModel();
+    EXPECT_EQ(rows->keyboardRow(), 0);
     press(Qt::Key_Down);
     press(Qt::Key_Down);
-    EXPECT_EQ(tool.page->configList()->tableModel()->hoveredRow(), 2);
+    EXPECT_EQ(rows->keyboardRow(), 2);
+    EXPECT_EQ(rows->index(2, 1).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(kHoveredRowColour));
+    EXPECT_EQ(rows->index(0, 1).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(kSelectedRowColour));
     EXPECT_EQ(tool.model.selectedRow(), 0); // moving applies nothing
     press(Qt::Key_Return);
     EXPECT_EQ(tool.model.selectedRow(), 2);
@@ -136,7 +141,7 @@ TEST_F(KeyboardTest, TheArrowsMoveTheListsRowAndEnterAppliesIt)
     EXPECT_EQ(tool.model.selectedRow(), 1);
     EXPECT_EQ(tool.model.record().number(key::trxMode), 0);
     press(Qt::Key_Tab);
-    EXPECT_EQ(tool.page->configList()->tableModel()->hoveredRow(), -1);
+    EXPECT_EQ(rows->keyboardRow(), -1);
 }
 
 TEST_F(KeyboardTest, TheArrowsChooseInASelect)

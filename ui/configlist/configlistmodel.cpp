@@ -136,6 +136,8 @@ QVariant ConfigListModel::data(const QModelIndex& index, int role) const
             return QBrush(QColor(kHoveredRowColour));
         if (index.row() == m_model.selectedRow())
             return QBrush(QColor(kSelectedRowColour));
+        if (index.row() == m_keyboardRow)
+            return QBrush(QColor(kHoveredRowColour));
         return QBrush(Qt::white);
     default:
         return {};
@@ -163,6 +165,8 @@ void ConfigListModel::reload()
     m_rows = int(m_model.configList().size());
     if (m_hoveredRow >= m_rows)
         m_hoveredRow = -1;
+    if (m_keyboardRow >= m_rows)
+        m_keyboardRow = -1;
     endResetModel();
 }
 
@@ -176,6 +180,14 @@ void ConfigListModel::setHoveredRow(int row)
     if (row == m_hoveredRow)
         return;
     m_hoveredRow = row;
+    repaintRows();
+}
+
+void ConfigListModel::setKeyboardRow(int row)
+{
+    if (row == m_keyboardRow)
+        return;
+    m_keyboardRow = row;
     repaintRows();
 }
 

@@ -35,7 +35,7 @@ ConfigListView::ConfigListView(config::EditorModel& model, QWidget* parent)
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Reached by Tab, not taken by a click: a click ends the edit of the focused input first.
-    // The arrows move the keyboard's row, which shows as hovered; Enter applies it.
+    // The arrows move the keyboard's row, which shows grey; Enter applies it.
     m_table->setFocusPolicy(Qt::TabFocus);
     m_table->setTabKeyNavigation(false); // Tab leaves the list
     m_table->installEventFilter(this);
@@ -76,7 +76,7 @@ ConfigListView::ConfigListView(config::EditorModel& model, QWidget* parent)
     connect(m_table, &QTableView::entered, this, [this](const QModelIndex& index) { m_tableModel->setHoveredRow(index.row()); });
     connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (m_table->hasFocus())
-            m_tableModel->setHoveredRow(current.row());
+            m_tableModel->setKeyboardRow(current.row());
     });
 }
 
@@ -104,9 +104,9 @@ bool ConfigListView::eventFilter(QObject* watched, QEvent* event)
                 current = m_tableModel->index(std::max(0, m_model.selectedRow()), 0);
                 m_table->setCurrentIndex(current);
             }
-            m_tableModel->setHoveredRow(current.row());
+            m_tableModel->setKeyboardRow(current.row());
         } else if (event->type() == QEvent::FocusOut) {
-            m_tableModel->setHoveredRow(-1);
+            m_tableModel->setKeyboardRow(-1);
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -70,7 +70,7 @@
     <name>Notices</name>
     <message>
         <source>（生成服务 %1 没有应答：请用 make run 启动它；安装的工具请从启动器（桌面菜单中的“ZR540 Code Generator”）打开，启动器会一并启动它）</source>
-        <translation> (the generation service %1 gave no answer: start it with make run; open the installed tool from its launcher (“ZR540 Code Generator” in the desktop menu), which starts the service too)</translation>
+        <translation> (the generation service %1 gave no answer: start it with make run; open the installed tool from its launcher (&quot;ZR540 Code Generator&quot; in the desktop menu), which starts the service too)</translation>
     </message>
     <message>
         <source>请先保存参数!</source>
