@@ -177,7 +177,7 @@ protected:
 
         NativeDocumentPrompts prompts(&tool.window);
         texts << dialogTexts([&] { prompts.askUnsaved(QStringLiteral("bench.zr540")); });
-        texts << dialogTexts([&] { prompts.askRestore({}, QDateTime::currentDateTime()); });
+        texts << dialogTexts([&] { prompts.askRestore({}, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))); });
         texts << QStringLiteral("title: ") + tool.window.windowTitle();
 
         // A failure told in a notice: the prefix is the window's, the reason the core's.
@@ -213,7 +213,14 @@ TEST_F(LanguageTest, TheChineseTextsComeBackUnchangedWithoutARestart)
     TestWindow::switchTo(InterfaceLanguage::English);
     EXPECT_NE(everyText(), chinese);
     TestWindow::switchTo(InterfaceLanguage::Chinese);
-    EXPECT_EQ(everyText(), chinese);
+    const QStringList again = everyText();
+    QStringList differences;
+    for (qsizetype i = 0; i < std::max(chinese.size(), again.size()); ++i) {
+        const QString before = chinese.value(i), after = again.value(i);
+        if (before != after)
+            differences << before + QStringLiteral("  ->  ") + after;
+    }
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
 }
 
 TEST_F(LanguageTest, TheMenuAppliesTheChoiceAtOnceAndTheStoreKeepsIt)
