@@ -114,9 +114,10 @@ CodePreview::CodePreview(service::HeaderFile& file, QWidget* parent)
         "QPushButton { background: %1; color: white; border: 1px solid %1; border-radius: 4px;"
         " padding: 6px 15px; }"
         "QPushButton:hover { background: %2; border-color: %2; }"
-        "QPushButton:pressed { background: %3; border-color: %3; }")
+        "QPushButton:pressed { background: %3; border-color: %3; }"
+        "QPushButton:focus { border-color: %4; }")
                             .arg(QLatin1String(kPrimaryColour), QLatin1String(kPrimaryHoverColour),
-                                 QLatin1String(kPrimaryPressedColour)));
+                                 QLatin1String(kPrimaryPressedColour), QLatin1String(kTitleTextColour)));
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(kHeaderPaddingX, 0, kHeaderPaddingX, 0);
     headerRow->addWidget(back);
