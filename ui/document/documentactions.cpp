@@ -39,10 +39,10 @@ bool isConfigFile(const QString& path)
     return path.endsWith(kSuffix, Qt::CaseInsensitive);
 }
 
-// The texts come with the language (`retranslate`).
-QAction* makeAction(DocumentIcon icon, const QKeySequence& keys, QObject* parent)
+QAction* makeAction(const QString& text, const QString& tip, DocumentIcon icon, const QKeySequence& keys, QObject* parent)
 {
-    auto* action = new QAction(documentIcon(icon), QString(), parent);
+    auto* action = new QAction(documentIcon(icon), text, parent);
+    action->setToolTip(tip);
     action->setShortcut(keys);
     action->setShortcutContext(Qt::WindowShortcut);
     return action;
@@ -57,11 +57,14 @@ DocumentActions::DocumentActions(HomePage& page, service::DocumentController& do
     , m_documents(documents)
     , m_window(window)
     , m_prompts(prompts)
-    , m_open(makeAction(DocumentIcon::Open, QKeySequence(QStringLiteral("Ctrl+O")), this))
-    , m_save(makeAction(DocumentIcon::Save, QKeySequence(QStringLiteral("Ctrl+S")), this))
-    , m_saveAs(makeAction(DocumentIcon::SaveAs, QKeySequence(QStringLiteral("Ctrl+Shift+S")), this))
+    , m_open(makeAction(tr("打开配置文件..."), tr("打开配置文件 (Ctrl+O)"), DocumentIcon::Open,
+                        QKeySequence(QStringLiteral("Ctrl+O")), this))
+    , m_save(makeAction(tr("保存"), tr("保存配置文件 (Ctrl+S)"), DocumentIcon::Save,
+                        QKeySequence(QStringLiteral("Ctrl+S")), this))
+    , m_saveAs(makeAction(tr("另存为..."), tr("另存为 (Ctrl+Shift+S)"), DocumentIcon::SaveAs,
+                          QKeySequence(QStringLiteral("Ctrl+Shift+S")), this))
 {
-    retranslate();
+    // The texts above are set again when the language changes.
     page.installEventFilter(this);
     // On the window, so that the keys work wherever the focus is.
     window.addActions({m_open, m_save, m_saveAs});
