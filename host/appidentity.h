@@ -1,11 +1,13 @@
 #pragma once
 // The program's fixed identity and the per-user folders it names.
+#include <QCoreApplication>
 #include <QString>
 
 namespace zr::host {
 
 inline constexpr char kAppIdentifier[] = "com.zr540.codegen";
-inline constexpr char kWindowTitle[] = "ZR540代码生成工具V1.0.1";
+// Shown translated in the interface language (the English text is in ui/translations/).
+inline constexpr char kWindowTitle[] = QT_TRANSLATE_NOOP("MainWindow", "ZR540代码生成工具V1.0.1");
 inline constexpr int kInitialWidth = 1200;
 inline constexpr int kInitialHeight = 680;
 

@@ -16,7 +16,7 @@ namespace zr::host {
 MainWindow::MainWindow(FileScope& scope, QWidget* parent) : QMainWindow(parent), m_scope(scope)
 {
     setObjectName(QStringLiteral("main"));
-    setWindowTitle(QString::fromUtf8(kWindowTitle));
+    setWindowTitle(QCoreApplication::translate("MainWindow", kWindowTitle));
     setWindowIcon(appIcon());
     setAcceptDrops(true);
     // Drops onto any widget of the window pass here first.
@@ -90,9 +90,18 @@ void MainWindow::takeDroppedPaths(const QStringList& paths)
 
 void MainWindow::showDocument(const QString& fileName, bool modified)
 {
-    const QString fixed = QString::fromUtf8(kWindowTitle);
+    m_documentName = fileName;
+    m_documentModified = modified;
+    const QString fixed = QCoreApplication::translate("MainWindow", kWindowTitle);
     setWindowTitle(fileName.isEmpty() ? fixed
                                       : fileName + (modified ? QStringLiteral("*") : QString()) + QStringLiteral(" - ") + fixed);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        showDocument(m_documentName, m_documentModified);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

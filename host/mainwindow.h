@@ -30,10 +30,14 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The fixed title follows the interface language.
+    void changeEvent(QEvent* event) override;
 
 private:
     FileScope& m_scope;
     std::function<bool()> m_closeGuard;
+    QString m_documentName;
+    bool m_documentModified = false;
 };
 
 // The program's icon, in the two sizes it is drawn at.

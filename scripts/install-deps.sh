@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config ccache
   qt6-base-dev libgl-dev libfontconfig-dev
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libzip-dev libisal-dev libzstd-dev libbz2-dev liblzma-dev zlib1g-dev
   nlohmann-json3-dev libcpp-httplib-dev libfmt-dev libcli11-dev libgtest-dev libgmock-dev
   xvfb xauth xdotool imagemagick fonts-noto-cjk

@@ -11,6 +11,7 @@
 #include "historyactions.h"
 #include "homepage.h"
 #include "hostservices.h"
+#include "interfacelanguage.h"
 #include "mainwindow.h"
 #include "messages.h"
 #include "paintprobe.h"
@@ -80,6 +81,9 @@ int main(int argc, char** argv)
     settings.appDataFolder = zr::host::appDataFolder();
     settings.profileFolder = zr::host::profileFolder();
     zr::host::HostServices services(std::move(settings));
+    // The interface language the user chose last, before any text is made.
+    zr::ui::LanguageChoice language(services.store());
+    language.applyStored();
 
     zr::config::EditorModel model;
     zr::service::PageFlows flows(services.channel(), model);
@@ -102,6 +106,7 @@ int main(int argc, char** argv)
     // Undo and redo of every edit, on the window's keys and at the top of the list's menu.
     zr::ui::HistoryActions history(*page, window);
     actions.addMenuActions({history.undoAction(), history.redoAction()});
+    actions.setLanguageChoice(&language);
     documents.startTracking();
     actions.offerRecovery();
     if (!start->file.isEmpty())

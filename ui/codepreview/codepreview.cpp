@@ -91,13 +91,14 @@ CodePreview::CodePreview(service::HeaderFile& file, QWidget* parent)
     header->setStyleSheet(QStringLiteral("#previewHeader { background: white; border-bottom: 1px solid %1; }").arg(QLatin1String(kLineColour)));
     header->setFixedHeight(kHeaderHeight);
     auto* back = new QToolButton(header);
+    m_back = back;
     back->setObjectName(QStringLiteral("back"));
-    back->setAccessibleName(QStringLiteral("back"));
     back->setIcon(backIcon());
     back->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
     back->setAutoRaise(true);
     back->setCursor(Qt::PointingHandCursor);
     auto* title = new QLabel(tr("代码预览"), header);
+    m_title = title;
     title->setObjectName(QStringLiteral("代码预览"));
     QFont titleFont = title->font();
     // The theme sizes fonts in pixels; a point size is unset then.
@@ -108,15 +109,15 @@ CodePreview::CodePreview(service::HeaderFile& file, QWidget* parent)
     titleFont.setBold(true);
     title->setFont(titleFont);
     m_save->setObjectName(QStringLiteral("导出头文件"));
-    m_save->setAccessibleName(tr("导出头文件"));
     m_save->setCursor(Qt::PointingHandCursor);
     m_save->setStyleSheet(QStringLiteral(
         "QPushButton { background: %1; color: white; border: 1px solid %1; border-radius: 4px;"
         " padding: 6px 15px; }"
         "QPushButton:hover { background: %2; border-color: %2; }"
-        "QPushButton:pressed { background: %3; border-color: %3; }")
+        "QPushButton:pressed { background: %3; border-color: %3; }"
+        "QPushButton:focus { border-color: %4; }")
                             .arg(QLatin1String(kPrimaryColour), QLatin1String(kPrimaryHoverColour),
-                                 QLatin1String(kPrimaryPressedColour)));
+                                 QLatin1String(kPrimaryPressedColour), QLatin1String(kTitleTextColour)));
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(kHeaderPaddingX, 0, kHeaderPaddingX, 0);
     headerRow->addWidget(back);
@@ -149,16 +150,21 @@ CodePreview::CodePreview(service::HeaderFile& file, QWidget* parent)
     column->addWidget(m_code, 1);
 
     m_copy->setObjectName(QStringLiteral("copy"));
-    m_copy->setAccessibleName(QStringLiteral("copy"));
     m_copy->setIcon(copyIcon());
     m_copy->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
     m_copy->setAutoRaise(true);
     m_copy->setCursor(Qt::PointingHandCursor);
     m_copy->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; border-radius: 4px; padding: 4px; }"
-                                         "QToolButton:hover { background: %1; }")
-                              .arg(QLatin1String(kCodeButtonHoverColour)));
+                                         "QToolButton:hover { background: %1; }"
+                                         "QToolButton:focus { border: 1px solid %2; padding: 3px; }")
+                              .arg(QLatin1String(kCodeButtonHoverColour), QLatin1String(kPrimaryColour)));
     m_copy->adjustSize();
     m_copy->raise();
+    // From the keyboard in reading order: back, save, copy, then the code.
+    setTabOrder(back, m_save);
+    setTabOrder(m_save, m_copy);
+    setTabOrder(m_copy, m_code);
+    retranslate();
 
     connect(back, &QToolButton::clicked, this, &CodePreview::closed);
     connect(m_copy, &QToolButton::clicked, this, &CodePreview::copy);
@@ -230,6 +236,23 @@ void CodePreview::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeCopyButton();
+}
+
+void CodePreview::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void CodePreview::retranslate()
+{
+    m_title->setText(tr("代码预览"));
+    m_save->setText(tr("导出头文件"));
+    m_save->setAccessibleName(tr("导出头文件"));
+    m_back->setAccessibleName(tr("返回"));
+    m_copy->setAccessibleName(tr("复制"));
+    m_code->setAccessibleName(tr("头文件代码"));
 }
 
 void CodePreview::setText(const QString& text)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -54,11 +55,14 @@ protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void setText(const QString& text);
     void copy();
     void placeCopyButton();
+    // The texts that follow the interface language.
+    void retranslate();
 
     service::HeaderFile& m_file;
     QString m_text;
@@ -68,6 +72,8 @@ private:
     CppHighlighter* m_highlighter;
     QToolButton* m_copy;
     QPushButton* m_save;
+    QToolButton* m_back = nullptr;
+    QLabel* m_title = nullptr;
 };
 
 } // namespace zr::ui

@@ -1,11 +1,14 @@
 #include "messagenotice.h"
 #include "theme.h"
 
+#include "accessibleroles.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
@@ -83,7 +86,25 @@ MessageNotice::MessageNotice(MessageKind kind, const QString& text, QWidget* win
     : QWidget(window), m_kind(kind), m_text(text), m_textView(new QTextEdit(this))
 {
     setObjectName(QStringLiteral("message"));
+    // An alert to a screen reader, which speaks its text.
+    ensureAccessibleRoles();
     setAccessibleName(text);
+    // Esc dismisses the newest notice, wherever the focus is in the window; with several
+    // shown, each press takes the next one.
+    auto* dismiss = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    dismiss->setContext(Qt::WindowShortcut);
+    const auto dismissNewest = [window] {
+        const QList<MessageNotice*> shown = noticesOf(window);
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+            if (!(*it)->isHidden()) { // one dismissed already waits to go
+                (*it)->hide();
+                (*it)->deleteLater();
+                return;
+            }
+        }
+    };
+    connect(dismiss, &QShortcut::activated, window, dismissNewest);
+    connect(dismiss, &QShortcut::activatedAmbiguously, window, dismissNewest);
     QFont f = font();
     f.setPixelSize(kBodyTextSize);
     setFont(f);

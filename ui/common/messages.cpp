@@ -3,6 +3,7 @@
 #include "keyvaluestore.h"
 #include "messagenotice.h"
 
+#include <QAccessible>
 #include <QWidget>
 #include <algorithm>
 
@@ -15,6 +16,8 @@ void showMessage(QWidget* parent, MessageKind kind, const QString& text)
     // Over the window, below the notices still shown.
     auto* notice = new MessageNotice(kind, text, parent->window());
     notice->show();
+    QAccessibleEvent alert(notice, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 void tellWhenStoreIsKeptAside(host::KeyValueStore& store, QWidget* page)

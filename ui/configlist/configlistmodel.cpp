@@ -112,6 +112,11 @@ QVariant ConfigListModel::data(const QModelIndex& index, int role) const
         if (trxModeColumn)
             return receiver ? QStringLiteral("RX") : QStringLiteral("TX");
         return shown(row.value(shownKeyOf(column)));
+    case Qt::AccessibleTextRole:
+        // A screen reader speaks each cell with its column, and the first one as the row.
+        if (!column.field)
+            return tr("第 %1 行").arg(index.row() + 1);
+        return titleOf(column) + QStringLiteral(": ") + data(index, Qt::DisplayRole).toString();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     case Qt::ForegroundRole:
@@ -131,6 +136,8 @@ QVariant ConfigListModel::data(const QModelIndex& index, int role) const
             return QBrush(QColor(kHoveredRowColour));
         if (index.row() == m_model.selectedRow())
             return QBrush(QColor(kSelectedRowColour));
+        if (index.row() == m_keyboardRow)
+            return QBrush(QColor(kHoveredRowColour));
         return QBrush(Qt::white);
     default:
         return {};
@@ -158,6 +165,8 @@ void ConfigListModel::reload()
     m_rows = int(m_model.configList().size());
     if (m_hoveredRow >= m_rows)
         m_hoveredRow = -1;
+    if (m_keyboardRow >= m_rows)
+        m_keyboardRow = -1;
     endResetModel();
 }
 
@@ -171,6 +180,14 @@ void ConfigListModel::setHoveredRow(int row)
     if (row == m_hoveredRow)
         return;
     m_hoveredRow = row;
+    repaintRows();
+}
+
+void ConfigListModel::setKeyboardRow(int row)
+{
+    if (row == m_keyboardRow)
+        return;
+    m_keyboardRow = row;
     repaintRows();
 }
 

@@ -28,6 +28,10 @@ public:
     void selectionChanged();
     int hoveredRow() const { return m_hoveredRow; }
     void setHoveredRow(int row);
+    // The row the keyboard is on while the list holds the focus (-1: none). It shows grey as
+    // a hovered row does, except on the selected row, whose colour says more.
+    int keyboardRow() const { return m_keyboardRow; }
+    void setKeyboardRow(int row);
 
 private:
     void repaintRows();
@@ -35,6 +39,7 @@ private:
     const config::EditorModel& m_model;
     int m_rows = 0;
     int m_hoveredRow = -1;
+    int m_keyboardRow = -1;
 };
 
 } // namespace zr::ui

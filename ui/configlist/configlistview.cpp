@@ -6,10 +6,12 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zr::ui {
 
@@ -32,7 +34,11 @@ ConfigListView::ConfigListView(config::EditorModel& model, QWidget* parent)
     // The model paints the selected and hovered rows; the view's own selection stays out.
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, not taken by a click: a click ends the edit of the focused input first.
+    // The arrows move the keyboard's row, which shows grey; Enter applies it.
+    m_table->setFocusPolicy(Qt::TabFocus);
+    m_table->setTabKeyNavigation(false); // Tab leaves the list
+    m_table->installEventFilter(this);
     m_table->setMouseTracking(true);
     m_table->setWordWrap(false);
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -68,6 +74,10 @@ ConfigListView::ConfigListView(config::EditorModel& model, QWidget* parent)
 
     connect(m_table, &QTableView::clicked, this, &ConfigListView::onClicked);
     connect(m_table, &QTableView::entered, this, [this](const QModelIndex& index) { m_tableModel->setHoveredRow(index.row()); });
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (m_table->hasFocus())
+            m_tableModel->setKeyboardRow(current.row());
+    });
 }
 
 void ConfigListView::refresh()
@@ -86,6 +96,25 @@ void ConfigListView::onClicked(const QModelIndex& index)
 
 bool ConfigListView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_table) {
+        if (event->type() == QEvent::FocusIn) {
+            // The keyboard starts on the applied row, or on the first.
+            QModelIndex current = m_table->currentIndex();
+            if (!current.isValid() && m_tableModel->rowCount() > 0) {
+                current = m_tableModel->index(std::max(0, m_model.selectedRow()), 0);
+                m_table->setCurrentIndex(current);
+            }
+            m_tableModel->setKeyboardRow(current.row());
+        } else if (event->type() == QEvent::FocusOut) {
+            m_tableModel->setKeyboardRow(-1);
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                onClicked(m_table->currentIndex());
+                return true;
+            }
+        }
+    }
     if (watched == m_table->viewport()) {
         if (event->type() == QEvent::Leave)
             m_tableModel->setHoveredRow(-1);

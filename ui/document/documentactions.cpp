@@ -9,6 +9,7 @@
 #include "documenticons.h"
 #include "documentprompts.h"
 #include "homepage.h"
+#include "interfacelanguage.h"
 #include "mainwindow.h"
 #include "messages.h"
 #include "multipipeaddresseditor.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,6 +71,8 @@ DocumentActions::DocumentActions(HomePage& page, service::DocumentController& do
                           QKeySequence(QStringLiteral("Ctrl+Shift+S")), this))
     , m_importHeader(makeAction(tr("导入头文件..."), tr("导入头文件"), DocumentIcon::ImportHeader, {}, this))
 {
+    // The texts above are set again when the language changes.
+    page.installEventFilter(this);
     // On the window, so that the keys work wherever the focus is.
     window.addActions({m_open, m_save, m_saveAs});
     connect(m_open, &QAction::triggered, this, &DocumentActions::openFromDialog);
@@ -100,6 +104,29 @@ DocumentActions::DocumentActions(HomePage& page, service::DocumentController& do
     showTitle();
 }
 
+void DocumentActions::retranslate()
+{
+    m_open->setText(tr("打开配置文件..."));
+    m_open->setToolTip(tr("打开配置文件 (Ctrl+O)"));
+    m_save->setText(tr("保存"));
+    m_save->setToolTip(tr("保存配置文件 (Ctrl+S)"));
+    m_saveAs->setText(tr("另存为..."));
+    m_saveAs->setToolTip(tr("另存为 (Ctrl+Shift+S)"));
+    m_importHeader->setText(tr("导入头文件..."));
+    m_importHeader->setToolTip(tr("导入头文件"));
+    for (QAction* action : {m_open, m_save, m_saveAs, m_importHeader}) {
+        if (QToolButton* shown = button(action))
+            shown->setAccessibleName(action->toolTip());
+    }
+}
+
+bool DocumentActions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_page && event->type() == QEvent::LanguageChange)
+        retranslate();
+    return QObject::eventFilter(watched, event);
+}
+
 void DocumentActions::addButtons()
 {
     // Small flat buttons inside the right end of the "Configration List" title bar; the
@@ -109,6 +136,7 @@ void DocumentActions::addButtons()
     row->setContentsMargins(0, 0, kButtonGap, 0);
     row->setSpacing(kButtonGap);
     row->addStretch();
+    // Reached by Tab before the list they stand above, not taken by a click.
     for (QAction* action : {m_open, m_save, m_saveAs, m_importHeader}) {
         auto* button = new QToolButton(title);
         button->setDefaultAction(action);
@@ -117,7 +145,7 @@ void DocumentActions::addButtons()
         button->setAutoRaise(true);
         button->setIconSize(QSize(kSmallIconSize, kSmallIconSize));
         button->setFixedSize(kButtonSize);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setCursor(Qt::PointingHandCursor);
         row->addWidget(button, 0, Qt::AlignVCenter);
     }
@@ -125,7 +153,11 @@ void DocumentActions::addButtons()
 
 QToolButton* DocumentActions::button(QAction* action) const
 {
-    return m_page.listTitle()->findChild<QToolButton*>(action->toolTip());
+    for (QToolButton* shown : m_page.listTitle()->findChildren<QToolButton*>()) {
+        if (shown->defaultAction() == action)
+            return shown;
+    }
+    return nullptr;
 }
 
 QMenu* DocumentActions::contextMenu(QWidget* parent)
@@ -149,6 +181,10 @@ QMenu* DocumentActions::contextMenu(QWidget* parent)
         shown.replace(u'&', QStringLiteral("&&"));
         QAction* item = menu->addAction(QStringLiteral("&%1  %2").arg(i + 1).arg(shown));
         connect(item, &QAction::triggered, this, [this, path] { openPath(path); });
+    }
+    if (m_language) {
+        menu->addSeparator();
+        m_language->addMenuTo(*menu, &m_page);
     }
     return menu;
 }

@@ -24,6 +24,7 @@ namespace zr::ui {
 
 class DocumentPrompts;
 class HomePage;
+class LanguageChoice;
 
 class DocumentActions final : public QObject {
     Q_OBJECT
@@ -69,6 +70,13 @@ public:
     QAction* importHeaderAction() const { return m_importHeader; }
     QToolButton* button(QAction* action) const;
 
+    // The language entry of the context menu keeps its choice here; without one the menu has none.
+    void setLanguageChoice(LanguageChoice* choice) { m_language = choice; }
+
+protected:
+    // The page's language changes reach the actions, which are no widgets.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     bool pageCovered() const;
     bool resolveUnsaved();
@@ -77,6 +85,7 @@ private:
     void showTitle();
     void onFilesDropped(const QStringList& paths);
     QString startFolder() const;
+    void retranslate();
 
     HomePage& m_page;
     service::DocumentController& m_documents;
@@ -87,6 +96,7 @@ private:
     QAction* m_saveAs;
     QAction* m_importHeader;
     QList<QAction*> m_menuActions;
+    LanguageChoice* m_language = nullptr;
 };
 
 } // namespace zr::ui

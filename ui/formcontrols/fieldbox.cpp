@@ -22,6 +22,7 @@ FieldBox::FieldBox(const QString& label, const QString& length, QWidget* parent)
 {
     setObjectName(label);
     setAccessibleName(label);
+    setAccessibleDescription(length);
     // The row shares its width equally, whatever the texts need.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
@@ -63,6 +64,7 @@ QString FieldBox::length() const
 void FieldBox::setLength(const QString& length)
 {
     m_length->setText(length);
+    setAccessibleDescription(length);
 }
 
 void FieldBox::paintEvent(QPaintEvent*)

@@ -52,6 +52,8 @@ void FieldRow::setControl(QWidget* control)
     control->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     control->setFixedHeight(kControlHeight);
     m_rowLayout->insertWidget(1, control, 1);
+    // Children are read in order for Tab: the unit area with its help goes after the control.
+    m_unitArea->raise();
 }
 
 void FieldRow::setUnitWidget(QWidget* widget)

@@ -14,6 +14,8 @@ public:
     ~HelpIcon() override;
 
     QString richText() const { return m_richText; }
+    // A tooltip already made shows the new text the next time.
+    void setRichText(const QString& richText);
     // The tooltip while it exists; it is made on the first hover, inside the icon's window.
     RichTooltip* tooltip() const;
 
@@ -24,8 +26,13 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // From the keyboard the help shows while the icon holds the focus.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void showHelp();
+
     QString m_richText;
     QPointer<RichTooltip> m_tooltip;
 };

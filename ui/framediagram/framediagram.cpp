@@ -1,6 +1,7 @@
 #include "framediagram.h"
 
 #include "bracketoverlay.h"
+#include "accessibleroles.h"
 #include "fieldbox.h"
 
 #include <QEvent>
@@ -20,6 +21,8 @@ constexpr int kRedrawStageMs = 100;
 FrameDiagram::FrameDiagram(QWidget* parent) : QWidget(parent), m_row(new QHBoxLayout(this))
 {
     setObjectName(QStringLiteral("frameStruct"));
+    // A list of its fields to a screen reader, each field an item.
+    ensureAccessibleRoles();
     setFixedWidth(kWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_row->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
@@ -61,6 +64,21 @@ void FrameDiagram::setLengths(std::optional<int> txAddrWidth, std::optional<int>
         return;
     for (int i = 0; i < m_boxes.size(); ++i)
         m_boxes[i]->setLength(lengthText(m_format->list[i], m_lengths));
+    describe();
+}
+
+void FrameDiagram::retranslate()
+{
+    describe();
+}
+
+void FrameDiagram::describe()
+{
+    setAccessibleName(tr("帧格式 %1").arg(m_key));
+    QStringList fields;
+    for (const FieldBox* box : m_boxes)
+        fields << (box->length().isEmpty() ? box->label() : box->label() + QStringLiteral(": ") + box->length());
+    setAccessibleDescription(fields.join(QStringLiteral("; ")));
 }
 
 void FrameDiagram::loadLines()
@@ -97,6 +115,7 @@ void FrameDiagram::rebuildRow()
         m_row->addWidget(box, 1);
         m_boxes.append(box);
     }
+    describe();
 }
 
 void FrameDiagram::drawBrackets()

@@ -29,6 +29,8 @@ public:
     void setLengths(std::optional<int> txAddrWidth, std::optional<int> crc, std::optional<int> txLen);
     // Requests a redraw of the brackets (when the diagram's tab becomes active).
     void loadLines();
+    // The name and the description a screen reader speaks, in the interface language.
+    void retranslate();
 
     QString key() const { return m_key; }
     QList<FieldBox*> boxes() const { return m_boxes; }
@@ -51,6 +53,7 @@ private:
     void rebuildRow();
     void drawBrackets();
     void placeOverlay();
+    void describe();
 
     QHBoxLayout* m_row;
     QList<FieldBox*> m_boxes;

@@ -11,10 +11,12 @@
 #include "multipipeaddresseditor.h"
 #include "observedconfig.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace zr::ui {
@@ -42,6 +44,23 @@ AddressTab::AddressTab(config::ObservedConfig& formData, QWidget* parent)
     grid->addWidget(buildAddressFrame(QStringLiteral("RxAddress"), config::key::rxAddrBytes, content), 1, 2, 1, 2);
     grid->addWidget(buildMultiPipeFrame(content), 2, 0, 1, 4);
     grid->setRowStretch(3, 1);
+    retranslate();
+}
+
+void AddressTab::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void AddressTab::retranslate()
+{
+    m_hint->setText(tr("左侧点击可选择Pipe"));
+    for (qsizetype i = 0; i < m_txBytes.size(); ++i)
+        m_txBytes[i]->input()->setAccessibleName(tr("TX 地址第 %1 字节，共 %2 字节").arg(i + 1).arg(m_txBytes.size()));
+    for (qsizetype i = 0; i < m_rxBytes.size(); ++i)
+        m_rxBytes[i]->input()->setAccessibleName(tr("RX 地址第 %1 字节，共 %2 字节").arg(i + 1).arg(m_rxBytes.size()));
 }
 
 AddressTab::~AddressTab() = default;
@@ -59,6 +78,8 @@ QWidget* AddressTab::buildAddressFrame(const QString& title, const std::array<co
         const QString byteCaption = QString::fromUtf8(caption.data(), qsizetype(caption.size()));
         auto* field = new HexByteField(byteCaption, HexByteField::Caption::Below,
                                        title + QLatin1Char(' ') + byteCaption, line);
+        field->input()->setAccessibleDescription(byteCaption);
+        (keys == config::key::txAddrBytes ? m_txBytes : m_rxBytes).append(field);
         // The bindings end with the tab, before its fields go.
         auto& binding = *m_bindings.emplace_back(std::make_unique<FieldBinding>(
             m_formData, key, [this, field, key] { field->setText(QString::fromStdString(m_formData.record().text(key))); }));
@@ -82,9 +103,9 @@ QWidget* AddressTab::buildMultiPipeFrame(QWidget* parent)
     layout->setSpacing(0);
     m_editor = new MultiPipeAddressEditor(content);
     layout->addWidget(m_editor, 0, Qt::AlignHCenter);
-    auto* hint = new QLabel(tr("左侧点击可选择Pipe"), content);
-    hint->setObjectName(QStringLiteral("multiPipeHint")); // bold, from the theme
-    layout->addWidget(hint);
+    m_hint = new QLabel(tr("左侧点击可选择Pipe"), content);
+    m_hint->setObjectName(QStringLiteral("multiPipeHint")); // bold, from the theme
+    layout->addWidget(m_hint);
     frame->setContent(content);
     return frame;
 }

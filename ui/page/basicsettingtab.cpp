@@ -14,6 +14,7 @@
 #include "panescroll.h"
 #include "timinghelp.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -145,6 +146,9 @@ QWidget* BasicSettingTab::buildFrameAndExports(QWidget* parent)
     stack->setSpacing(kSectionGap);
     m_headerButton = new ExportButton(tr("导出配置文件"), QColor(kSuccessColour), buttons);
     m_projectButton = new ExportButton(tr("导出工程代码"), QColor(kDangerColour), buttons);
+    // Found by these names whatever the language.
+    m_headerButton->setObjectName(QStringLiteral("导出配置文件"));
+    m_projectButton->setObjectName(QStringLiteral("导出工程代码"));
     stack->addWidget(m_headerButton, 0, Qt::AlignHCenter);
     stack->addWidget(m_projectButton, 0, Qt::AlignHCenter);
     stack->addStretch(1);
@@ -153,6 +157,21 @@ QWidget* BasicSettingTab::buildFrameAndExports(QWidget* parent)
     connect(m_headerButton, &QPushButton::clicked, this, &BasicSettingTab::headerExportRequested);
     connect(m_projectButton, &QPushButton::clicked, this, &BasicSettingTab::projectExportRequested);
     return line;
+}
+
+void BasicSettingTab::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void BasicSettingTab::retranslate()
+{
+    m_headerButton->setCaption(tr("导出配置文件"));
+    m_projectButton->setCaption(tr("导出工程代码"));
+    m_spiClkHelp->setRichText(helpRichText(timingHelpLines()));
+    m_frameDiagram->retranslate();
 }
 
 void BasicSettingTab::setHeaderExportBusy(bool busy)

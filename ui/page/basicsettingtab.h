@@ -38,7 +38,12 @@ signals:
     void headerExportRequested();
     void projectExportRequested();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The texts of the tab that follow the interface language.
+    void retranslate();
     QWidget* buildGrid(QWidget* parent);
     QWidget* buildFrameAndExports(QWidget* parent);
 

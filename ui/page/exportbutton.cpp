@@ -3,6 +3,7 @@
 #include "exporticon.h"
 #include "metrics.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,6 +35,13 @@ ExportButton::ExportButton(const QString& caption, const QColor& background, QWi
         m_spinAngle = (m_spinAngle + 30) % 360;
         update();
     });
+}
+
+void ExportButton::setCaption(const QString& caption)
+{
+    setText(caption);
+    setAccessibleName(caption);
+    updateGeometry();
 }
 
 void ExportButton::setBusy(bool busy)
@@ -77,8 +85,15 @@ void ExportButton::mouseReleaseEvent(QMouseEvent* event)
 
 void ExportButton::keyPressEvent(QKeyEvent* event)
 {
-    if (m_busy && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (m_busy && (event->key() == Qt::Key_Space || enter)) {
         event->accept();
+        return;
+    }
+    // Outside a dialog a push button takes only Space; Enter presses it too.
+    if (enter && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        click();
         return;
     }
     QPushButton::keyPressEvent(event);
@@ -98,6 +113,23 @@ void ExportButton::leaveEvent(QEvent* event)
     QPushButton::leaveEvent(event);
 }
 
+void ExportButton::focusInEvent(QFocusEvent* event)
+{
+    // A click shows no ring; a window or a popup that comes back keeps the ring as it was.
+    if (event->reason() == Qt::MouseFocusReason)
+        m_keyboardFocus = false;
+    else if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        m_keyboardFocus = true;
+    QPushButton::focusInEvent(event);
+}
+
+void ExportButton::focusOutEvent(QFocusEvent* event)
+{
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        m_keyboardFocus = false;
+    QPushButton::focusOutEvent(event);
+}
+
 void ExportButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -115,6 +147,13 @@ void ExportButton::paintEvent(QPaintEvent*)
     p.setBrush(fill);
     const QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.drawRoundedRect(body, body.height() / 2, body.height() / 2);
+    if (m_keyboardFocus && hasFocus()) {
+        // A white ring inside the edge, within the button's own box.
+        const QRectF ring = body.adjusted(2.5, 2.5, -2.5, -2.5);
+        p.setPen(QPen(Qt::white, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(ring, ring.height() / 2, ring.height() / 2);
+    }
 
     const int textWidth = fontMetrics().horizontalAdvance(text());
     const qreal contentWidth = kIconSize + kIconGap + textWidth;

@@ -14,6 +14,8 @@ public:
 
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
+    // The caption and the name a screen reader speaks.
+    void setCaption(const QString& caption);
     QColor background() const { return m_background; }
 
     QSize sizeHint() const override;
@@ -26,11 +28,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QColor m_background;
     bool m_busy = false;
     bool m_hovered = false;
+    bool m_keyboardFocus = false; // the focus came by Tab: a ring shows it
     int m_spinAngle = 0;
     QTimer* m_spinTimer;
 };

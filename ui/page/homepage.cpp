@@ -11,10 +11,13 @@
 #include "registerstab.h"
 #include "theme.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <algorithm>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -54,6 +57,7 @@ HomePage::HomePage(config::EditorModel& model, service::PageFlows& flows, QWidge
     , m_exports(new ExportController(flows, *m_basicTab, *this))
 {
     setObjectName(QStringLiteral("home"));
+    setAccessibleName(tr("ZR540 配置页"));
     // A click anywhere on the page ends the edit of the focused input first, so that its
     // correction lands before a clicked row is applied, not after.
     setFocusPolicy(Qt::ClickFocus);
@@ -93,6 +97,35 @@ HomePage::HomePage(config::EditorModel& model, service::PageFlows& flows, QWidge
     connect(m_tabs, &QTabWidget::currentChanged, this, &HomePage::onTabChanged);
     connect(m_basicTab, &BasicSettingTab::headerExportRequested, m_exports, &ExportController::exportHeader);
     connect(m_basicTab, &BasicSettingTab::projectExportRequested, m_exports, &ExportController::exportProject);
+}
+
+QList<QWidget*> HomePage::readingOrder() const
+{
+    QList<QWidget*> order;
+    const auto add = [&order](QWidget* widget) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled())
+            order << widget;
+    };
+    for (QWidget* button : m_listTitle->findChildren<QWidget*>())
+        add(button);
+    add(m_configList->table());
+    add(m_tabs->tabBar());
+    if (QWidget* shown = m_tabs->currentWidget()) {
+        for (QWidget* control : shown->findChildren<QWidget*>())
+            add(control);
+    }
+    return order;
+}
+
+bool HomePage::focusNextPrevChild(bool next)
+{
+    // Under the preview, and for anything outside the order, the window's own chain applies.
+    const QList<QWidget*> order = readingOrder();
+    const qsizetype at = order.indexOf(QApplication::focusWidget());
+    if (at < 0 || order.size() < 2)
+        return QWidget::focusNextPrevChild(next);
+    order[(at + (next ? 1 : order.size() - 1)) % order.size()]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 HomePage::~HomePage()
@@ -187,6 +220,8 @@ bool HomePage::isPreviewShown() const
 void HomePage::showPreview()
 {
     CodePreview* shown = preview();
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused) && !shown->isAncestorOf(focused))
+        m_focusBeforePreview = focused;
     shown->setGeometry(rect());
     setEditorEnabled(false);
     shown->show();
@@ -199,6 +234,8 @@ void HomePage::hidePreview()
     if (m_preview)
         m_preview->hide();
     setEditorEnabled(true);
+    if (m_focusBeforePreview)
+        m_focusBeforePreview->setFocus(Qt::OtherFocusReason);
 }
 
 // The page under the preview takes neither keys nor clicks while it is covered; controls
@@ -236,6 +273,13 @@ void HomePage::paintEvent(QPaintEvent* event)
             });
         });
     }
+}
+
+void HomePage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        setAccessibleName(tr("ZR540 配置页"));
 }
 
 void HomePage::onTabChanged(int index)

@@ -6,6 +6,7 @@
 #include "deferredaddresseditor.h"
 #include "editormodel.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -67,10 +68,17 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The page's own name for a screen reader follows the interface language.
+    void changeEvent(QEvent* event) override;
+    // Tab and Shift+Tab go round `readingOrder`.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void onTabChanged(int index);
     void setEditorEnabled(bool enabled);
+    // The controls Tab reaches, in reading order: the document buttons in the list's title,
+    // the list, the tab bar, then the shown tab's controls as they were made, row by row.
+    QList<QWidget*> readingOrder() const;
 
     config::EditorModel& m_model;
     service::PageFlows& m_flows;
@@ -90,6 +98,8 @@ private:
     CodePreview* m_preview = nullptr;
     ExportController* m_exports;
     bool m_painted = false;
+    // Where the keyboard was before the preview covered the page; it goes back there.
+    QPointer<QWidget> m_focusBeforePreview;
 };
 
 } // namespace zr::ui

@@ -11,6 +11,8 @@ QWidget* addScrolledContent(QWidget& pane, const QString& name)
     auto* scroll = new QScrollArea(&pane);
     scroll->setObjectName(name);
     scroll->setFrameShape(QFrame::NoFrame);
+    // No stop of its own for Tab: the controls in it are, and it scrolls to the one focused.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setWidget(content);

@@ -50,7 +50,10 @@ void applyTheme(QApplication& app)
         "QTabBar::tab:selected { background: white; color: %3; border-bottom: 1px solid white; }"
         "QTabBar::tab:hover:!selected { color: %3; }"
         "#groupBoxFrame { border: 1px solid %1; border-radius: 4px; }"
-        "#addrBox { border: 1px dashed %1; }")
+        "#addrBox { border: 1px dashed %1; }"
+        // Where the keyboard is: the borders that are there take the primary colour, the
+        // others are drawn inside the widget's own box, so nothing moves.
+        "QTabBar::tab:focus { color: %3; text-decoration: underline; }")
                           .arg(QLatin1String(kBorderColour), QLatin1String(kTextColour), QLatin1String(kPrimaryColour), QLatin1String(kDisabledColour),
                                QLatin1String(kDisabledTextColour), QLatin1String(kDisabledBorderColour), QLatin1String(kLineColour),
                                QLatin1String(kWindowColour), QLatin1String(kTitleTextColour), QString::number(kBodyTextSize));
@@ -64,6 +67,7 @@ void applyTheme(QApplication& app)
         "QLabel#unitText { color: %3; font-size: %8px; }"
         "QTableView#configList { border: 1px solid %4; gridline-color: %4; color: %3; background: white;"
         " font-size: %9px; }"
+        "QTableView#configList:focus { border-color: %6; }"
         "QTableView#configList::item { padding: 2px; }"
         "#configList QHeaderView::section { background: %5; color: %3; font-weight: bold; font-size: %9px;"
         " padding: 2px; border: none; border-right: 1px solid %4; border-bottom: 1px solid %4; }"
@@ -72,6 +76,7 @@ void applyTheme(QApplication& app)
         " color: %6; font-weight: bold; font-size: %8px; }"
         "#pipeTags QPushButton:hover { color: %7; }"
         "#pipeTags QPushButton:checked { background: %6; color: white; }"
+        "#pipeTags QPushButton:focus { border: 1px dotted %7; padding: 2px 9px; }"
         "QLabel#multiPipeHint { font-weight: bold; }")
                               .arg(QLatin1String(kHoveredRowColour), QLatin1String(kWindowColour), QLatin1String(kTextColour),
                                    QLatin1String(kTableLineColour), QLatin1String(kTableHeaderColour),

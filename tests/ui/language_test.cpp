@@ -1,0 +1,347 @@
+// The two interface languages: every text the window can show is English once English is
+// chosen, and the Chinese of the default comes back unchanged, at once, without a restart;
+// the choice is kept in the store; Qt's own texts follow; and the Linguist file, brought up
+// to date from the sources as `update_translations` does, has a finished translation for
+// every text, so that a text added without its translation fails here.
+#include "basicsettingtab.h"
+#include "codepreview.h"
+#include "configlistview.h"
+#include "exportbutton.h"
+#include "helpicon.h"
+#include "messagenotice.h"
+#include "noticewords.h"
+#include "testwindow.h"
+#include "timinghelp.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+namespace zr::ui {
+namespace {
+
+using test::TestWindow;
+
+// The menu names each language in its own words.
+const QStringList kOwnNames {QStringLiteral("语言 / Language"), QStringLiteral("中文")};
+
+bool hasChinese(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x3000 && u <= 0x303f) || (u >= 0x3400 && u <= 0x9fff) || (u >= 0xff00 && u <= 0xffef))
+            return true;
+    }
+    return false;
+}
+
+// Every text a user or a screen reader meets in the shown widgets under `root`, each with
+// where it was found.
+QStringList shownTexts(QWidget* root)
+{
+    QStringList texts;
+    const auto add = [&texts](const QObject* where, const QString& text) {
+        if (!text.isEmpty())
+            texts << where->metaObject()->className() + QStringLiteral(" ") + where->objectName() + QStringLiteral(": ") + text;
+    };
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* w : widgets) {
+        if (!w->isVisible() || qobject_cast<QMenu*>(w))
+            continue;
+        add(w, w->accessibleName());
+        add(w, w->accessibleDescription());
+        add(w, w->toolTip());
+        if (auto* label = qobject_cast<QLabel*>(w))
+            add(w, label->text());
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            add(w, button->text());
+        if (auto* line = qobject_cast<QLineEdit*>(w))
+            add(w, line->placeholderText());
+        if (auto* bar = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < bar->count(); ++i)
+                add(w, bar->tabText(i));
+        }
+        if (auto* select = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < select->count(); ++i)
+                add(w, select->itemText(i));
+        }
+        if (auto* view = qobject_cast<QTableView*>(w)) {
+            const QAbstractItemModel* model = view->model();
+            for (int c = 0; c < model->columnCount(); ++c) {
+                add(w, model->headerData(c, Qt::Horizontal).toString());
+                for (int r = 0; r < model->rowCount(); ++r) {
+                    add(w, model->index(r, c).data().toString());
+                    add(w, model->index(r, c).data(Qt::AccessibleTextRole).toString());
+                }
+            }
+        }
+    }
+    return texts;
+}
+
+QStringList menuTexts(const QMenu& menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu.actions()) {
+        if (!action->text().isEmpty())
+            texts << QStringLiteral("menu: ") + action->text();
+        if (!action->toolTip().isEmpty() && action->toolTip() != action->text())
+            texts << QStringLiteral("menu tip: ") + action->toolTip();
+        if (action->menu())
+            texts << menuTexts(*action->menu());
+    }
+    return texts;
+}
+
+// The texts of the modal dialog `ask` opens; the dialog is closed unanswered.
+QStringList dialogTexts(const std::function<void()>& ask)
+{
+    QStringList texts;
+    QTimer::singleShot(0, [&texts] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        texts = shownTexts(dialog);
+        texts << dialog->windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            texts << box->text() << box->informativeText();
+            box->reject();
+        } else {
+            dialog->close();
+        }
+    });
+    ask();
+    return texts;
+}
+
+// Every notice the flows can send, worded.
+QStringList noticeTexts()
+{
+    QStringList texts;
+    using What = service::Notice::What;
+    for (const What what : {What::NothingToExport, What::HeaderExportFailed, What::HeaderReadFailed,
+                            What::HeaderSaveFailed, What::ProjectRequestFailed, What::ProjectExportCancelled,
+                            What::ProjectWriteFailed, What::ProjectArchiveWritten, What::ProjectUnpackFailed,
+                            What::ProjectExported}) {
+        service::Notice notice;
+        notice.what = what;
+        notice.detail = QStringLiteral("HTTP 400: txLen: has no value");
+        notice.unansweredService = QStringLiteral("http://127.0.0.1:8081/zr540/");
+        texts << QStringLiteral("notice: ") + Notices::wordsOf(notice).text;
+    }
+    return texts;
+}
+
+class LanguageTest : public ::testing::Test {
+protected:
+    // Everything the window can show: each tab, the preview, the context menu with its
+    // language menu, the timing help, the notices, the document prompts and a notice shown.
+    QStringList everyText()
+    {
+        QStringList texts;
+        QTabWidget* tabs = tool.page->tabs();
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            if (i == HomePage::kAddressTabIndex)
+                tool.page->addressTab();
+            QCoreApplication::processEvents();
+            texts << shownTexts(&tool.window);
+        }
+        tabs->setCurrentIndex(HomePage::kBasicSettingTabIndex);
+        texts << QStringLiteral("help: ") + tool.page->basicSettingTab()->spiClkHelp()->richText();
+
+        tool.page->showPreview();
+        texts << shownTexts(tool.page->preview());
+        tool.page->hidePreview();
+
+        std::unique_ptr<QMenu> menu(tool.actions.contextMenu(tool.page));
+        texts << menuTexts(*menu);
+        texts << noticeTexts();
+        texts << Notices::serviceUnreachableNote(QStringLiteral("http://127.0.0.1:8081/zr540/"));
+
+        NativeDocumentPrompts prompts(&tool.window);
+        texts << dialogTexts([&] { prompts.askUnsaved(QStringLiteral("bench.zr540")); });
+        texts << dialogTexts([&] { prompts.askRestore({}, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))); });
+        texts << QStringLiteral("title: ") + tool.window.windowTitle();
+
+        // A failure told in a notice: the prefix is the window's, the reason the core's.
+        tool.actions.openPath(QDir(tool.profile.path()).filePath(QStringLiteral("missing.zr540")));
+        for (const MessageNotice* notice : MessageNotice::noticesOf(&tool.window))
+            texts << QStringLiteral("shown notice: ") + notice->text();
+        qDeleteAll(MessageNotice::noticesOf(&tool.window));
+        return texts;
+    }
+
+    TestWindow tool;
+};
+
+TEST_F(LanguageTest, EveryTextTheWindowShowsIsEnglishInEnglish)
+{
+    TestWindow::switchTo(InterfaceLanguage::English);
+    QStringList untranslated;
+    for (const QString& text : everyText()) {
+        const QString shown = text.mid(text.indexOf(QStringLiteral(": ")) + 2);
+        if (hasChinese(shown) && !kOwnNames.contains(shown))
+            untranslated << text;
+    }
+    EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(u'\n').toStdString();
+    // The texts are there, not merely free of Chinese.
+    EXPECT_EQ(tool.page->basicSettingTab()->headerExportButton()->text(), QStringLiteral("Export Config"));
+    EXPECT_EQ(tool.actions.openAction()->toolTip(), QStringLiteral("Open configuration file (Ctrl+O)"));
+}
+
+TEST_F(LanguageTest, TheChineseTextsComeBackUnchangedWithoutARestart)
+{
+    const QStringList chinese = everyText();
+    EXPECT_TRUE(chinese.contains(QStringLiteral("zr::ui::ExportButton 导出配置文件: 导出配置文件")));
+    TestWindow::switchTo(InterfaceLanguage::English);
+    EXPECT_NE(everyText(), chinese);
+    TestWindow::switchTo(InterfaceLanguage::Chinese);
+    const QStringList again = everyText();
+    QStringList differences;
+    for (qsizetype i = 0; i < std::max(chinese.size(), again.size()); ++i) {
+        const QString before = chinese.value(i), after = again.value(i);
+        if (before != after)
+            differences << before + QStringLiteral("  ->  ") + after;
+    }
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+}
+
+TEST_F(LanguageTest, TheMenuAppliesTheChoiceAtOnceAndTheStoreKeepsIt)
+{
+    EXPECT_EQ(tool.language.stored(), InterfaceLanguage::Chinese);
+    std::unique_ptr<QMenu> menu(tool.actions.contextMenu(tool.page));
+    QMenu* languages = menu->findChild<QMenu*>(QStringLiteral("languageMenu"));
+    ASSERT_NE(languages, nullptr);
+    EXPECT_EQ(languages->title(), QStringLiteral("语言 / Language"));
+    QAction* english = languages->findChild<QAction*>(QStringLiteral("en"));
+    ASSERT_NE(english, nullptr);
+    EXPECT_FALSE(english->isChecked());
+
+    english->trigger();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    EXPECT_EQ(appliedLanguage(), InterfaceLanguage::English);
+    EXPECT_EQ(tool.page->basicSettingTab()->projectExportButton()->text(), QStringLiteral("Export Project"));
+    EXPECT_EQ(tool.store.get(QString::fromLatin1(kLanguageKey)), QStringLiteral("en"));
+    // The next start reads it back.
+    host::KeyValueStore again(tool.profile.path());
+    EXPECT_EQ(LanguageChoice(again).stored(), InterfaceLanguage::English);
+
+    std::unique_ptr<QMenu> next(tool.actions.contextMenu(tool.page));
+    EXPECT_TRUE(next->findChild<QAction*>(QStringLiteral("en"))->isChecked());
+    next->findChild<QAction*>(QStringLiteral("zh"))->trigger();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    EXPECT_EQ(tool.page->basicSettingTab()->projectExportButton()->text(), QStringLiteral("导出工程代码"));
+    EXPECT_EQ(tool.store.get(QString::fromLatin1(kLanguageKey)), QStringLiteral("zh"));
+}
+
+// Qt's own texts (the line edits' menus, the dialogs' standard buttons) are Chinese in Chinese.
+TEST_F(LanguageTest, QtsOwnTextsFollowTheLanguage)
+{
+    QLineEdit line;
+    const auto firstEntry = [&line] {
+        std::unique_ptr<QMenu> menu(line.createStandardContextMenu());
+        return menu->actions().first()->text();
+    };
+    TestWindow::switchTo(InterfaceLanguage::Chinese);
+    EXPECT_TRUE(hasChinese(firstEntry())) << firstEntry().toStdString();
+    EXPECT_TRUE(hasChinese(QCoreApplication::translate("QPlatformTheme", "Cancel")));
+    TestWindow::switchTo(InterfaceLanguage::English);
+    EXPECT_TRUE(firstEntry().startsWith(QStringLiteral("&Undo"))) << firstEntry().toStdString();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+}
+
+struct Message {
+    QString context;
+    QString source;
+    QString translation;
+    bool finished = false;
+};
+
+QList<Message> messagesOf(const QString& tsPath)
+{
+    QFile file(tsPath);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << tsPath.toStdString();
+    QXmlStreamReader xml(&file);
+    QList<Message> messages;
+    QString context;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("message")) {
+            messages << Message {context, {}, {}, false};
+        } else if (xml.name() == QLatin1String("source") && !messages.isEmpty()) {
+            messages.last().source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation") && !messages.isEmpty()) {
+            messages.last().finished = xml.attributes().value(QLatin1String("type")).isEmpty();
+            messages.last().translation = xml.readElementText();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return messages;
+}
+
+QStringList placeholdersOf(const QString& text)
+{
+    QStringList found;
+    static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+    for (auto it = placeholder.globalMatch(text); it.hasNext();)
+        found << it.next().captured();
+    found.sort();
+    return found;
+}
+
+TEST(TranslationFile, EveryTextOfTheSourcesHasAFinishedEnglishTranslation)
+{
+    // The file in the tree, brought up to date from the sources as `update_translations` does.
+    QTemporaryDir scratch;
+    const QString ts = QDir(scratch.path()).filePath(QStringLiteral("zr540_en.ts"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZR_TRANSLATION_FILE), ts));
+    QFile::setPermissions(ts, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QProcess lupdate;
+    lupdate.start(QStringLiteral(ZR_LUPDATE),
+                  {QStringLiteral("-no-obsolete"), QStringLiteral("-locations"), QStringLiteral("none"),
+                   QStringLiteral(ZR_SOURCE_DIR "/ui"), QStringLiteral(ZR_SOURCE_DIR "/host/appidentity.h"),
+                   QStringLiteral("-ts"), ts});
+    ASSERT_TRUE(lupdate.waitForFinished(120000));
+    ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
+
+    const QList<Message> messages = messagesOf(ts);
+    EXPECT_GT(messages.size(), 40);
+    QStringList unfinished;
+    for (const Message& m : messages) {
+        if (!m.finished || m.translation.isEmpty())
+            unfinished << m.context + QStringLiteral(": ") + m.source;
+        else if (placeholdersOf(m.translation) != placeholdersOf(m.source))
+            unfinished << m.context + QStringLiteral(": ") + m.source + QStringLiteral(" (its placeholders differ)");
+        else if (hasChinese(m.translation))
+            unfinished << m.context + QStringLiteral(": ") + m.source + QStringLiteral(" (still Chinese)");
+    }
+    EXPECT_TRUE(unfinished.isEmpty()) << "without a finished English translation in ui/translations/zr540_en.ts "
+                                         "(run `cmake --build build --target update_translations`, then translate):\n"
+                                      << unfinished.join(u'\n').toStdString();
+}
+
+} // namespace
+} // namespace zr::ui

@@ -1,0 +1,51 @@
+#pragma once
+// The window as the program puts it together, on a temporary profile folder: the store, the
+// page with its flows, the document actions with their context menu, and the language choice
+// kept in the store. Scripted prompts answer nothing; the language goes back to Chinese when
+// the window goes, so that every test starts from the default.
+#include "commandchannel.h"
+#include "documentactions.h"
+#include "documentcontroller.h"
+#include "documentprompts.h"
+#include "filescope.h"
+#include "homepage.h"
+#include "interfacelanguage.h"
+#include "keyvaluestore.h"
+#include "mainwindow.h"
+#include "pageflows.h"
+
+#include <QTemporaryDir>
+
+namespace zr::test {
+
+class SilentPrompts final : public ui::DocumentPrompts {
+public:
+    std::optional<QString> openPath(const QString&) override { return std::nullopt; }
+    std::optional<QString> headerPath(const QString&) override { return std::nullopt; }
+    std::optional<QString> savePath(const QString&) override { return std::nullopt; }
+    ui::UnsavedChoice askUnsaved(const QString&) override { return ui::UnsavedChoice::Cancel; }
+    bool askRestore(const QString&, const QDateTime&) override { return false; }
+};
+
+struct TestWindow {
+    TestWindow();
+    ~TestWindow();
+
+    // Applies `language` as the menu does, and lets every widget hear of it.
+    static void switchTo(ui::InterfaceLanguage language);
+
+    QTemporaryDir profile;
+    host::FileScope scope;
+    host::CommandChannel channel;
+    host::KeyValueStore store {profile.path()};
+    SilentPrompts prompts;
+    config::EditorModel model;
+    service::PageFlows flows {channel, model};
+    service::DocumentController documents {model, store, profile.path()};
+    host::MainWindow window {scope};
+    ui::HomePage* page;
+    ui::LanguageChoice language {store};
+    ui::DocumentActions actions;
+};
+
+} // namespace zr::test
