@@ -135,6 +135,9 @@ MessageNotice::MessageNotice(MessageKind kind, const QString& text, QWidget* win
     window->installEventFilter(this); // follows the window's size
     placeAll(window);
     m_expiry.setSingleShot(true);
+    // A coarse timer may move its end by up to 5 %, and tell that in its remaining time: held
+    // while the pointer rests and started again, the time left could then outgrow the notice's own.
+    m_expiry.setTimerType(Qt::PreciseTimer);
     connect(&m_expiry, &QTimer::timeout, this, &QObject::deleteLater);
     m_expiry.start(messageDurationMs(text));
 }
