@@ -86,8 +86,8 @@ int main(int argc, char** argv)
     language.applyStored();
 
     zr::config::EditorModel model;
-    zr::service::PageFlows flows(services.channel(), model);
-    zr::service::DocumentController documents(model, services.store(), services.profileFolder());
+    zr::flows::PageFlows flows(services.channel(), model);
+    zr::flows::DocumentController documents(model, services.store(), services.profileFolder());
 
     zr::host::MainWindow window(services.fileScope());
     auto* page = new zr::ui::HomePage(model, flows, &window);

@@ -103,7 +103,7 @@ protected:
     }
 
     test::TestHost host;
-    service::HeaderFile file {host.channel()};
+    flows::HeaderFile file {host.channel()};
     QWidget window;
     CodePreview* preview = new CodePreview(file, &window);
     QTemporaryDir scratch;

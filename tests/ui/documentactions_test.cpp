@@ -121,8 +121,8 @@ struct Tool {
     host::KeyValueStore store;
     ScriptedPrompts prompts;
     config::EditorModel model;
-    service::PageFlows flows;
-    service::DocumentController documents;
+    flows::PageFlows flows;
+    flows::DocumentController documents;
     host::MainWindow window {scope};
     HomePage* page;
     DocumentActions actions;
@@ -243,7 +243,7 @@ TEST_F(DocumentActionsTest, AFailingAutosaveIsToldOnce)
     EXPECT_TRUE(notices.front()->text().startsWith(QStringLiteral("自动保存失败:"))) << notices.front()->text().toStdString();
 
     tool.setChannel(2431); // fails again a second later, within the notice's 3 seconds
-    QTest::qWait(static_cast<int>(service::DocumentController::kAutosaveDelayMs * 1.5));
+    QTest::qWait(static_cast<int>(flows::DocumentController::kAutosaveDelayMs * 1.5));
     EXPECT_EQ(MessageNotice::noticesOf(&tool.window).size(), 1);
 
     ASSERT_TRUE(QFile::remove(profile()));
@@ -746,7 +746,7 @@ TEST_F(DocumentActionsTest, TheSingleAutosaveOfAnEarlierVersionIsOffered)
     ASSERT_TRUE(QFile::copy(path, QDir(profile()).filePath(QStringLiteral("autosave.zr540"))));
     {
         host::KeyValueStore store(profile());
-        ASSERT_TRUE(store.set(QString::fromLatin1(service::kAutosaveDocumentKey), path));
+        ASSERT_TRUE(store.set(QString::fromLatin1(flows::kAutosaveDocumentKey), path));
     }
     Tool tool(profile());
     tool.prompts.restore = true;
@@ -755,7 +755,7 @@ TEST_F(DocumentActionsTest, TheSingleAutosaveOfAnEarlierVersionIsOffered)
     EXPECT_EQ(tool.record().number(config::key::channel), 2466);
     EXPECT_EQ(tool.window.windowTitle(), QStringLiteral("older.zr540* - ") + kTitle);
     EXPECT_EQ(autosavesInProfile(), QStringList {QFileInfo(tool.documents.autosavePath()).fileName()});
-    EXPECT_EQ(tool.store.get(QString::fromLatin1(service::kAutosaveDocumentKey)).value_or(QStringLiteral("unset")), QString());
+    EXPECT_EQ(tool.store.get(QString::fromLatin1(flows::kAutosaveDocumentKey)).value_or(QStringLiteral("unset")), QString());
 }
 
 } // namespace

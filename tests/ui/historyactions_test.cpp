@@ -104,8 +104,8 @@ struct Tool {
     host::KeyValueStore store;
     SavingPrompts prompts;
     config::EditorModel model;
-    service::PageFlows flows;
-    service::DocumentController documents;
+    flows::PageFlows flows;
+    flows::DocumentController documents;
     host::MainWindow window {scope};
     HomePage* page;
     DocumentActions actions;

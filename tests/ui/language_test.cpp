@@ -134,12 +134,12 @@ QStringList dialogTexts(const std::function<void()>& ask)
 QStringList noticeTexts()
 {
     QStringList texts;
-    using What = service::Notice::What;
+    using What = flows::Notice::What;
     for (const What what : {What::NothingToExport, What::HeaderExportFailed, What::HeaderReadFailed,
                             What::HeaderSaveFailed, What::ProjectRequestFailed, What::ProjectExportCancelled,
                             What::ProjectWriteFailed, What::ProjectArchiveWritten, What::ProjectUnpackFailed,
                             What::ProjectExported}) {
-        service::Notice notice;
+        flows::Notice notice;
         notice.what = what;
         notice.detail = QStringLiteral("HTTP 400: txLen: has no value");
         notice.unansweredService = QStringLiteral("http://127.0.0.1:8081/zr540/");

@@ -70,7 +70,7 @@ QIcon copyIcon()
 
 } // namespace
 
-CodePreview::CodePreview(service::HeaderFile& file, QWidget* parent)
+CodePreview::CodePreview(flows::HeaderFile& file, QWidget* parent)
     : QWidget(parent)
     , m_file(file)
     , m_code(new QPlainTextEdit(this))
@@ -169,9 +169,9 @@ CodePreview::CodePreview(service::HeaderFile& file, QWidget* parent)
     connect(back, &QToolButton::clicked, this, &CodePreview::closed);
     connect(m_copy, &QToolButton::clicked, this, &CodePreview::copy);
     connect(m_save, &QPushButton::clicked, this, [this] { m_file.save(lineFeedText()); });
-    connect(&m_file, &service::HeaderFile::textRead, this, &CodePreview::setText);
-    connect(&m_file, &service::HeaderFile::notice, this,
-            [this](const service::Notice& notice) { tellNotice(window(), notice); });
+    connect(&m_file, &flows::HeaderFile::textRead, this, &CodePreview::setText);
+    connect(&m_file, &flows::HeaderFile::notice, this,
+            [this](const flows::Notice& notice) { tellNotice(window(), notice); });
 }
 
 void CodePreview::open()

@@ -10,7 +10,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
-namespace zr::service {
+namespace zr::flows {
 class HeaderFile;
 }
 
@@ -21,7 +21,7 @@ class CppHighlighter;
 class CodePreview final : public QWidget {
     Q_OBJECT
 public:
-    explicit CodePreview(service::HeaderFile& file, QWidget* parent = nullptr);
+    explicit CodePreview(flows::HeaderFile& file, QWidget* parent = nullptr);
 
     // Logs "show code" and reads the stored text into the code block.
     void open();
@@ -64,7 +64,7 @@ private:
     // The texts that follow the interface language.
     void retranslate();
 
-    service::HeaderFile& m_file;
+    flows::HeaderFile& m_file;
     QString m_text;
     // The code block holds a prepared text that no opening has read yet.
     bool m_prepared = false;

@@ -12,9 +12,9 @@ QString Notices::serviceUnreachableNote(const QString& baseUrl)
 }
 
 // The messages are translated; the log tags are the developer log's and stay as they are.
-NoticeWords Notices::wordsOf(const service::Notice& notice)
+NoticeWords Notices::wordsOf(const flows::Notice& notice)
 {
-    using What = service::Notice::What;
+    using What = flows::Notice::What;
     // The reason as the user reads it: the detail, and how to start a service that gave no answer.
     const QString reason = notice.unansweredService.isEmpty()
                                ? notice.detail
@@ -46,7 +46,7 @@ NoticeWords Notices::wordsOf(const service::Notice& notice)
     return {MessageKind::Error, reason, {}, {}};
 }
 
-NoticeWords logNotice(const service::Notice& notice)
+NoticeWords logNotice(const flows::Notice& notice)
 {
     NoticeWords words = Notices::wordsOf(notice);
     if (words.logTag.isEmpty())
@@ -65,7 +65,7 @@ NoticeWords logNotice(const service::Notice& notice)
     return words;
 }
 
-void tellNotice(QWidget* parent, const service::Notice& notice)
+void tellNotice(QWidget* parent, const flows::Notice& notice)
 {
     const NoticeWords words = logNotice(notice);
     if (words.kind)

@@ -23,14 +23,14 @@ struct NoticeWords {
 class Notices final {
     Q_DECLARE_TR_FUNCTIONS(Notices)
 public:
-    static NoticeWords wordsOf(const service::Notice& notice);
+    static NoticeWords wordsOf(const flows::Notice& notice);
     // What follows the reason when the generation service at `baseUrl` gave no answer at all.
     static QString serviceUnreachableNote(const QString& baseUrl);
 };
 
 // Writes the notice's log line and returns its words.
-NoticeWords logNotice(const service::Notice& notice);
+NoticeWords logNotice(const flows::Notice& notice);
 // Logs the notice and shows its message over the window that holds `parent`.
-void tellNotice(QWidget* parent, const service::Notice& notice);
+void tellNotice(QWidget* parent, const flows::Notice& notice);
 
 } // namespace zr::ui

@@ -56,7 +56,7 @@ QAction* makeAction(const QString& text, const QString& tip, DocumentIcon icon, 
 
 } // namespace
 
-DocumentActions::DocumentActions(HomePage& page, service::DocumentController& documents, host::MainWindow& window,
+DocumentActions::DocumentActions(HomePage& page, flows::DocumentController& documents, host::MainWindow& window,
                                  DocumentPrompts& prompts)
     : QObject(&page)
     , m_page(page)
@@ -89,12 +89,12 @@ DocumentActions::DocumentActions(HomePage& page, service::DocumentController& do
         menu->popup(table->viewport()->mapToGlobal(at));
     });
 
-    connect(&documents, &service::DocumentController::stateChanged, this, &DocumentActions::showTitle);
-    connect(&documents, &service::DocumentController::autosaveFailed, this, [this](const QString& error) {
+    connect(&documents, &flows::DocumentController::stateChanged, this, &DocumentActions::showTitle);
+    connect(&documents, &flows::DocumentController::autosaveFailed, this, [this](const QString& error) {
         showMessage(&m_page, MessageKind::Error, tr("自动保存失败:") + error);
     });
     connect(&window, &host::MainWindow::filesDropped, this, &DocumentActions::onFilesDropped);
-    connect(page.configList(), &ConfigListView::rowApplied, &documents, &service::DocumentController::presetApplied);
+    connect(page.configList(), &ConfigListView::rowApplied, &documents, &flows::DocumentController::presetApplied);
     window.setCloseGuard([this] {
         if (!mayDiscardEdits())
             return false;
@@ -338,7 +338,7 @@ bool DocumentActions::saveAs()
 
 void DocumentActions::offerRecovery()
 {
-    for (service::AutosaveFile& left : m_documents.leftAutosaves()) {
+    for (flows::AutosaveFile& left : m_documents.leftAutosaves()) {
         const QString fileName = QFileInfo(m_documents.documentOf(left)).fileName();
         if (!m_prompts.askRestore(fileName, left.written())) {
             m_documents.discard(left);

@@ -16,7 +16,7 @@ class QWidget;
 namespace zr::host {
 class MainWindow;
 }
-namespace zr::service {
+namespace zr::flows {
 class DocumentController;
 }
 
@@ -29,7 +29,7 @@ class LanguageChoice;
 class DocumentActions final : public QObject {
     Q_OBJECT
 public:
-    DocumentActions(HomePage& page, service::DocumentController& documents, host::MainWindow& window,
+    DocumentActions(HomePage& page, flows::DocumentController& documents, host::MainWindow& window,
                     DocumentPrompts& prompts);
 
     // Asks for a file and opens it, after the guard.
@@ -88,7 +88,7 @@ private:
     void retranslate();
 
     HomePage& m_page;
-    service::DocumentController& m_documents;
+    flows::DocumentController& m_documents;
     host::MainWindow& m_window;
     DocumentPrompts& m_prompts;
     QAction* m_open;

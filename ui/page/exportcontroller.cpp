@@ -8,21 +8,21 @@
 
 namespace zr::ui {
 
-ExportController::ExportController(service::PageFlows& flows, BasicSettingTab& buttons, HomePage& page)
+ExportController::ExportController(flows::PageFlows& flows, BasicSettingTab& buttons, HomePage& page)
     : QObject(&page), m_buttons(buttons), m_page(page), m_flows(flows)
 {
-    service::HeaderExport* header = &flows.headerExport;
-    service::ProjectExport* project = &flows.projectExport;
-    connect(header, &service::HeaderExport::busyChanged, this,
+    flows::HeaderExport* header = &flows.headerExport;
+    flows::ProjectExport* project = &flows.projectExport;
+    connect(header, &flows::HeaderExport::busyChanged, this,
             [this](bool busy) { m_buttons.setHeaderExportBusy(busy); });
-    connect(project, &service::ProjectExport::busyChanged, this,
+    connect(project, &flows::ProjectExport::busyChanged, this,
             [this](bool busy) { m_buttons.setProjectExportBusy(busy); });
-    connect(header, &service::HeaderExport::answered, this,
+    connect(header, &flows::HeaderExport::answered, this,
             [this](const QString& text) { m_page.preview()->prepare(text); });
-    connect(header, &service::HeaderExport::previewRequested, this, &ExportController::showPreview);
-    const auto tell = [this](const service::Notice& notice) { tellNotice(&m_page, notice); };
-    connect(header, &service::HeaderExport::notice, this, tell);
-    connect(project, &service::ProjectExport::notice, this, tell);
+    connect(header, &flows::HeaderExport::previewRequested, this, &ExportController::showPreview);
+    const auto tell = [this](const flows::Notice& notice) { tellNotice(&m_page, notice); };
+    connect(header, &flows::HeaderExport::notice, this, tell);
+    connect(project, &flows::ProjectExport::notice, this, tell);
 }
 
 void ExportController::exportHeader()

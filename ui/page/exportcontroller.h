@@ -3,7 +3,7 @@
 // flows' busy flags drive the buttons and their notices become the page's messages.
 #include <QObject>
 
-namespace zr::service {
+namespace zr::flows {
 struct PageFlows;
 }
 
@@ -15,7 +15,7 @@ class HomePage;
 class ExportController final : public QObject {
     Q_OBJECT
 public:
-    ExportController(service::PageFlows& flows, BasicSettingTab& buttons, HomePage& page);
+    ExportController(flows::PageFlows& flows, BasicSettingTab& buttons, HomePage& page);
 
     void exportHeader();
     void exportProject();
@@ -27,7 +27,7 @@ private:
 
     BasicSettingTab& m_buttons;
     HomePage& m_page;
-    service::PageFlows& m_flows;
+    flows::PageFlows& m_flows;
 };
 
 } // namespace zr::ui

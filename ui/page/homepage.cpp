@@ -44,7 +44,7 @@ QWidget* pageStackOf(QTabWidget* tabs)
 
 } // namespace
 
-HomePage::HomePage(config::EditorModel& model, service::PageFlows& flows, QWidget* parent)
+HomePage::HomePage(config::EditorModel& model, flows::PageFlows& flows, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_flows(flows)

@@ -12,7 +12,7 @@
 class QLabel;
 class QTabWidget;
 
-namespace zr::service {
+namespace zr::flows {
 struct PageFlows;
 }
 
@@ -28,7 +28,7 @@ class RegistersTab;
 class HomePage final : public QWidget {
     Q_OBJECT
 public:
-    HomePage(config::EditorModel& model, service::PageFlows& flows, QWidget* parent = nullptr);
+    HomePage(config::EditorModel& model, flows::PageFlows& flows, QWidget* parent = nullptr);
     ~HomePage() override;
 
     // Right after the page is shown: fills the list and applies its first row.
@@ -81,7 +81,7 @@ private:
     QList<QWidget*> readingOrder() const;
 
     config::EditorModel& m_model;
-    service::PageFlows& m_flows;
+    flows::PageFlows& m_flows;
     // The model reaches the address editor and the frame diagram through the page until the
     // page goes (see the destructor).
     DeferredAddressEditor m_addressEditor;

@@ -23,7 +23,7 @@ struct TestPage {
     ::testing::AssertionResult showAndStart(bool active = false);
 
     config::EditorModel model;
-    service::PageFlows flows;
+    flows::PageFlows flows;
     ui::HomePage page;
 };
 

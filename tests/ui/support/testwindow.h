@@ -40,8 +40,8 @@ struct TestWindow {
     host::KeyValueStore store {profile.path()};
     SilentPrompts prompts;
     config::EditorModel model;
-    service::PageFlows flows {channel, model};
-    service::DocumentController documents {model, store, profile.path()};
+    flows::PageFlows flows {channel, model};
+    flows::DocumentController documents {model, store, profile.path()};
     host::MainWindow window {scope};
     ui::HomePage* page;
     ui::LanguageChoice language {store};

@@ -1,0 +1,111 @@
+#include "generationclient.h"
+
+#include "endpoints.h"
+#include "rejectionreason.h"
+
+#include <QPointer>
+
+namespace zr::flows {
+
+namespace {
+
+// Every failure that is no HTTP status means the service gave no answer, but for a URL
+// outside the HTTP scope, which never went on the network.
+std::unexpected<ServiceFailure> failureOf(const std::string& error)
+{
+    return std::unexpected(ServiceFailure {error, !error.starts_with("url not allowed on the configured scope: ")});
+}
+
+} // namespace
+
+GenerationClient::GenerationClient(host::CommandChannel& channel, QString baseUrl, QObject* parent)
+    : QObject(parent), m_host(channel), m_baseUrl(baseUrl.isEmpty() ? serviceBaseUrl() : std::move(baseUrl))
+{
+}
+
+void GenerationClient::queryHeaderFile(const QByteArray& requestJson, QObject* context,
+                                       std::function<void(const ServiceResult<QString>&)> done)
+{
+    // The header request names its content type itself; the project request leaves it to
+    // the HTTP service. The header comes uncompressed: it is a few kilobytes, and compressing
+    // it takes the service far longer than sending it whole.
+    const QJsonObject headers {{QStringLiteral("content-type"), QStringLiteral("application/json")},
+                               {QStringLiteral("accept-encoding"), QStringLiteral("identity")}};
+    post(kQueryHeaderFile, requestJson, true, headers, context, [done](const zr::Result<host::HttpAnswer>& answer) {
+        if (!answer)
+            done(failureOf(answer.error()));
+        else if (!isSuccessStatus(answer->status))
+            done(std::unexpected(ServiceFailure {rejectionReason(answer->status, answer->text).toStdString()}));
+        else
+            done(answer->text);
+    });
+}
+
+void GenerationClient::downloadKeilProject(const QByteArray& requestJson, QObject* context,
+                                           std::function<void(const ServiceResult<QByteArray>&)> done)
+{
+    post(kDownloadKeilProject, requestJson, false, {}, context, [done](const zr::Result<host::HttpAnswer>& answer) {
+        if (!answer)
+            done(failureOf(answer.error()));
+        else if (!isSuccessStatus(answer->status))
+            done(std::unexpected(ServiceFailure {rejectionReason(answer->status, QString::fromUtf8(answer->bytes)).toStdString()}));
+        else
+            done(answer->bytes);
+    });
+}
+
+void GenerationClient::connectAhead()
+{
+    withClient([this](const zr::Result<int>& client) {
+        if (client)
+            m_host.connectHttp(*client, m_baseUrl, this, [](const zr::Result<void>&) {});
+    });
+}
+
+void GenerationClient::post(const char* endpoint, const QByteArray& requestJson, bool wantsText,
+                            const QJsonObject& headers, QObject* context, Sent sent)
+{
+    host::HttpRequest request;
+    request.url = urlOf(endpoint);
+    request.jsonBody = requestJson;
+    request.headers = headers;
+    request.wantsText = wantsText;
+    request.timeoutMs = kRequestTimeoutMs;
+
+    QPointer<QObject> guard(context);
+    withClient([this, request, guard, sent](const zr::Result<int>& client) mutable {
+        if (!guard)
+            return;
+        if (!client) {
+            sent(std::unexpected(client.error()));
+            return;
+        }
+        request.clientId = *client;
+        m_host.sendHttp(request, guard.data(), sent);
+    });
+}
+
+void GenerationClient::withClient(std::function<void(const zr::Result<int>&)> ready)
+{
+    if (m_clientId) {
+        ready(*m_clientId);
+        return;
+    }
+    // Requests made while the client is being created wait for it, so that the run keeps
+    // exactly one client.
+    m_waiting.push_back(std::move(ready));
+    if (m_creating)
+        return;
+    m_creating = true;
+    m_host.createHttpClient(this, [this](const zr::Result<int>& client) {
+        m_creating = false;
+        if (client)
+            m_clientId = *client;
+        // A failed creation is tried again by the next request.
+        auto waiting = std::exchange(m_waiting, {});
+        for (auto& next : waiting)
+            next(client);
+    });
+}
+
+} // namespace zr::flows

@@ -1,0 +1,48 @@
+#include "headerfile.h"
+
+#include "headerexport.h"
+
+namespace zr::flows {
+
+HeaderFile::HeaderFile(host::CommandChannel& channel, QObject* parent) : QObject(parent), m_host(channel)
+{
+}
+
+void HeaderFile::read()
+{
+    const quint64 read = ++m_reads;
+    m_host.getItem(QString::fromLatin1(kHeaderFileKey), this,
+                   [this, read](const zr::Result<std::optional<QString>>& stored) {
+                       if (read != m_reads)
+                           return;
+                       if (!stored) {
+                           emit notice({Notice::What::HeaderReadFailed, QString::fromStdString(stored.error()), {}});
+                           emit textRead({});
+                           return;
+                       }
+                       emit textRead(stored->value_or(QString()));
+                   });
+}
+
+void HeaderFile::save(const QString& text)
+{
+    const QByteArray contents = text.toUtf8();
+    const auto failed = [this](const std::string& error) {
+        emit notice({Notice::What::HeaderSaveFailed, QString::fromStdString(error), {}});
+    };
+    m_host.chooseSaveFile(QString::fromLatin1(kSavedHeaderName), this,
+                          [this, contents, failed](const zr::Result<std::optional<QString>>& picked) {
+                              if (!picked) {
+                                  failed(picked.error());
+                                  return;
+                              }
+                              if (!picked->has_value())
+                                  return;
+                              m_host.writeFile(**picked, contents, this, [failed](const zr::Result<void>& written) {
+                                  if (!written)
+                                      failed(written.error());
+                              });
+                          });
+}
+
+} // namespace zr::flows

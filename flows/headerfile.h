@@ -1,0 +1,35 @@
+#pragma once
+// The stored header as the preview uses it: reading the text that the last header export
+// kept under `headerFile`, and saving a text as "easy_reg.h" where the user chooses. Every
+// failure is shown; a cancelled save and a saved file earn no message.
+#include "hostcalls.h"
+#include "notice.h"
+
+#include <QObject>
+#include <QString>
+
+namespace zr::flows {
+
+inline constexpr char kSavedHeaderName[] = "easy_reg.h";
+
+class HeaderFile final : public QObject {
+    Q_OBJECT
+public:
+    explicit HeaderFile(host::CommandChannel& channel, QObject* parent = nullptr);
+
+    // Answers with `textRead`; a read overtaken by a newer one is dropped.
+    void read();
+    // The text is written as UTF-8 without a byte-order mark.
+    void save(const QString& text);
+
+signals:
+    // The stored text, empty when there is none or it cannot be read.
+    void textRead(const QString& text);
+    void notice(const zr::flows::Notice& notice);
+
+private:
+    host::HostCalls m_host;
+    quint64 m_reads = 0;
+};
+
+} // namespace zr::flows

@@ -1,0 +1,10 @@
+#include "endpoints.h"
+
+namespace zr::flows {
+
+QString serviceBaseUrl()
+{
+    return QStringLiteral(ZR_SERVICE_BASE_URL);
+}
+
+} // namespace zr::flows

@@ -1,0 +1,30 @@
+#pragma once
+// The flows the page works with, made together on one command channel: the client of the
+// generation service, the two exports that share it, and the stored header the preview reads
+// and saves. The program's entry owns them, so they outlive the page that uses them.
+#include "generationclient.h"
+#include "headerexport.h"
+#include "headerfile.h"
+#include "projectexport.h"
+
+#include <QString>
+
+namespace zr::flows {
+
+struct PageFlows final {
+    // An empty `serviceBaseUrl` is the generation service the program was built for.
+    PageFlows(host::CommandChannel& channel, config::EditorModel& model, const QString& serviceBaseUrl = {})
+        : client(channel, serviceBaseUrl), headerExport(channel, model, client), projectExport(channel, model, client),
+          headerFile(channel)
+    {
+    }
+    PageFlows(const PageFlows&) = delete;
+    PageFlows& operator=(const PageFlows&) = delete;
+
+    GenerationClient client;
+    HeaderExport headerExport;
+    ProjectExport projectExport;
+    HeaderFile headerFile;
+};
+
+} // namespace zr::flows
