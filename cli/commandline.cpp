@@ -1,10 +1,10 @@
-#include "commandline.h"
+#include "cli/commandline.h"
 
-#include "commands.h"
-#include "exitstatus.h"
-#include "headercommands.h"
-#include "presetchoice.h"
-#include "utf8.h"
+#include "cli/commands.h"
+#include "cli/exitstatus.h"
+#include "cli/headercommands.h"
+#include "cli/presetchoice.h"
+#include "base/utf8.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>

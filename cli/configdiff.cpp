@@ -1,10 +1,10 @@
-#include "configdiff.h"
+#include "cli/configdiff.h"
 
-#include "fieldtable.h"
-#include "fieldtext.h"
-#include "generationrequest.h"
-#include "registervalues.h"
-#include "requestparser.h"
+#include "config/fieldtable.h"
+#include "config/fieldtext.h"
+#include "config/generationrequest.h"
+#include "generator/registervalues.h"
+#include "generator/requestparser.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>

@@ -2,8 +2,8 @@
 // `zr540 diff`: two configurations compared field by field, each as it is. Each difference
 // names the field's caption, shows both values as the form shows them, and lists the
 // registers and their bit fields that change because of that field alone.
-#include "configfile.h"
-#include "exitstatus.h"
+#include "config/configfile.h"
+#include "cli/exitstatus.h"
 
 #include <nlohmann/json.hpp>
 #include <string>

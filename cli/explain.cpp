@@ -1,10 +1,10 @@
-#include "explain.h"
+#include "cli/explain.h"
 
-#include "generationrequest.h"
-#include "linkfigures.h"
-#include "modenotes.h"
-#include "registervalues.h"
-#include "requestparser.h"
+#include "config/generationrequest.h"
+#include "config/linkfigures.h"
+#include "cli/modenotes.h"
+#include "generator/registervalues.h"
+#include "generator/requestparser.h"
 
 #include <fmt/format.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // `zr540 explain`: a configuration's registers with every bit field decoded and the link
 // figures, as text or JSON, with the notes on fields that take no effect in its mode.
-#include "configfile.h"
-#include "exitstatus.h"
+#include "config/configfile.h"
+#include "cli/exitstatus.h"
 
 #include <nlohmann/json.hpp>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 // The input files of zr540's subcommands, read whole.
-#include "commands.h"
-#include "configfile.h"
-#include "exitstatus.h"
+#include "cli/commands.h"
+#include "config/configfile.h"
+#include "cli/exitstatus.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "generation.h"
+#include "cli/generation.h"
 
-#include "headerwriter.h"
-#include "projectarchive.h"
-#include "requestparser.h"
-#include "serviceclient.h"
+#include "generator/headerwriter.h"
+#include "generator/projectarchive.h"
+#include "generator/requestparser.h"
+#include "cli/serviceclient.h"
 
 #include <fmt/format.h>
 

@@ -2,7 +2,7 @@
 // The two generations for one request body: in this process through the generator, so that
 // zr540 works offline, or at a generation service when a base URL is given. Either way the
 // bytes are those the service answers for the same body.
-#include "exitstatus.h"
+#include "cli/exitstatus.h"
 
 #include <string>
 #include <string_view>

@@ -1,13 +1,13 @@
-#include "headercommands.h"
+#include "cli/headercommands.h"
 
-#include "configfile.h"
-#include "exitstatus.h"
-#include "fileinput.h"
-#include "generation.h"
-#include "generationrequest.h"
-#include "headerimport.h"
-#include "namedoutput.h"
-#include "utf8.h"
+#include "config/configfile.h"
+#include "cli/exitstatus.h"
+#include "cli/fileinput.h"
+#include "cli/generation.h"
+#include "config/generationrequest.h"
+#include "generator/headerimport.h"
+#include "cli/namedoutput.h"
+#include "base/utf8.h"
 
 #include <fmt/format.h>
 

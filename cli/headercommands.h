@@ -2,7 +2,7 @@
 // zr540's commands that read a register header: `import`, which turns one back into a
 // configuration file, and `check FILE --header HEADER`, which tells a CI job that a committed
 // header no longer matches its configuration.
-#include "commands.h"
+#include "cli/commands.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "interruptcleanup.h"
+#include "cli/interruptcleanup.h"
 
 #include <array>
 #include <atomic>

@@ -1,7 +1,7 @@
 // zr540: generates the ZR540 register header and Keil project from configuration files,
 // checks and compares them; for firmware builds and CI.
-#include "commandline.h"
-#include "interruptcleanup.h"
+#include "cli/commandline.h"
+#include "cli/interruptcleanup.h"
 
 #include <iostream>
 

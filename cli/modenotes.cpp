@@ -1,8 +1,8 @@
-#include "modenotes.h"
+#include "cli/modenotes.h"
 
-#include "fieldtable.h"
-#include "hexbyte.h"
-#include "optiontables.h"
+#include "config/fieldtable.h"
+#include "config/hexbyte.h"
+#include "config/optiontables.h"
 
 #include <fmt/format.h>
 

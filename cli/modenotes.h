@@ -1,7 +1,7 @@
 #pragma once
 // Fields that a configuration holds but that take no effect in its mode: told by
 // `zr540 explain` and `zr540 check` as notes, never as problems.
-#include "configfile.h"
+#include "config/configfile.h"
 
 #include <string>
 #include <vector>

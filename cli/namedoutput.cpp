@@ -1,7 +1,7 @@
-#include "namedoutput.h"
+#include "cli/namedoutput.h"
 
-#include "interruptcleanup.h"
-#include "utf8.h"
+#include "cli/interruptcleanup.h"
+#include "base/utf8.h"
 
 #include <fmt/format.h>
 

@@ -4,7 +4,7 @@
 // file in the same folder, renamed over the file only when everything was written. A link
 // is followed to the file it names, which is replaced the same way and the link kept. A
 // device, a pipe or a socket is written directly, as a shell's redirection would.
-#include "exitstatus.h"
+#include "cli/exitstatus.h"
 
 #include <filesystem>
 #include <ostream>

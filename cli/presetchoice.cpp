@@ -1,9 +1,9 @@
-#include "presetchoice.h"
+#include "cli/presetchoice.h"
 
-#include "editormodel.h"
-#include "hexbyte.h"
-#include "optiontables.h"
-#include "pipeaddressentry.h"
+#include "config/editormodel.h"
+#include "config/hexbyte.h"
+#include "config/optiontables.h"
+#include "config/pipeaddressentry.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>

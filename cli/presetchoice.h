@@ -3,8 +3,8 @@
 // by name. A name is the row's chip mode, role and work mode as the list shows them,
 // joined by '-' ("K3M-TX-normal"); the role is part of it because rows 1 and 2 (and 3 and
 // 4) share chip and work mode. Case and the separator (' ', '-', '_') do not matter.
-#include "configfile.h"
-#include "exitstatus.h"
+#include "config/configfile.h"
+#include "cli/exitstatus.h"
 
 #include <string>
 #include <string_view>

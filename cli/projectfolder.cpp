@@ -1,9 +1,9 @@
-#include "projectfolder.h"
+#include "cli/projectfolder.h"
 
-#include "interruptcleanup.h"
-#include "namedoutput.h"
-#include "unziparchive.h"
-#include "utf8.h"
+#include "cli/interruptcleanup.h"
+#include "cli/namedoutput.h"
+#include "host/unzip/unziparchive.h"
+#include "base/utf8.h"
 
 #include <fmt/format.h>
 

@@ -4,7 +4,7 @@
 // the same file system), and the files are renamed into place only when all of them are
 // there; a failure while they are moved puts back the ones already moved. Files in DIR that
 // the project does not write stay untouched.
-#include "exitstatus.h"
+#include "cli/exitstatus.h"
 
 #include <filesystem>
 #include <string>

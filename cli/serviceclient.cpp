@@ -1,4 +1,4 @@
-#include "serviceclient.h"
+#include "cli/serviceclient.h"
 
 #include <fmt/format.h>
 #include <httplib.h>

@@ -1,8 +1,8 @@
 #pragma once
 // A generation service reached over HTTP, as the desktop tool reaches it: the compact JSON
 // request is POSTed to the base URL followed directly by the endpoint's name.
-#include "exitstatus.h"
-#include "wireprotocol.h"
+#include "cli/exitstatus.h"
+#include "base/wireprotocol.h"
 
 #include <string>
 #include <string_view>

@@ -4,15 +4,16 @@
 # a small helper library that every test of that folder links. Files listed under
 # FULL_BUILD_ONLY (tests, or support files as "support/x.cpp") need more than the plain
 # build has, such as the codec libraries, HTTP or a tool run by the test; it leaves them out.
-# A test, and the support library, see the internal headers of the layers named in LIBS.
+# A test, and the support library, may include the internal headers of the layers named in
+# LIBS (the test LayerSeams checks it).
 include(GoogleTest)
 
 function(zr_add_test)
   cmake_parse_arguments(ARG "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
-  zr_internal_include_dirs(internal ${ARG_LIBS})
-  target_include_directories(${ARG_NAME} PRIVATE ${internal})
+  target_include_directories(${ARG_NAME} PRIVATE ${ZR_SOURCE_ROOT})
+  zr_add_seam_test_libs(${ARG_LIBS})
   set(env "ZR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
   if(ARG_GUI)
     target_link_libraries(${ARG_NAME} PRIVATE zr_gui_test_main Qt6::Test)
@@ -41,11 +42,10 @@ function(zr_add_test_folder)
   if(support)
     set(support_lib zr_${folder}_test_support)
     add_library(${support_lib} STATIC ${support})
-    target_include_directories(${support_lib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/support)
+    target_include_directories(${support_lib} PUBLIC ${ZR_SOURCE_ROOT})
     target_link_libraries(${support_lib} PUBLIC ${ARG_LIBS} GTest::gtest)
-    # The support headers may include those internal headers, so their users see them too.
-    zr_internal_include_dirs(internal ${ARG_LIBS})
-    target_include_directories(${support_lib} PUBLIC ${internal})
+    file(RELATIVE_PATH folder_path ${ZR_SOURCE_ROOT} ${CMAKE_CURRENT_SOURCE_DIR})
+    zr_register_seam_folder(${folder_path} ${support_lib} "")
   endif()
   set(gui "")
   if(ARG_GUI)

@@ -1,7 +1,7 @@
 #pragma once
 // How the configuration core reaches the multi-pipe address editor, which is a view.
-#include "addresseditorstate.h"
-#include "pipeaddressentry.h"
+#include "config/addresseditorstate.h"
+#include "config/pipeaddressentry.h"
 
 #include <array>
 #include <nlohmann/json.hpp>

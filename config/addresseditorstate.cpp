@@ -1,6 +1,6 @@
-#include "addresseditorstate.h"
+#include "config/addresseditorstate.h"
 
-#include "hexbyte.h"
+#include "config/hexbyte.h"
 
 namespace zr::config {
 

@@ -2,7 +2,7 @@
 // What the multi-pipe address editor holds of its own: the texts of its byte fields and
 // which pipes are selected. A configuration file keeps it as it stands, so that an empty
 // field or a pipe unselected while multi-pipe reception is off come back unchanged.
-#include "pipeaddressentry.h"
+#include "config/pipeaddressentry.h"
 
 #include <array>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "chipconfig.h"
+#include "config/chipconfig.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // The configuration record: a flat set of named fields whose names are the JSON keys
 // of the export. Held as key-value pairs in the field table's key order, so that the record
 // and the request come out the same way every time.
-#include "fieldkey.h"
-#include "fieldtable.h"
+#include "config/fieldkey.h"
+#include "config/fieldtable.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>

@@ -1,10 +1,10 @@
-#include "configfile.h"
+#include "config/configfile.h"
 
-#include "fieldcheck.h"
-#include "fieldtable.h"
-#include "fieldtext.h"
-#include "hexbyte.h"
-#include "utf8.h"
+#include "config/fieldcheck.h"
+#include "config/fieldtable.h"
+#include "config/fieldtext.h"
+#include "config/hexbyte.h"
+#include "base/utf8.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>

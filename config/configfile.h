@@ -7,8 +7,8 @@
 //   "addressEditor": the multi-pipe editor's shared bytes, pipe bytes and selected pipes.
 // Reading checks every field against the field table; the desktop tool and the command-line
 // tool both read and write through here.
-#include "addresseditorstate.h"
-#include "chipconfig.h"
+#include "config/addresseditorstate.h"
+#include "config/chipconfig.h"
 
 #include <expected>
 #include <string>

@@ -1,4 +1,4 @@
-#include "edithistory.h"
+#include "config/edithistory.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 // parameter rules inside the action among them, and the display texts a list row brings),
 // the multi-pipe editor's state when the action changed it, and the list's selected row.
 // Putting a step back writes those values as they were; no rule runs on them again.
-#include "addresseditorstate.h"
-#include "observedconfig.h"
-#include "subscription.h"
+#include "config/addresseditorstate.h"
+#include "config/observedconfig.h"
+#include "config/subscription.h"
 
 #include <cstddef>
 #include <deque>

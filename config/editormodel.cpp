@@ -1,11 +1,11 @@
-#include "editormodel.h"
+#include "config/editormodel.h"
 
-#include "generationrequest.h"
-#include "hexbyte.h"
-#include "parameterrules.h"
-#include "pipeaddressentry.h"
-#include "presets.h"
-#include "timing.h"
+#include "config/generationrequest.h"
+#include "config/hexbyte.h"
+#include "config/internal/parameterrules.h"
+#include "config/pipeaddressentry.h"
+#include "config/internal/presets.h"
+#include "config/internal/timing.h"
 
 namespace zr::config {
 

@@ -3,11 +3,11 @@
 // from the presets, the selected row, the parameter rules and the edit history. The page's
 // widgets show it and hand it the user's actions; it holds every rule and knows nothing of
 // widgets.
-#include "addresseditorport.h"
-#include "chipconfig.h"
-#include "configfile.h"
-#include "edithistory.h"
-#include "observedconfig.h"
+#include "config/addresseditorport.h"
+#include "config/chipconfig.h"
+#include "config/configfile.h"
+#include "config/edithistory.h"
+#include "config/observedconfig.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "fieldcheck.h"
+#include "config/fieldcheck.h"
 
-#include "hexbyte.h"
+#include "config/hexbyte.h"
 
 #include <fmt/format.h>
 

@@ -2,8 +2,8 @@
 // Checks a field's value as a JSON document carries it, against the field table: kind,
 // emptiness, option table, bounds, steps and hex bytes. The service's request parser and
 // the configuration files use it, so both refuse the same values with the same words.
-#include "fieldtable.h"
-#include "result.h"
+#include "config/fieldtable.h"
+#include "base/result.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "fieldconstraints.h"
+#include "config/fieldconstraints.h"
 
 namespace zr::config {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Which fields the form lets the user edit, and the bounds of its number inputs. These
 // follow the record (work mode and chip mode), so they live with the record, not in the views.
-#include "chipconfig.h"
-#include "fieldtable.h"
+#include "config/chipconfig.h"
+#include "config/fieldtable.h"
 
 namespace zr::config {
 

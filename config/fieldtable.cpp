@@ -1,7 +1,7 @@
-#include "fieldtable.h"
+#include "config/fieldtable.h"
 
-#include "hexbyte.h"
-#include "pipeaddressentry.h"
+#include "config/hexbyte.h"
+#include "config/pipeaddressentry.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // The field table: everything the tool knows about each field of the record, written once.
 // The record's defaults and key order, the form's bounds and enable rules, the form grid,
 // the configuration list and the service's request parser all read it.
-#include "fieldkey.h"
-#include "optiontables.h"
+#include "config/fieldkey.h"
+#include "config/optiontables.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>

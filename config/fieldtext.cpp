@@ -1,4 +1,4 @@
-#include "fieldtext.h"
+#include "config/fieldtext.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A field as people see it: its name in a message, and its value as the form shows it.
-#include "fieldtable.h"
+#include "config/fieldtable.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "generationrequest.h"
+#include "config/generationrequest.h"
 
-#include "hexbyte.h"
+#include "config/hexbyte.h"
 
 #include <cmath>
 

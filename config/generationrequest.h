@@ -1,10 +1,10 @@
 #pragma once
 // The `GenerationRequest`: the document both exports post, built from the live record and
 // the multi-pipe editor's pipes 1 to 5.
-#include "chipconfig.h"
-#include "configfile.h"
-#include "observedconfig.h"
-#include "pipeaddressentry.h"
+#include "config/chipconfig.h"
+#include "config/configfile.h"
+#include "config/observedconfig.h"
+#include "config/pipeaddressentry.h"
 
 #include <array>
 #include <string>

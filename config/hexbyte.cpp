@@ -1,4 +1,4 @@
-#include "hexbyte.h"
+#include "config/hexbyte.h"
 
 #include <cctype>
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
-#include "linkfigures.h"
+#include "config/linkfigures.h"
 
-#include "airtime.h"
+#include "config/internal/airtime.h"
 
 namespace zr::config {
 

@@ -2,7 +2,7 @@
 // What the settings mean on air: packet and acknowledgement times, and in enhance mode the
 // worst-case transfer and the payload rates, from the chip's framing as the timing rule
 // models it (internal/airtime.h holds the formulas).
-#include "chipconfig.h"
+#include "config/chipconfig.h"
 
 #include <optional>
 

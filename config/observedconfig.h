@@ -2,8 +2,8 @@
 // The live configuration with change observation. An observer of chosen fields runs
 // once after the action that changed at least one of them has finished, and sees the
 // final values; writing the value a field already holds is no change.
-#include "chipconfig.h"
-#include "subscription.h"
+#include "config/chipconfig.h"
+#include "config/subscription.h"
 
 #include <functional>
 #include <map>

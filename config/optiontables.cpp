@@ -1,4 +1,4 @@
-#include "optiontables.h"
+#include "config/optiontables.h"
 
 namespace zr::config {
 

@@ -1,4 +1,4 @@
-#include "pipeaddressentry.h"
+#include "config/pipeaddressentry.h"
 
 namespace zr::config {
 

@@ -1,4 +1,4 @@
-#include "subscription.h"
+#include "config/subscription.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A subscription to changes of the live record. Its observer runs until the subscription
 // is cancelled or destroyed, whichever comes first; it may outlive the record it watches.
-#include "fieldkey.h"
+#include "config/fieldkey.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "autosavefile.h"
+#include "flows/autosavefile.h"
 
-#include "atomicfile.h"
-#include "flowslog.h"
+#include "host/atomicfile.h"
+#include "flows/internal/flowslog.h"
 
 #include <QDir>
 #include <QFile>

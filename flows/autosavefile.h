@@ -5,7 +5,7 @@
 // closing, and the copy that takes that lock is the only one that offers it. The document the
 // configuration belongs to is noted beside it ("<file>.document"). Earlier versions kept one
 // "autosave.zr540" for all copies; such a file is offered like a left one.
-#include "result.h"
+#include "base/result.h"
 
 #include <QByteArray>
 #include <QDateTime>

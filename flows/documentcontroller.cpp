@@ -1,11 +1,11 @@
-#include "documentcontroller.h"
+#include "flows/documentcontroller.h"
 
-#include "atomicfile.h"
-#include "configfile.h"
-#include "editormodel.h"
-#include "headerimport.h"
-#include "keyvaluestore.h"
-#include "flowslog.h"
+#include "host/atomicfile.h"
+#include "config/configfile.h"
+#include "config/editormodel.h"
+#include "generator/headerimport.h"
+#include "host/keyvaluestore.h"
+#include "flows/internal/flowslog.h"
 
 #include <QDir>
 #include <QFile>

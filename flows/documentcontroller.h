@@ -3,9 +3,9 @@
 // the recent files (kept in the views' persistent store) and this copy's own autosave, which
 // lets a later start restore what a killed or crashed run was editing. Files are written
 // whole and then renamed, so a failed save leaves the old file as it was.
-#include "autosavefile.h"
-#include "result.h"
-#include "subscription.h"
+#include "flows/autosavefile.h"
+#include "base/result.h"
+#include "config/subscription.h"
 
 #include <QObject>
 #include <QString>

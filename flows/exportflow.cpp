@@ -1,7 +1,7 @@
-#include "exportflow.h"
+#include "flows/exportflow.h"
 
-#include "editormodel.h"
-#include "generationclient.h"
+#include "config/editormodel.h"
+#include "flows/generationclient.h"
 
 namespace zr::flows {
 

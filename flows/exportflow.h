@@ -3,8 +3,8 @@
 // the request, the busy flag, dropping the answers of a replaced run, and one failure path
 // that tells what failed with the error. Each export adds only what it does with the
 // service's answer.
-#include "hostcalls.h"
-#include "notice.h"
+#include "host/hostcalls.h"
+#include "flows/notice.h"
 
 #include <QByteArray>
 #include <QObject>

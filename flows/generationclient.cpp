@@ -1,7 +1,7 @@
-#include "generationclient.h"
+#include "flows/generationclient.h"
 
-#include "endpoints.h"
-#include "rejectionreason.h"
+#include "flows/internal/endpoints.h"
+#include "flows/internal/rejectionreason.h"
 
 #include <QPointer>
 

@@ -6,8 +6,8 @@
 // 2xx body is the answer, passed on unchanged. An exchange that fails on the network (the
 // connection refused or cut, no answer in time) adds to the system's reason what to do: the
 // service at the tool's address does not answer, and what starts it.
-#include "hostcalls.h"
-#include "result.h"
+#include "host/hostcalls.h"
+#include "base/result.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,8 +1,8 @@
-#include "headerexport.h"
+#include "flows/headerexport.h"
 
-#include "endpoints.h"
-#include "flowslog.h"
-#include "generationclient.h"
+#include "flows/internal/endpoints.h"
+#include "flows/internal/flowslog.h"
+#include "flows/generationclient.h"
 
 namespace zr::flows {
 

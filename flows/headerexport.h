@@ -3,7 +3,7 @@
 // answer text under `headerFile` in the views' persistent store and asks for the preview.
 // A failure, a rejecting status among them, leaves the preview hidden and the text stored
 // before in place.
-#include "exportflow.h"
+#include "flows/exportflow.h"
 
 namespace zr::flows {
 

@@ -1,6 +1,6 @@
-#include "headerfile.h"
+#include "flows/headerfile.h"
 
-#include "headerexport.h"
+#include "flows/headerexport.h"
 
 namespace zr::flows {
 

@@ -2,8 +2,8 @@
 // The stored header as the preview uses it: reading the text that the last header export
 // kept under `headerFile`, and saving a text as "easy_reg.h" where the user chooses. Every
 // failure is shown; a cancelled save and a saved file earn no message.
-#include "hostcalls.h"
-#include "notice.h"
+#include "host/hostcalls.h"
+#include "flows/notice.h"
 
 #include <QObject>
 #include <QString>

@@ -2,10 +2,10 @@
 // The flows the page works with, made together on one command channel: the client of the
 // generation service, the two exports that share it, and the stored header the preview reads
 // and saves. The program's entry owns them, so they outlive the page that uses them.
-#include "generationclient.h"
-#include "headerexport.h"
-#include "headerfile.h"
-#include "projectexport.h"
+#include "flows/generationclient.h"
+#include "flows/headerexport.h"
+#include "flows/headerfile.h"
+#include "flows/projectexport.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "projectexport.h"
+#include "flows/projectexport.h"
 
-#include "flowslog.h"
-#include "generationclient.h"
-#include "zipcontainer.h"
+#include "flows/internal/flowslog.h"
+#include "flows/generationclient.h"
+#include "flows/internal/zipcontainer.h"
 
 #include <QDir>
 #include <QRandomGenerator>

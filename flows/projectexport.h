@@ -7,7 +7,7 @@
 // user that the folder may hold part of the project. The busy flag covers the request and
 // the folder choice only: it is cleared as soon as the write starts, so a further export may
 // begin while one is still unpacking.
-#include "exportflow.h"
+#include "flows/exportflow.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 // The configuration-file reader on any bytes. A file that opens must be written back to
 // bytes that open again as the same document: what the tool saves, it can read.
-#include "configfile.h"
+#include "config/configfile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Each entry decoder on a raw stream. The first byte picks the method, the second the
 // general-purpose flags (bit 1: an LZMA end marker), the third how the stream is cut into
 // chunks; the rest is the compressed data.
-#include "entrydecoder.h"
+#include "host/unzip/internal/entrydecoder.h"
 
 #include <algorithm>
 #include <array>

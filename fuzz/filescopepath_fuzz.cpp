@@ -2,7 +2,7 @@
 // and nowhere. The input is a path below the scope folder. Whenever the path resolves, the
 // result must be what the system itself makes of the path (when it exists), and hold no
 // link, "." or ".." that the system could still take another way.
-#include "filescopepath.h"
+#include "host/internal/filescopepath.h"
 
 #include <unistd.h>
 

@@ -1,9 +1,9 @@
 // The register-header import on any bytes. A header that imports must write a header that
 // imports again to the same configuration: what the import reads, the tool can write back.
-#include "generationrequest.h"
-#include "headerimport.h"
-#include "headerwriter.h"
-#include "requestparser.h"
+#include "config/generationrequest.h"
+#include "generator/headerimport.h"
+#include "generator/headerwriter.h"
+#include "generator/requestparser.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The generation service's request parser on any body: it answers every body with settings
 // or the problems found, and never throws (the service would answer an escaped exception
 // with a 500).
-#include "requestparser.h"
+#include "generator/requestparser.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Archive extraction into a fresh folder: any bytes as temp.zip. Besides crashes, leaks and
 // hangs, it fails when anything appears next to the output folder, which only a write
 // outside the folder could put there.
-#include "unziparchive.h"
+#include "host/unzip/unziparchive.h"
 
 #include <signal.h>
 #include <sys/resource.h>

@@ -1,15 +1,15 @@
-#include "headerimport.h"
+#include "generator/headerimport.h"
 
-#include "editormodel.h"
-#include "fieldtable.h"
-#include "generationrequest.h"
-#include "headerimportregisters.h"
-#include "headerwriter.h"
-#include "hexbyte.h"
-#include "optiontables.h"
-#include "registermap.h"
-#include "registertable.h"
-#include "requestparser.h"
+#include "config/editormodel.h"
+#include "config/fieldtable.h"
+#include "config/generationrequest.h"
+#include "generator/headerimportregisters.h"
+#include "generator/headerwriter.h"
+#include "config/hexbyte.h"
+#include "config/optiontables.h"
+#include "generator/registermap.h"
+#include "generator/registertable.h"
+#include "generator/requestparser.h"
 
 #include <fmt/format.h>
 

@@ -3,7 +3,7 @@
 // configuration writes. The register values count (`ZR540_VAL_*`, the two address arrays,
 // `ZR540_CFG_*`): they are decoded into the configuration's fields, and what they cannot
 // tell comes from the header's comment block or, without one, from the first preset.
-#include "configfile.h"
+#include "config/configfile.h"
 
 #include <expected>
 #include <string>

@@ -1,6 +1,6 @@
-#include "headerimportregisters.h"
+#include "generator/headerimportregisters.h"
 
-#include "utf8.h"
+#include "base/utf8.h"
 
 #include <fmt/format.h>
 

@@ -4,7 +4,7 @@
 // with the line it stands on. Read as C is read, so that a header edited by hand still
 // reads the same: defines in any order and indentation, other comments, hex in either case
 // or decimal, with or without a `u`/`U`/`L` suffix, CRLF line ends.
-#include "configfile.h"
+#include "config/configfile.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "headerwriter.h"
+#include "generator/headerwriter.h"
 
-#include "optiontables.h"
-#include "registermap.h"
+#include "config/optiontables.h"
+#include "generator/registermap.h"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The register header "easy_reg.h" for one configuration. Byte for byte the same for
 // the same settings (no dates, no counters), so exports can be compared with diff.
-#include "radiosettings.h"
+#include "generator/radiosettings.h"
 
 #include <string>
 

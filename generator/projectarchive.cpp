@@ -1,4 +1,4 @@
-#include "projectarchive.h"
+#include "generator/projectarchive.h"
 
 #include <zip.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Packs files into a ZIP archive in memory. Every entry carries the same fixed time,
 // so the same files always give the same bytes.
-#include "projectfiles.h"
-#include "result.h"
+#include "generator/projectfiles.h"
+#include "base/result.h"
 
 #include <string>
 #include <vector>

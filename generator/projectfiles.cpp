@@ -1,10 +1,10 @@
-#include "projectfiles.h"
+#include "generator/projectfiles.h"
 
-#include "cmakeproject.h"
-#include "driversources.h"
-#include "headerwriter.h"
-#include "keilproject.h"
-#include "mainsource.h"
+#include "generator/internal/cmakeproject.h"
+#include "generator/internal/driversources.h"
+#include "generator/headerwriter.h"
+#include "generator/internal/keilproject.h"
+#include "generator/internal/mainsource.h"
 
 #include <fmt/format.h>
 

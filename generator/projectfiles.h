@@ -2,7 +2,7 @@
 // The files of the demo project for one configuration, in archive order: the Keil
 // project (what the service's downloadKeilProject answers and the desktop tool exports)
 // or the CMake project for arm-none-eabi-gcc. Both hold the same Driver/ and User/ sources.
-#include "radiosettings.h"
+#include "generator/radiosettings.h"
 
 #include <string>
 #include <vector>

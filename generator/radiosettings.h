@@ -1,6 +1,6 @@
 #pragma once
 // A checked configuration: every value the generators read, already inside its range.
-#include "pipeaddressentry.h"
+#include "config/pipeaddressentry.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "registerdoc.h"
+#include "generator/registerdoc.h"
 
-#include "registertable.h"
+#include "generator/registertable.h"
 
 #include <fmt/format.h>
 

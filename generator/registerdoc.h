@@ -2,7 +2,7 @@
 // The two tables of docs/register-map.md, written from the register table, so that the
 // document says what the code does. `zr540-register-doc` rewrites them in place; a test
 // fails while the document and the table differ.
-#include "result.h"
+#include "base/result.h"
 
 #include <string>
 #include <string_view>

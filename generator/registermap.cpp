@@ -1,4 +1,4 @@
-#include "registermap.h"
+#include "generator/registermap.h"
 
 namespace zr::generator {
 

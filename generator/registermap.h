@@ -1,8 +1,8 @@
 #pragma once
 // The values a configuration puts into the ZR540 registers (docs/register-map.md), as the
 // writes the header lists. Both follow the one register table (registertable.h).
-#include "radiosettings.h"
-#include "registertable.h"
+#include "generator/radiosettings.h"
+#include "generator/registertable.h"
 
 #include <array>
 #include <string>

@@ -1,4 +1,4 @@
-#include "registertable.h"
+#include "generator/registertable.h"
 
 #include <algorithm>
 #include <fmt/format.h>

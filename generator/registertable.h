@@ -3,8 +3,8 @@
 // fields with its bits, the configuration fields that feed it and how its value is formed.
 // The register writes (registermap.h), the header, the register view, `zr540 explain` and
 // the two tables of docs/register-map.md all read this one table.
-#include "fieldkey.h"
-#include "radiosettings.h"
+#include "config/fieldkey.h"
+#include "generator/radiosettings.h"
 
 #include <cstdint>
 #include <span>

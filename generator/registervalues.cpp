@@ -1,6 +1,6 @@
-#include "registervalues.h"
+#include "generator/registervalues.h"
 
-#include "fieldtable.h"
+#include "config/fieldtable.h"
 
 #include <fmt/format.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The value of every configured register with its fields decoded: what the register view
 // and `zr540 explain` show, and what `zr540 diff` compares.
-#include "radiosettings.h"
-#include "registertable.h"
+#include "generator/radiosettings.h"
+#include "generator/registertable.h"
 
 #include <cstdint>
 #include <string>

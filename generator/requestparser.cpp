@@ -1,9 +1,9 @@
-#include "requestparser.h"
+#include "generator/requestparser.h"
 
-#include "fieldcheck.h"
-#include "fieldtable.h"
-#include "hexbyte.h"
-#include "pipeaddressentry.h"
+#include "config/fieldcheck.h"
+#include "config/fieldtable.h"
+#include "config/hexbyte.h"
+#include "config/pipeaddressentry.h"
 
 #include <nlohmann/json.hpp>
 

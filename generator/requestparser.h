@@ -1,8 +1,8 @@
 #pragma once
 // Reads a generation request body into checked settings. Every problem found is
 // reported, one line each, naming the field; the first problem stops nothing.
-#include "radiosettings.h"
-#include "result.h"
+#include "generator/radiosettings.h"
+#include "base/result.h"
 
 #include <functional>
 #include <string_view>

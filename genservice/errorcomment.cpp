@@ -1,4 +1,4 @@
-#include "errorcomment.h"
+#include "genservice/errorcomment.h"
 
 namespace zr::genservice {
 

@@ -1,10 +1,10 @@
-#include "genserver.h"
+#include "genservice/genserver.h"
 
-#include "errorcomment.h"
-#include "headerwriter.h"
-#include "projectarchive.h"
-#include "requestparser.h"
-#include "wireprotocol.h"
+#include "genservice/errorcomment.h"
+#include "generator/headerwriter.h"
+#include "generator/projectarchive.h"
+#include "generator/requestparser.h"
+#include "base/wireprotocol.h"
 
 #include <chrono>
 #include <ctime>

@@ -1,8 +1,8 @@
 #pragma once
 // The HTTP front of the service: the two generation endpoints under /zr540/, a "hello"
 // endpoint that does no work (the benchmark's ceiling), one log line per request.
-#include "genserverconnections.h"
-#include "result.h"
+#include "genservice/genserverconnections.h"
+#include "base/result.h"
 
 #include <httplib.h>
 

@@ -1,4 +1,4 @@
-#include "genserverconnections.h"
+#include "genservice/genserverconnections.h"
 
 #include <netdb.h>
 #include <poll.h>

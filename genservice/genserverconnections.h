@@ -4,7 +4,7 @@
 // Every request must arrive whole within a deadline, its head within a number of lines and
 // bytes, and its body within a byte budget: past any of these, reading stops and the
 // connection ends.
-#include "result.h"
+#include "base/result.h"
 
 #include <httplib.h>
 

@@ -1,7 +1,7 @@
 // zr540-gen-service: the tool's generation service, on this machine.
-#include "genserver.h"
-#include "serveroptions.h"
-#include "wireprotocol.h"
+#include "genservice/genserver.h"
+#include "genservice/serveroptions.h"
+#include "base/wireprotocol.h"
 
 #include <csignal>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "serveroptions.h"
+#include "genservice/serveroptions.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
 #pragma once
 // The command line of zr540-gen-service: --address A --port P.
-#include "result.h"
+#include "base/result.h"
 
 #include <span>
 #include <string>

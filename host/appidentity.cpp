@@ -1,4 +1,4 @@
-#include "appidentity.h"
+#include "host/appidentity.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,5 +1,5 @@
-#include "appidentity.h"
-#include "hostservices.h"
+#include "host/appidentity.h"
+#include "host/hostservices.h"
 
 #include <QApplication>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "atomicfile.h"
+#include "host/atomicfile.h"
 
 #include <QSaveFile>
 

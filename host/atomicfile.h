@@ -2,7 +2,7 @@
 // Writing a file whole or not at all: the bytes go to a temporary file beside the target,
 // which replaces the target only when every byte is on disk. A failure (a full disk, a
 // folder that is read-only or gone) leaves the old file as it was.
-#include "result.h"
+#include "base/result.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "commandchannel.h"
+#include "host/commandchannel.h"
 
-#include "hostlog.h"
+#include "host/internal/hostlog.h"
 
 #include <QMetaObject>
 #include <QThreadPool>

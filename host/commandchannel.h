@@ -2,7 +2,7 @@
 // The command channel: the views call host commands and platform services by name, with
 // one JSON object of camelCase arguments, and get exactly one answer later: a JSON result
 // (null when there is none) or an error text.
-#include "result.h"
+#include "base/result.h"
 
 #include <QHash>
 #include <QJsonObject>

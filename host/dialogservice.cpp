@@ -1,4 +1,4 @@
-#include "hostservices.h"
+#include "host/hostservices.h"
 
 #include <QDir>
 #include <QJsonArray>

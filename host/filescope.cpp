@@ -1,6 +1,6 @@
-#include "filescope.h"
+#include "host/filescope.h"
 
-#include "filescopepath.h"
+#include "host/internal/filescopepath.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "hostservices.h"
+#include "host/hostservices.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +8,7 @@
 #ifdef Q_OS_WIN
 #include <QSaveFile>
 #else
-#include "handlefiles.h"
+#include "host/internal/handlefiles.h"
 
 #include <algorithm>
 #include <cerrno>

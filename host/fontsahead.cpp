@@ -1,4 +1,4 @@
-#include "fontsahead.h"
+#include "host/fontsahead.h"
 
 #include <QFontDatabase>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "hostcalls.h"
+#include "host/hostcalls.h"
 
-#include "commandchannel.h"
+#include "host/commandchannel.h"
 
 namespace zr::host {
 

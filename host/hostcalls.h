@@ -3,7 +3,7 @@
 // their argument objects are spelled here once, and the answers come back as values of
 // the kind each call promises. Every `done` runs exactly once on the GUI thread, unless
 // `context` is gone by then.
-#include "result.h"
+#include "base/result.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
-#include "hostservices.h"
+#include "host/hostservices.h"
 
-#include "httpservice.h"
-#include "keyvaluestore.h"
+#include "host/internal/httpservice.h"
+#include "host/keyvaluestore.h"
 
 namespace zr::host {
 

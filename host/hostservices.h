@@ -1,8 +1,8 @@
 #pragma once
 // Everything the shell grants the views, registered on one command channel.
-#include "commandchannel.h"
-#include "dialogprovider.h"
-#include "filescope.h"
+#include "host/commandchannel.h"
+#include "host/dialogprovider.h"
+#include "host/filescope.h"
 
 #include <QString>
 #include <memory>

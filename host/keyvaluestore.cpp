@@ -1,8 +1,8 @@
-#include "keyvaluestore.h"
+#include "host/keyvaluestore.h"
 
-#include "atomicfile.h"
-#include "hostlog.h"
-#include "hostservices.h"
+#include "host/atomicfile.h"
+#include "host/internal/hostlog.h"
+#include "host/hostservices.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -6,7 +6,7 @@
 // A file that cannot be read or is no JSON object (a damaged byte, a cut-off copy) is never
 // written over: it is renamed to "<name>.damaged-<time>" with every key it held, the store
 // starts afresh, and `keptAside` says where it went.
-#include "result.h"
+#include "base/result.h"
 
 #include <QJsonObject>
 #include <QObject>

@@ -1,7 +1,7 @@
-#include "mainwindow.h"
+#include "host/mainwindow.h"
 
-#include "appidentity.h"
-#include "filescope.h"
+#include "host/appidentity.h"
+#include "host/filescope.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "dialogprovider.h"
+#include "host/dialogprovider.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "startarguments.h"
+#include "host/startarguments.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // What the desktop tool's command line asks for: a plain start, a start that opens one named
 // file, or only the usage or the version printed. Qt's own options (geometry, style,
 // platform) are not among them: they would change the window the user gets.
-#include "result.h"
+#include "base/result.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
-#include "hostservices.h"
-#include "unziparchive.h"
+#include "host/hostservices.h"
+#include "host/unzip/unziparchive.h"
 
 #include <iostream>
 

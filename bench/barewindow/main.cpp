@@ -1,7 +1,7 @@
 // The start-up benchmark's peer: a bare Qt window with the tool's title and size, and the
 // same paint probe. Whatever the tool takes beyond this is the tool's own start-up cost.
-#include "appidentity.h"
-#include "paintprobe.h"
+#include "host/appidentity.h"
+#include "host/paintprobe.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,9 +1,9 @@
 // The start-up benchmark's second reference: the bare window with two lines of text in the
 // tool's document font, one regular and one bold, Latin and Chinese. What it takes beyond the
 // bare window is what drawing the page's fonts costs by itself, before any control of the tool.
-#include "appidentity.h"
-#include "documentfont.h"
-#include "paintprobe.h"
+#include "host/appidentity.h"
+#include "ui/theme/documentfont.h"
+#include "host/paintprobe.h"
 
 #include <QApplication>
 #include <QLabel>

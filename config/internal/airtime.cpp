@@ -1,4 +1,4 @@
-#include "airtime.h"
+#include "config/internal/airtime.h"
 
 namespace zr::config {
 

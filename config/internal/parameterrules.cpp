@@ -1,4 +1,4 @@
-#include "parameterrules.h"
+#include "config/internal/parameterrules.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The rules that keep the work-mode-dependent fields together, and the auto-delay check.
-#include "observedconfig.h"
+#include "config/observedconfig.h"
 
 #include <array>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "presets.h"
+#include "config/internal/presets.h"
 
-#include "optiontables.h"
+#include "config/optiontables.h"
 
 #include <array>
 #include <fmt/format.h>

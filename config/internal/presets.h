@@ -1,6 +1,6 @@
 #pragma once
 // The six built-in radio configurations and the configuration list built from them.
-#include "chipconfig.h"
+#include "config/chipconfig.h"
 
 #include <span>
 #include <string>

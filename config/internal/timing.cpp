@@ -1,6 +1,6 @@
-#include "timing.h"
+#include "config/internal/timing.h"
 
-#include "airtime.h"
+#include "config/internal/airtime.h"
 
 #include <cmath>
 

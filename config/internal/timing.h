@@ -1,8 +1,8 @@
 #pragma once
 // The enhance-mode handshake times: the transmitter's receive timeout and the receiver's
 // turnaround delay, derived from the packet and bus parameters.
-#include "chipconfig.h"
-#include "observedconfig.h"
+#include "config/chipconfig.h"
+#include "config/observedconfig.h"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "endpoints.h"
+#include "flows/internal/endpoints.h"
 
 namespace zr::flows {
 

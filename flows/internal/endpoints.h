@@ -1,7 +1,7 @@
 #pragma once
 // Where the generation service is: a base URL fixed when the program is built, followed
 // directly by the endpoint's name.
-#include "wireprotocol.h"
+#include "base/wireprotocol.h"
 
 #include <QString>
 

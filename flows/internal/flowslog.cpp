@@ -1,4 +1,4 @@
-#include "flowslog.h"
+#include "flows/internal/flowslog.h"
 
 namespace zr::flows {
 

@@ -1,4 +1,4 @@
-#include "rejectionreason.h"
+#include "flows/internal/rejectionreason.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "zipcontainer.h"
+#include "flows/internal/zipcontainer.h"
 
 #include <zip.h>
 

@@ -2,7 +2,7 @@
 // Whether the service's project answer is a ZIP archive at all, checked before the user is
 // asked for a folder: it must start with a ZIP signature and its container (the end record
 // and the central directory) must open. The entries themselves are read only by `unzip`.
-#include "result.h"
+#include "base/result.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "cmakeproject.h"
+#include "generator/internal/cmakeproject.h"
 
 namespace zr::generator {
 

@@ -1,4 +1,4 @@
-#include "driversources.h"
+#include "generator/internal/driversources.h"
 
 namespace zr::generator {
 

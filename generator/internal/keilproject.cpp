@@ -1,4 +1,4 @@
-#include "keilproject.h"
+#include "generator/internal/keilproject.h"
 
 #include <utility>
 #include <vector>

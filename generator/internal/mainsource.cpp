@@ -1,6 +1,6 @@
-#include "mainsource.h"
+#include "generator/internal/mainsource.h"
 
-#include "optiontables.h"
+#include "config/optiontables.h"
 
 #include <fmt/format.h>
 

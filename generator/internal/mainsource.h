@@ -1,6 +1,6 @@
 #pragma once
 // main.c of the project: the loop of the configured role and work mode.
-#include "radiosettings.h"
+#include "generator/radiosettings.h"
 
 #include <string>
 

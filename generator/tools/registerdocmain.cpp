@@ -1,7 +1,7 @@
 // zr540-register-doc FILE: writes the two tables of the register map document (normally
 // docs/register-map.md) afresh from the register table. Exit 0 when the file now matches
 // the table, 1 on a missing marker or a file that cannot be read or written.
-#include "registerdoc.h"
+#include "generator/registerdoc.h"
 
 #include <cstdio>
 #include <fstream>

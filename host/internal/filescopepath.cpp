@@ -1,4 +1,4 @@
-#include "filescopepath.h"
+#include "host/internal/filescopepath.h"
 
 #include <system_error>
 

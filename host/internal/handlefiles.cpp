@@ -1,4 +1,4 @@
-#include "handlefiles.h"
+#include "host/internal/handlefiles.h"
 
 #ifndef _WIN32
 

@@ -1,4 +1,4 @@
-#include "hostlog.h"
+#include "host/internal/hostlog.h"
 
 namespace zr::host {
 

@@ -1,6 +1,6 @@
-#include "httpservice.h"
+#include "host/internal/httpservice.h"
 
-#include "hostservices.h"
+#include "host/hostservices.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,14 +1,14 @@
-#include "unziparchive.h"
+#include "host/unzip/unziparchive.h"
 
-#include "centraldirectory.h"
-#include "chunkstream.h"
-#include "displaytext.h"
-#include "entrycrc.h"
-#include "entrydecoder.h"
-#include "entrynamecheck.h"
-#include "outputfile.h"
-#include "outputtree.h"
-#include "utf8path.h"
+#include "host/unzip/internal/centraldirectory.h"
+#include "host/unzip/internal/chunkstream.h"
+#include "host/unzip/internal/displaytext.h"
+#include "host/unzip/internal/entrycrc.h"
+#include "host/unzip/internal/entrydecoder.h"
+#include "host/unzip/internal/entrynamecheck.h"
+#include "host/unzip/internal/outputfile.h"
+#include "host/unzip/internal/outputtree.h"
+#include "host/unzip/internal/utf8path.h"
 
 #include <zip.h>
 

@@ -1,7 +1,7 @@
 // zr540-unzip ZIP_PATH DIST_PATH: runs the host command "unzip" from a shell. Its output
 // and error lines pass through unchanged; the exit status is 0 when the command answers
 // null and 1 when it answers an error, whose text then ends standard error.
-#include "unziparchive.h"
+#include "host/unzip/unziparchive.h"
 
 #include <iostream>
 

@@ -3,13 +3,13 @@
 // Cortex-M0. Each run is one program holding the drivers of all its configurations; it
 // checks the registers against the header, the order of the writes, a send, a receive
 // and a send the chip does not see acknowledged (tests/chipmodel/model/driverchecks.c).
-#include "ccompiler.h"
-#include "modelprogram.h"
-#include "observedconfig.h"
-#include "optiontables.h"
-#include "randomrequests.h"
-#include "requestparser.h"
-#include "requests.h"
+#include "tests/generator/support/ccompiler.h"
+#include "tests/chipmodel/support/modelprogram.h"
+#include "config/observedconfig.h"
+#include "config/optiontables.h"
+#include "tests/chipmodel/support/randomrequests.h"
+#include "generator/requestparser.h"
+#include "tests/generator/support/requests.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // What zr540 does with input it cannot use: the exit code and the message, one row each,
 // and no output file left behind by a command that failed.
-#include "programs.h"
+#include "tests/cli/support/programs.h"
 
 #include <nlohmann/json.hpp>
 #include <zr/version.h>

@@ -1,6 +1,6 @@
 // `zr540 diff` on two presets: each differing field with its caption, both values as the
 // form shows them, and the header registers that field changes; the same as JSON.
-#include "programs.h"
+#include "tests/cli/support/programs.h"
 
 #include <nlohmann/json.hpp>
 

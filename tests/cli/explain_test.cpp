@@ -1,6 +1,6 @@
 // `zr540 explain` on preset 3 (K3M enhance transmitter): every register with its bit fields
 // and the link figures, as text and as JSON, and the notes `explain` and `check` share.
-#include "programs.h"
+#include "tests/cli/support/programs.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 // zr540 import and zr540 check --header as a CI job runs them: the exit codes, what goes to
 // stderr, and nothing written for a refused header.
-#include "programs.h"
+#include "tests/cli/support/programs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SIGINT and SIGTERM remove the registered temporaries, a folder with everything in it, and
 // then end the program by that signal; what was kept stays. Each case runs in a child
 // process that the signal ends.
-#include "interruptcleanup.h"
-#include "programs.h"
+#include "cli/interruptcleanup.h"
+#include "tests/cli/support/programs.h"
 
 #include <gtest/gtest.h>
 

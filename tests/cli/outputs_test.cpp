@@ -3,7 +3,7 @@
 // "-" (and a link to standard output) is standard output; a project folder over an existing
 // project is all new or all as it was, with the user's own files untouched. No temporary is
 // left in any case.
-#include "programs.h"
+#include "tests/cli/support/programs.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // configuration, byte for byte: generated in-process and with --service against
 // zr540-gen-service on loopback. The configuration `new` writes is the one the desktop
 // tool sends after a click on the row.
-#include "configfile.h"
-#include "generationrequest.h"
-#include "programs.h"
-#include "projectfiles.h"
-#include "requestparser.h"
-#include "requests.h"
+#include "config/configfile.h"
+#include "config/generationrequest.h"
+#include "tests/cli/support/programs.h"
+#include "generator/projectfiles.h"
+#include "generator/requestparser.h"
+#include "tests/generator/support/requests.h"
 
 #include <gtest/gtest.h>
 

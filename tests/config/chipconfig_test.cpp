@@ -1,6 +1,6 @@
-#include "chipconfig.h"
-#include "hexbyte.h"
-#include "optiontables.h"
+#include "config/chipconfig.h"
+#include "config/hexbyte.h"
+#include "config/optiontables.h"
 
 #include <gtest/gtest.h>
 

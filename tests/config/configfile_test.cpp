@@ -1,10 +1,10 @@
 // Configuration files: what is written comes back unchanged, bad files are refused with
 // one clear error and leave the page alone, and a reopened file exports the same request.
-#include "configfile.h"
-#include "editormodel.h"
-#include "fakeaddresseditor.h"
-#include "generationrequest.h"
-#include "presets.h"
+#include "config/configfile.h"
+#include "config/editormodel.h"
+#include "tests/config/support/fakeaddresseditor.h"
+#include "config/generationrequest.h"
+#include "config/internal/presets.h"
 
 #include <gtest/gtest.h>
 

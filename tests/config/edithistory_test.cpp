@@ -1,8 +1,8 @@
 // The edit history of the editor page: every kind of step, undone and redone, gives back the
 // page exactly as it was before and after it; typing is one step; the clean point, the bound,
 // a new history and an export, which is no step.
-#include "editormodel.h"
-#include "fakeaddresseditor.h"
+#include "config/editormodel.h"
+#include "tests/config/support/fakeaddresseditor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "editormodel.h"
-#include "fakeaddresseditor.h"
-#include "parameterrules.h"
+#include "config/editormodel.h"
+#include "tests/config/support/fakeaddresseditor.h"
+#include "config/internal/parameterrules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The field table and what is built on it: the checks a document's value goes through,
 // and a value shown as the form shows it.
-#include "chipconfig.h"
-#include "fieldcheck.h"
-#include "fieldtable.h"
-#include "fieldtext.h"
+#include "config/chipconfig.h"
+#include "config/fieldcheck.h"
+#include "config/fieldtable.h"
+#include "config/fieldtext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "editormodel.h"
-#include "fakeaddresseditor.h"
-#include "generationrequest.h"
+#include "config/editormodel.h"
+#include "tests/config/support/fakeaddresseditor.h"
+#include "config/generationrequest.h"
 
 #include <gtest/gtest.h>
 

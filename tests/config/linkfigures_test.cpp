@@ -1,6 +1,6 @@
 // The link figures against times worked out by hand from the framing:
 // bits = (P + address + payload + CRC) × 8 + F, time = bits ÷ rate.
-#include "linkfigures.h"
+#include "config/linkfigures.h"
 
 #include <gtest/gtest.h>
 

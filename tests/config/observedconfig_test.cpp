@@ -1,4 +1,4 @@
-#include "observedconfig.h"
+#include "config/observedconfig.h"
 
 #include <gtest/gtest.h>
 

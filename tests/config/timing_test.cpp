@@ -1,4 +1,4 @@
-#include "timing.h"
+#include "config/internal/timing.h"
 
 #include <gtest/gtest.h>
 

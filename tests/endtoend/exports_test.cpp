@@ -2,14 +2,14 @@
 // a click on "导出配置文件" shows the service's header, a click on "导出工程代码" unpacks
 // the service's project into the chosen folder, and a request the service rejects is told
 // to the user by both exports without a preview or a file.
-#include "basicsettingtab.h"
-#include "codepreview.h"
-#include "configlistview.h"
-#include "exportbutton.h"
-#include "homepage.h"
-#include "testhost.h"
-#include "testpage.h"
-#include "testserver.h"
+#include "ui/page/basicsettingtab.h"
+#include "ui/codepreview/codepreview.h"
+#include "ui/configlist/configlistview.h"
+#include "ui/page/exportbutton.h"
+#include "ui/page/homepage.h"
+#include "tests/flows/support/testhost.h"
+#include "tests/ui/support/testpage.h"
+#include "tests/genservice/support/testserver.h"
 
 #include <QApplication>
 #include <QClipboard>

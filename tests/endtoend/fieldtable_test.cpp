@@ -1,16 +1,16 @@
 // Every layer reads the one field table: for each descriptor, the form's control, the
 // configuration list's column and the service's request parser agree with it on caption,
 // options, bounds and unit, and the parser refuses a value just outside the bounds.
-#include "addresstab.h"
-#include "basicsettingtab.h"
-#include "boundnumberinput.h"
-#include "boundselect.h"
-#include "configlistmodel.h"
-#include "editormodel.h"
-#include "fieldrow.h"
-#include "fieldtable.h"
-#include "requestparser.h"
-#include "requests.h"
+#include "ui/page/addresstab.h"
+#include "ui/page/basicsettingtab.h"
+#include "ui/formcontrols/boundnumberinput.h"
+#include "ui/formcontrols/boundselect.h"
+#include "ui/configlist/configlistmodel.h"
+#include "config/editormodel.h"
+#include "ui/formcontrols/fieldrow.h"
+#include "config/fieldtable.h"
+#include "generator/requestparser.h"
+#include "tests/generator/support/requests.h"
 
 #include <QLabel>
 #include <fmt/format.h>

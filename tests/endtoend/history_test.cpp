@@ -1,16 +1,16 @@
 // Undo as a user reaches it, against a generation service on loopback that records every
 // request: a preset clicked and undone leaves the page exactly as it started, so its header
 // export sends the very request the first export sends at start; an export is no step.
-#include "basicsettingtab.h"
-#include "boundnumberinput.h"
-#include "configlistview.h"
-#include "exportbutton.h"
-#include "fieldtable.h"
-#include "historyactions.h"
-#include "homepage.h"
-#include "localserver.h"
-#include "testhost.h"
-#include "testpage.h"
+#include "ui/page/basicsettingtab.h"
+#include "ui/formcontrols/boundnumberinput.h"
+#include "ui/configlist/configlistview.h"
+#include "ui/page/exportbutton.h"
+#include "config/fieldtable.h"
+#include "ui/document/historyactions.h"
+#include "ui/page/homepage.h"
+#include "tests/flows/support/localserver.h"
+#include "tests/flows/support/testhost.h"
+#include "tests/ui/support/testpage.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,13 +2,13 @@
 // "导出配置文件", Space shows the service's header in the preview; Tab goes round back, save,
 // copy and the code; Space copies and saves; Space on back returns to the page with the focus
 // on the export button, and Enter there exports again.
-#include "basicsettingtab.h"
-#include "codepreview.h"
-#include "exportbutton.h"
-#include "homepage.h"
-#include "testhost.h"
-#include "testpage.h"
-#include "testserver.h"
+#include "ui/page/basicsettingtab.h"
+#include "ui/codepreview/codepreview.h"
+#include "ui/page/exportbutton.h"
+#include "ui/page/homepage.h"
+#include "tests/flows/support/testhost.h"
+#include "tests/ui/support/testpage.h"
+#include "tests/genservice/support/testserver.h"
 
 #include <QApplication>
 #include <QClipboard>

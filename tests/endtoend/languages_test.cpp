@@ -1,16 +1,16 @@
 // The tool's outputs do not depend on the language the window shows: against the reference
 // service, the same steps in Chinese and in English give byte for byte the same request, the
 // same configuration file, the same header (shown, copied and saved) and the same project.
-#include "basicsettingtab.h"
-#include "codepreview.h"
-#include "configfile.h"
-#include "configlistview.h"
-#include "exportbutton.h"
-#include "homepage.h"
-#include "interfacelanguage.h"
-#include "testhost.h"
-#include "testpage.h"
-#include "testserver.h"
+#include "ui/page/basicsettingtab.h"
+#include "ui/codepreview/codepreview.h"
+#include "config/configfile.h"
+#include "ui/configlist/configlistview.h"
+#include "ui/page/exportbutton.h"
+#include "ui/page/homepage.h"
+#include "ui/common/interfacelanguage.h"
+#include "tests/flows/support/testhost.h"
+#include "tests/ui/support/testpage.h"
+#include "tests/genservice/support/testserver.h"
 
 #include <QApplication>
 #include <QClipboard>

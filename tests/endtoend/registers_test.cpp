@@ -1,15 +1,15 @@
 // The Registers tab against the reference generation service: for every preset and for
 // random valid configurations, the values the tab shows are the ZR540_VAL_* values of the
 // header the service returns for the same configuration.
-#include "fieldtable.h"
-#include "hexbyte.h"
-#include "homepage.h"
-#include "registermodel.h"
-#include "registerstab.h"
-#include "requestparser.h"
-#include "testhost.h"
-#include "testpage.h"
-#include "testserver.h"
+#include "config/fieldtable.h"
+#include "config/hexbyte.h"
+#include "ui/page/homepage.h"
+#include "ui/registers/registermodel.h"
+#include "ui/registers/registerstab.h"
+#include "generator/requestparser.h"
+#include "tests/flows/support/testhost.h"
+#include "tests/ui/support/testpage.h"
+#include "tests/genservice/support/testserver.h"
 
 #include <QApplication>
 #include <QTabWidget>

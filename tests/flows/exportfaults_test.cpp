@@ -3,16 +3,16 @@
 // shown, the header text kept under `headerFile`, and the exact files left in the folder
 // the chooser would give, the user's own among them unchanged. No fault may pass as a
 // result, and none may go untold.
-#include "editormodel.h"
-#include "exportrecorder.h"
-#include "generationclient.h"
-#include "headerexport.h"
-#include "hostcalls.h"
-#include "httpservice.h"
-#include "localserver.h"
-#include "projectexport.h"
-#include "testarchive.h"
-#include "testhost.h"
+#include "config/editormodel.h"
+#include "tests/flows/support/exportrecorder.h"
+#include "flows/generationclient.h"
+#include "flows/headerexport.h"
+#include "host/hostcalls.h"
+#include "host/internal/httpservice.h"
+#include "tests/flows/support/localserver.h"
+#include "flows/projectexport.h"
+#include "tests/flows/support/testarchive.h"
+#include "tests/flows/support/testhost.h"
 
 #include <QDir>
 #include <QDirIterator>

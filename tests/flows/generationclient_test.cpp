@@ -1,8 +1,8 @@
 // The generation-service client against a local service: request form, one client for the
 // run, text decoding, byte answers and refusals.
-#include "generationclient.h"
-#include "localserver.h"
-#include "testhost.h"
+#include "flows/generationclient.h"
+#include "tests/flows/support/localserver.h"
+#include "tests/flows/support/testhost.h"
 
 #include <QJsonObject>
 #include <QTcpServer>

@@ -1,11 +1,11 @@
 // The header export against a local service: the answer stored under `headerFile` and the
 // preview asked for, failures shown with their prefix, and the guard.
-#include "editormodel.h"
-#include "exportrecorder.h"
-#include "generationclient.h"
-#include "headerexport.h"
-#include "localserver.h"
-#include "testhost.h"
+#include "config/editormodel.h"
+#include "tests/flows/support/exportrecorder.h"
+#include "flows/generationclient.h"
+#include "flows/headerexport.h"
+#include "tests/flows/support/localserver.h"
+#include "tests/flows/support/testhost.h"
 
 #include <QJsonObject>
 #include <QSignalSpy>

@@ -2,13 +2,13 @@
 // under a name that is none of the user's files, the chooser and write failures, and the
 // busy flag ending as soon as the write starts. The faults of the service's answer are in
 // the export fault table.
-#include "editormodel.h"
-#include "exportrecorder.h"
-#include "generationclient.h"
-#include "localserver.h"
-#include "projectexport.h"
-#include "testarchive.h"
-#include "testhost.h"
+#include "config/editormodel.h"
+#include "tests/flows/support/exportrecorder.h"
+#include "flows/generationclient.h"
+#include "tests/flows/support/localserver.h"
+#include "flows/projectexport.h"
+#include "tests/flows/support/testarchive.h"
+#include "tests/flows/support/testhost.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The reason shown for a rejecting status: the status and the service's own explanation,
 // comment markers dropped, one line, cut to a readable length.
-#include "rejectionreason.h"
+#include "flows/internal/rejectionreason.h"
 
 #include <gtest/gtest.h>
 

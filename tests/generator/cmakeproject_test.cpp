@@ -1,10 +1,10 @@
 // The CMake project for arm-none-eabi-gcc: every preset's project configures and builds
 // with warnings as errors, as its README tells a user to build it, and the build prints
 // the ELF's size. No file names a path outside the project.
-#include "ccompiler.h"
-#include "projectfiles.h"
-#include "requestparser.h"
-#include "requests.h"
+#include "tests/generator/support/ccompiler.h"
+#include "generator/projectfiles.h"
+#include "generator/requestparser.h"
+#include "tests/generator/support/requests.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The generated C compiles: every preset and the edge configurations, with the host
 // compiler and the Cortex-M0 cross compiler (skipped outside CI when it is not installed).
-#include "ccompiler.h"
-#include "observedconfig.h"
-#include "projectfiles.h"
-#include "requestparser.h"
-#include "requests.h"
+#include "tests/generator/support/ccompiler.h"
+#include "config/observedconfig.h"
+#include "generator/projectfiles.h"
+#include "generator/requestparser.h"
+#include "tests/generator/support/requests.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // A register header read back into a configuration: what the tool writes comes back exact,
 // a header edited by hand reads the same, a header at odds with itself is refused with its
 // line, register and reason, and a stale header is told from the one its file writes.
-#include "editormodel.h"
-#include "generationrequest.h"
-#include "headerimport.h"
-#include "headerwriter.h"
-#include "hexbyte.h"
-#include "requestparser.h"
+#include "config/editormodel.h"
+#include "config/generationrequest.h"
+#include "generator/headerimport.h"
+#include "generator/headerwriter.h"
+#include "config/hexbyte.h"
+#include "generator/requestparser.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

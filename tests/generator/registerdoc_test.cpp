@@ -1,6 +1,6 @@
 // docs/register-map.md says what the register table says: its two tables are the ones
 // zr540-register-doc writes from it.
-#include "registerdoc.h"
+#include "generator/registerdoc.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The register map: the written-down map and the code agree, and each request field
 // lands in its bits.
-#include "observedconfig.h"
-#include "registermap.h"
-#include "requestparser.h"
-#include "requests.h"
+#include "config/observedconfig.h"
+#include "generator/registermap.h"
+#include "generator/requestparser.h"
+#include "tests/generator/support/requests.h"
 
 #include <gtest/gtest.h>
 

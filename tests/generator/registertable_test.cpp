@@ -1,10 +1,10 @@
 // The register table: every bit of a register belongs to one field, the configured
 // registers say how each field is formed, and the writes follow the table.
-#include "driversources.h"
-#include "registermap.h"
-#include "registertable.h"
-#include "requestparser.h"
-#include "requests.h"
+#include "generator/internal/driversources.h"
+#include "generator/registermap.h"
+#include "generator/registertable.h"
+#include "generator/requestparser.h"
+#include "tests/generator/support/requests.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Every bit of every configured register is explained: by a field whose value is what the
 // configuration put there, or by a reserved field that is 0.
-#include "observedconfig.h"
-#include "registervalues.h"
-#include "requestparser.h"
-#include "requests.h"
+#include "config/observedconfig.h"
+#include "generator/registervalues.h"
+#include "generator/requestparser.h"
+#include "tests/generator/support/requests.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The request parser on bodies the tool never sends: a value of every kind in every field,
 // and very many keys, read until the caller asks it to stop.
-#include "headerwriter.h"
-#include "projectfiles.h"
-#include "requestparser.h"
-#include "requests.h"
+#include "generator/headerwriter.h"
+#include "generator/projectfiles.h"
+#include "generator/requestparser.h"
+#include "tests/generator/support/requests.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Clients that do not behave: bodies sent in chunks past the limit, heads with endless
 // headers, and connections that send a byte now and then. None of them may stop the service
 // from answering a valid request at once.
-#include "genserver.h"
-#include "requests.h"
-#include "testserver.h"
+#include "genservice/genserver.h"
+#include "tests/generator/support/requests.h"
+#include "tests/genservice/support/testserver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The endpoints over real HTTP on 127.0.0.1: every preset's header and projects, the
 // same bytes for the same configuration, and clear 400 answers for bad input.
-#include "headerwriter.h"
-#include "projectfiles.h"
-#include "requestparser.h"
-#include "requests.h"
-#include "testserver.h"
-#include "unziparchive.h"
+#include "generator/headerwriter.h"
+#include "generator/projectfiles.h"
+#include "generator/requestparser.h"
+#include "tests/generator/support/requests.h"
+#include "tests/genservice/support/testserver.h"
+#include "host/unzip/unziparchive.h"
 
 #include <gtest/gtest.h>
 

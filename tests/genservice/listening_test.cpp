@@ -1,7 +1,7 @@
 // Taking the port: a port another server still serves is refused with the system's reason,
 // and one another server has just left is taken at once.
-#include "genserver.h"
-#include "testserver.h"
+#include "genservice/genserver.h"
+#include "tests/genservice/support/testserver.h"
 
 #include <gtest/gtest.h>
 

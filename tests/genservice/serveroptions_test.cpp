@@ -1,5 +1,5 @@
 // The service's command line, as scripts/run.sh and the benchmark call it.
-#include "serveroptions.h"
+#include "genservice/serveroptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "commandchannel.h"
-#include "hosttestsupport.h"
+#include "host/commandchannel.h"
+#include "tests/host/support/hosttestsupport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

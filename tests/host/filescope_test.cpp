@@ -1,7 +1,7 @@
-#include "filescope.h"
-#include "hostservices.h"
-#include "hosttestsupport.h"
-#include "mainwindow.h"
+#include "host/filescope.h"
+#include "host/hostservices.h"
+#include "tests/host/support/hosttestsupport.h"
+#include "host/mainwindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // The file service under a local process that changes the folders it works in, and on a
 // disk that fills up.
-#include "filescope.h"
-#include "handlefiles.h"
-#include "hostservices.h"
-#include "hosttestsupport.h"
+#include "host/filescope.h"
+#include "host/internal/handlefiles.h"
+#include "host/hostservices.h"
+#include "tests/host/support/hosttestsupport.h"
 
 #include <QCoreApplication>
 #include <QDir>

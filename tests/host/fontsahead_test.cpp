@@ -1,5 +1,5 @@
 // The thread that reads the fonts ahead ends with its owner, asked to fill the database or not.
-#include "fontsahead.h"
+#include "host/fontsahead.h"
 
 #include <QFontDatabase>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "appidentity.h"
-#include "hostservices.h"
-#include "hosttestsupport.h"
-#include "httpservice.h"
-#include "mainwindow.h"
+#include "host/appidentity.h"
+#include "host/hostservices.h"
+#include "tests/host/support/hosttestsupport.h"
+#include "host/internal/httpservice.h"
+#include "host/mainwindow.h"
 
 #include <QTcpServer>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // The views' store: values written on the store's own thread are seen by every later read,
 // in the order they were set; a write that cannot be made says why; and a damaged file is
 // kept aside with every key it held instead of being written over.
-#include "hostservices.h"
-#include "hosttestsupport.h"
-#include "keyvaluestore.h"
+#include "host/hostservices.h"
+#include "tests/host/support/hosttestsupport.h"
+#include "host/keyvaluestore.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The desktop tool's command line: no argument starts as before, one file is opened by its
 // absolute path, and a second file, an unknown option or an empty name is refused with words
 // that say which, instead of a start that ignores them.
-#include "startarguments.h"
+#include "host/startarguments.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

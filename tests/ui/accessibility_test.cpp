@@ -2,14 +2,14 @@
 // preview has a name in either language, the address bytes say which byte of how many they
 // are, the frame diagram is a list of its fields with their lengths, the list's cells name
 // their column and the first one its row, and a notice is an alert that speaks its text.
-#include "addresstab.h"
-#include "basicsettingtab.h"
-#include "codepreview.h"
-#include "configlistview.h"
-#include "framediagram.h"
-#include "messagenotice.h"
-#include "messages.h"
-#include "testwindow.h"
+#include "ui/page/addresstab.h"
+#include "ui/page/basicsettingtab.h"
+#include "ui/codepreview/codepreview.h"
+#include "ui/configlist/configlistview.h"
+#include "ui/framediagram/framediagram.h"
+#include "ui/common/messagenotice.h"
+#include "ui/common/messages.h"
+#include "tests/ui/support/testwindow.h"
 
 #include <QAccessible>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // The Address tab: its controls bound to the form data, and the editor's lines following
 // the tab as it is left and shown again.
-#include "addresstab.h"
-#include "multipipeaddresseditor.h"
-#include "observedconfig.h"
+#include "ui/page/addresstab.h"
+#include "ui/addresseditor/multipipeaddresseditor.h"
+#include "config/observedconfig.h"
 
 #include <QComboBox>
 #include <QLineEdit>

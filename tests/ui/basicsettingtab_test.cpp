@@ -1,16 +1,16 @@
 // The "BasicSetting" form on the page: which cells take input, the bounds each input keeps,
 // the hidden cells, the SPI CLK help and the export buttons.
-#include "basicsettingtab.h"
-#include "boundnumberinput.h"
-#include "boundselect.h"
-#include "commandchannel.h"
-#include "exportbutton.h"
-#include "fieldrow.h"
-#include "helpicon.h"
-#include "homepage.h"
-#include "messagenotice.h"
-#include "richtooltip.h"
-#include "testpage.h"
+#include "ui/page/basicsettingtab.h"
+#include "ui/formcontrols/boundnumberinput.h"
+#include "ui/formcontrols/boundselect.h"
+#include "host/commandchannel.h"
+#include "ui/page/exportbutton.h"
+#include "ui/formcontrols/fieldrow.h"
+#include "ui/formcontrols/helpicon.h"
+#include "ui/page/homepage.h"
+#include "ui/common/messagenotice.h"
+#include "ui/formcontrols/richtooltip.h"
+#include "tests/ui/support/testpage.h"
 
 #include <QGridLayout>
 #include <QSignalSpy>

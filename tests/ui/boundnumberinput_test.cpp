@@ -1,6 +1,6 @@
 // The number input of the form: what reaches the field while typing, on focus loss and on Enter.
-#include "boundnumberinput.h"
-#include "observedconfig.h"
+#include "ui/formcontrols/boundnumberinput.h"
+#include "config/observedconfig.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,9 +1,9 @@
 // The select of the form: the shown entry, the order of write and reaction, the enable rules.
-#include "boundselect.h"
-#include "observedconfig.h"
-#include "optiontables.h"
-#include "selectarrow.h"
-#include "theme.h"
+#include "ui/formcontrols/boundselect.h"
+#include "config/observedconfig.h"
+#include "config/optiontables.h"
+#include "ui/formcontrols/selectarrow.h"
+#include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QImage>

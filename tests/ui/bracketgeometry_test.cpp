@@ -1,6 +1,6 @@
 // Bracket routes and label points, from rectangles alone.
-#include "bracketgeometry.h"
-#include "geometryprinters.h"
+#include "ui/framediagram/bracketgeometry.h"
+#include "tests/ui/support/geometryprinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The header preview: what it shows of the stored text, copy and save with line-feed line
 // ends, and the colours of the C++ highlighter.
-#include "codepreview.h"
-#include "cpphighlighter.h"
-#include "headerfile.h"
-#include "messagenotice.h"
-#include "testhost.h"
+#include "ui/codepreview/codepreview.h"
+#include "ui/codepreview/cpphighlighter.h"
+#include "flows/headerfile.h"
+#include "ui/common/messagenotice.h"
+#include "tests/flows/support/testhost.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // A command line the tool cannot follow is told in a message box that names the reason and
 // the usage, over no window, and that returns once the user closes it.
-#include "appidentity.h"
-#include "commandlinerefusal.h"
+#include "host/appidentity.h"
+#include "ui/document/commandlinerefusal.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 // The configuration list as a table: the six preset rows as shown, the columns, the row colours.
-#include "configlistmodel.h"
-#include "editormodel.h"
+#include "ui/configlist/configlistmodel.h"
+#include "config/editormodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QBrush>

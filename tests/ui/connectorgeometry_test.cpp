@@ -1,6 +1,6 @@
 // Connector ends, elbow routes and arrowheads, from rectangles alone.
-#include "connectorgeometry.h"
-#include "geometryprinters.h"
+#include "ui/addresseditor/connectorgeometry.h"
+#include "tests/ui/support/geometryprinters.h"
 
 #include <gtest/gtest.h>
 

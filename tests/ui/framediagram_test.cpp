@@ -1,9 +1,9 @@
 // The frame diagram as the page uses it: inside the "FrameFormat" frame with 20 px of
 // padding above and 60 px below, driven through setModes, setLengths and loadLines.
-#include "bracketoverlay.h"
-#include "fieldbox.h"
-#include "framediagram.h"
-#include "groupbox.h"
+#include "ui/framediagram/bracketoverlay.h"
+#include "ui/formcontrols/fieldbox.h"
+#include "ui/framediagram/framediagram.h"
+#include "ui/page/groupbox.h"
 
 #include <QElapsedTimer>
 #include <QFrame>

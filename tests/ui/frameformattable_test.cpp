@@ -1,6 +1,6 @@
 // The frame format table's lookups: keys, group order and the live length texts. The
 // entries' contents are checked through the diagram in framediagram_test.cpp.
-#include "frameformattable.h"
+#include "ui/framediagram/frameformattable.h"
 
 #include <gtest/gtest.h>
 

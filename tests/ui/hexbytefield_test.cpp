@@ -1,7 +1,7 @@
 // The hex byte field's per-edit filter, driven through real keystrokes, pastes and
 // input-method commits.
-#include "formlabel.h"
-#include "hexbytefield.h"
+#include "ui/formcontrols/formlabel.h"
+#include "ui/formcontrols/hexbytefield.h"
 
 #include <QApplication>
 #include <QClipboard>

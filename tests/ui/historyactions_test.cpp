@@ -1,21 +1,21 @@
 // Undo and redo in the window: the modified marker follows the history, a preset clicked over
 // edits is undone to the edits with the list's selection and the address connectors as they
 // were, a text input undoes its own uncommitted typing first, and the list's menu offers both.
-#include "addresstab.h"
-#include "appidentity.h"
-#include "boundnumberinput.h"
-#include "commandchannel.h"
-#include "configlistview.h"
-#include "documentactions.h"
-#include "documentcontroller.h"
-#include "documentprompts.h"
-#include "filescope.h"
-#include "historyactions.h"
-#include "homepage.h"
-#include "keyvaluestore.h"
-#include "mainwindow.h"
-#include "multipipeaddresseditor.h"
-#include "pageflows.h"
+#include "ui/page/addresstab.h"
+#include "host/appidentity.h"
+#include "ui/formcontrols/boundnumberinput.h"
+#include "host/commandchannel.h"
+#include "ui/configlist/configlistview.h"
+#include "ui/document/documentactions.h"
+#include "flows/documentcontroller.h"
+#include "ui/document/documentprompts.h"
+#include "host/filescope.h"
+#include "ui/document/historyactions.h"
+#include "ui/page/homepage.h"
+#include "host/keyvaluestore.h"
+#include "host/mainwindow.h"
+#include "ui/addresseditor/multipipeaddresseditor.h"
+#include "flows/pageflows.h"
 
 #include <QAction>
 #include <QApplication>

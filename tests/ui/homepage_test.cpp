@@ -1,15 +1,15 @@
 // The page as a whole: the list above the form, clicks on list rows and what the form shows then.
-#include "boundnumberinput.h"
-#include "boundselect.h"
-#include "codepreview.h"
-#include "commandchannel.h"
-#include "configlistmodel.h"
-#include "configlistview.h"
-#include "addresstab.h"
-#include "homepage.h"
-#include "multipipeaddresseditor.h"
-#include "testpage.h"
-#include "theme.h"
+#include "ui/formcontrols/boundnumberinput.h"
+#include "ui/formcontrols/boundselect.h"
+#include "ui/codepreview/codepreview.h"
+#include "host/commandchannel.h"
+#include "ui/configlist/configlistmodel.h"
+#include "ui/configlist/configlistview.h"
+#include "ui/page/addresstab.h"
+#include "ui/page/homepage.h"
+#include "ui/addresseditor/multipipeaddresseditor.h"
+#include "tests/ui/support/testpage.h"
+#include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

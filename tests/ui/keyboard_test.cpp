@@ -2,19 +2,19 @@
 // document buttons, the list, the tab bar, the form row by row, the export buttons), the
 // arrows move the list's row and Enter applies it, the arrows choose in a select, Esc
 // dismisses the notices newest first, and the focus shows.
-#include "addresstab.h"
-#include "basicsettingtab.h"
-#include "configlistmodel.h"
-#include "configlistview.h"
-#include "exportbutton.h"
-#include "fieldrow.h"
-#include "helpicon.h"
-#include "messagenotice.h"
-#include "messages.h"
-#include "multipipeaddresseditor.h"
-#include "richtooltip.h"
-#include "testwindow.h"
-#include "theme.h"
+#include "ui/page/addresstab.h"
+#include "ui/page/basicsettingtab.h"
+#include "ui/configlist/configlistmodel.h"
+#include "ui/configlist/configlistview.h"
+#include "ui/page/exportbutton.h"
+#include "ui/formcontrols/fieldrow.h"
+#include "ui/formcontrols/helpicon.h"
+#include "ui/common/messagenotice.h"
+#include "ui/common/messages.h"
+#include "ui/addresseditor/multipipeaddresseditor.h"
+#include "ui/formcontrols/richtooltip.h"
+#include "tests/ui/support/testwindow.h"
+#include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QBrush>

@@ -3,15 +3,15 @@
 // the choice is kept in the store; Qt's own texts follow; and the Linguist file, brought up
 // to date from the sources as `update_translations` does, has a finished translation for
 // every text, so that a text added without its translation fails here.
-#include "basicsettingtab.h"
-#include "codepreview.h"
-#include "configlistview.h"
-#include "exportbutton.h"
-#include "helpicon.h"
-#include "messagenotice.h"
-#include "noticewords.h"
-#include "testwindow.h"
-#include "timinghelp.h"
+#include "ui/page/basicsettingtab.h"
+#include "ui/codepreview/codepreview.h"
+#include "ui/configlist/configlistview.h"
+#include "ui/page/exportbutton.h"
+#include "ui/formcontrols/helpicon.h"
+#include "ui/common/messagenotice.h"
+#include "ui/common/noticewords.h"
+#include "tests/ui/support/testwindow.h"
+#include "ui/page/timinghelp.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>

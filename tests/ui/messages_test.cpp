@@ -2,9 +2,9 @@
 // icon; a long one wrapped within the window, whole, its text selectable and copyable; each
 // gone after 3 s, a longer one later, and none while the pointer rests on it. The store's
 // damaged file is told in one.
-#include "keyvaluestore.h"
-#include "messagenotice.h"
-#include "messages.h"
+#include "host/keyvaluestore.h"
+#include "ui/common/messagenotice.h"
+#include "ui/common/messages.h"
 
 #include <QApplication>
 #include <QClipboard>

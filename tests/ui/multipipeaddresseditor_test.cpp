@@ -1,10 +1,10 @@
 // The multi-pipe address editor: loading, reading back, pipe selection and the connector
 // lines it draws over itself.
-#include "connectoroverlay.h"
-#include "geometryprinters.h"
-#include "hexbytefield.h"
-#include "multipipeaddresseditor.h"
-#include "observedconfig.h"
+#include "ui/addresseditor/connectoroverlay.h"
+#include "tests/ui/support/geometryprinters.h"
+#include "ui/formcontrols/hexbytefield.h"
+#include "ui/addresseditor/multipipeaddresseditor.h"
+#include "config/observedconfig.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

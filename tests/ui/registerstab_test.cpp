@@ -1,14 +1,14 @@
 // The "Registers" tab on the page: it follows every change, marks exactly what the last
 // change altered, leads from a field to its control, and copies registers as text.
-#include "commandchannel.h"
-#include "configlistview.h"
-#include "generationrequest.h"
-#include "homepage.h"
-#include "registermodel.h"
-#include "registerstab.h"
-#include "requestparser.h"
-#include "testhost.h"
-#include "testpage.h"
+#include "host/commandchannel.h"
+#include "ui/configlist/configlistview.h"
+#include "config/generationrequest.h"
+#include "ui/page/homepage.h"
+#include "ui/registers/registermodel.h"
+#include "ui/registers/registerstab.h"
+#include "generator/requestparser.h"
+#include "tests/flows/support/testhost.h"
+#include "tests/ui/support/testpage.h"
 
 #include <QApplication>
 #include <QClipboard>

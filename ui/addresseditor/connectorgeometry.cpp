@@ -1,4 +1,4 @@
-#include "connectorgeometry.h"
+#include "ui/addresseditor/connectorgeometry.h"
 
 #include <QLineF>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "connectoroverlay.h"
-#include "theme.h"
+#include "ui/addresseditor/connectoroverlay.h"
+#include "ui/theme/theme.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 // A transparent layer over its parent that draws connector lines above the laid-out
 // widgets. It lets every mouse event through, keeps its parent's size and stays on top.
-#include "connectorgeometry.h"
+#include "ui/addresseditor/connectorgeometry.h"
 
 #include <QList>
 #include <QWidget>

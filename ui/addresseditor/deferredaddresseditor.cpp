@@ -1,6 +1,6 @@
-#include "deferredaddresseditor.h"
+#include "ui/addresseditor/deferredaddresseditor.h"
 
-#include "multipipeaddresseditor.h"
+#include "ui/addresseditor/multipipeaddresseditor.h"
 
 namespace zr::ui {
 

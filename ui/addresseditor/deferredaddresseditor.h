@@ -3,7 +3,7 @@
 // not built yet. The tab is hidden at start, so the page builds it only after its first paint
 // or when something needs it: a load scheduled before is handed on with the time it has left,
 // and anything that reads or replaces the editor's bytes has the editor built first.
-#include "addresseditorport.h"
+#include "config/addresseditorport.h"
 
 #include <QDeadlineTimer>
 #include <functional>

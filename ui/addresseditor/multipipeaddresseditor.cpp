@@ -1,9 +1,9 @@
-#include "multipipeaddresseditor.h"
+#include "ui/addresseditor/multipipeaddresseditor.h"
 
-#include "connectoroverlay.h"
-#include "hexbytefield.h"
-#include "observedconfig.h"
-#include "theme.h"
+#include "ui/addresseditor/connectoroverlay.h"
+#include "ui/formcontrols/hexbytefield.h"
+#include "config/observedconfig.h"
+#include "ui/theme/theme.h"
 
 #include <QEvent>
 #include <QFrame>

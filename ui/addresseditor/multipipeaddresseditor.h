@@ -2,8 +2,8 @@
 // addr: the multi-pipe address editor. Pipes 1 to 5 share their upper four bytes and differ
 // in the lowest; connector lines show which pipe takes which bytes. The editor keeps its
 // own selection and bytes and never writes formData.
-#include "addresseditorport.h"
-#include "connectorgeometry.h"
+#include "config/addresseditorport.h"
+#include "ui/addresseditor/connectorgeometry.h"
 
 #include <QList>
 #include <QPointer>

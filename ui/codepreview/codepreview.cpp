@@ -1,10 +1,10 @@
-#include "codepreview.h"
+#include "ui/codepreview/codepreview.h"
 
-#include "cpphighlighter.h"
-#include "uilog.h"
-#include "headerfile.h"
-#include "noticewords.h"
-#include "theme.h"
+#include "ui/codepreview/cpphighlighter.h"
+#include "ui/common/uilog.h"
+#include "flows/headerfile.h"
+#include "ui/common/noticewords.h"
+#include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QClipboard>

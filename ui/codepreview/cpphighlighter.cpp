@@ -1,5 +1,5 @@
-#include "cpphighlighter.h"
-#include "theme.h"
+#include "ui/codepreview/cpphighlighter.h"
+#include "ui/theme/theme.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -5,7 +5,7 @@
 // lines, strings (with the file name of an include line), standard-library names, and
 // comments. A block comment left open at a line's end is carried to the next line through
 // the block state.
-#include "colours.h"
+#include "ui/theme/colours.h"
 
 #include <QColor>
 #include <QSyntaxHighlighter>

@@ -1,4 +1,4 @@
-#include "accessibleroles.h"
+#include "ui/common/accessibleroles.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "interfacelanguage.h"
+#include "ui/common/interfacelanguage.h"
 
-#include "keyvaluestore.h"
-#include "messages.h"
+#include "host/keyvaluestore.h"
+#include "ui/common/messages.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "messagenotice.h"
-#include "theme.h"
+#include "ui/common/messagenotice.h"
+#include "ui/theme/theme.h"
 
-#include "accessibleroles.h"
+#include "ui/common/accessibleroles.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

@@ -5,7 +5,7 @@
 // takes the mouse. It deletes itself when its time is over; while the pointer rests on it,
 // its time stands still. Notices shown together stand one below the other, the oldest on
 // top, and close up when one goes.
-#include "messages.h"
+#include "ui/common/messages.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "messages.h"
+#include "ui/common/messages.h"
 
-#include "keyvaluestore.h"
-#include "messagenotice.h"
+#include "host/keyvaluestore.h"
+#include "ui/common/messagenotice.h"
 
 #include <QAccessible>
 #include <QWidget>

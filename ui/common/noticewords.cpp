@@ -1,6 +1,6 @@
-#include "noticewords.h"
+#include "ui/common/noticewords.h"
 
-#include "uilog.h"
+#include "ui/common/uilog.h"
 
 namespace zr::ui {
 

@@ -2,8 +2,8 @@
 // The words of what the flows tell: each notice's message, its kind, and the tag of the line
 // it leaves in the developer log. Every message of the exports and of the stored header is
 // written here, and nowhere in the flows.
-#include "messages.h"
-#include "notice.h"
+#include "ui/common/messages.h"
+#include "flows/notice.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "uilog.h"
+#include "ui/common/uilog.h"
 
 namespace zr::ui {
 

@@ -1,9 +1,9 @@
-#include "configlistmodel.h"
-#include "theme.h"
+#include "ui/configlist/configlistmodel.h"
+#include "ui/theme/theme.h"
 
-#include "editormodel.h"
-#include "fieldtable.h"
-#include "fieldtext.h"
+#include "config/editormodel.h"
+#include "config/fieldtable.h"
+#include "config/fieldtext.h"
 
 #include <QBrush>
 #include <QColor>

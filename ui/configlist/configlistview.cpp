@@ -1,8 +1,8 @@
-#include "configlistview.h"
-#include "theme.h"
+#include "ui/configlist/configlistview.h"
+#include "ui/theme/theme.h"
 
-#include "configlistmodel.h"
-#include "editormodel.h"
+#include "ui/configlist/configlistmodel.h"
+#include "config/editormodel.h"
 
 #include <QEvent>
 #include <QHeaderView>

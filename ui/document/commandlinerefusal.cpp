@@ -1,6 +1,6 @@
-#include "commandlinerefusal.h"
+#include "ui/document/commandlinerefusal.h"
 
-#include "appidentity.h"
+#include "host/appidentity.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

@@ -1,5 +1,5 @@
-#include "documenticons.h"
-#include "theme.h"
+#include "ui/document/documenticons.h"
+#include "ui/theme/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "documentprompts.h"
+#include "ui/document/documentprompts.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
-#include "historyactions.h"
+#include "ui/document/historyactions.h"
 
-#include "configlistview.h"
-#include "editormodel.h"
-#include "homepage.h"
+#include "ui/configlist/configlistview.h"
+#include "config/editormodel.h"
+#include "ui/page/homepage.h"
 
 #include <QAction>
 #include <QApplication>

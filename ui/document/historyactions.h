@@ -4,7 +4,7 @@
 // undo or redo. A text input keeps its own undo of typing not yet committed: there the keys
 // undo and redo that typing first. What is typed in an input, from the moment it takes the
 // focus until it loses it or Enter is pressed, is one step of the edit history.
-#include "subscription.h"
+#include "config/subscription.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "boundnumberinput.h"
+#include "ui/formcontrols/boundnumberinput.h"
 
-#include "fieldconstraints.h"
-#include "fieldtext.h"
+#include "config/fieldconstraints.h"
+#include "config/fieldtext.h"
 
 #include <QKeyEvent>
 #include <QValidator>

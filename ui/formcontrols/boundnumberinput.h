@@ -8,7 +8,7 @@
 // The input holds whole numbers. A keystroke that would make its text anything but a whole
 // number in progress is dropped, and so are the characters typed right after it at the same
 // place: "2402.5" gives 2402, never 24025. A paste that is not a whole number changes nothing.
-#include "fieldbinding.h"
+#include "ui/formcontrols/fieldbinding.h"
 
 #include <QLineEdit>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "boundselect.h"
+#include "ui/formcontrols/boundselect.h"
 
-#include "selectarrow.h"
+#include "ui/formcontrols/selectarrow.h"
 
 #include <QPainter>
 

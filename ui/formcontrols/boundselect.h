@@ -1,8 +1,8 @@
 #pragma once
 // A select bound to one field of the live configuration: it shows the label of the field's
 // value, offers the option table's entries in order and writes the user's choice.
-#include "fieldbinding.h"
-#include "optiontables.h"
+#include "ui/formcontrols/fieldbinding.h"
+#include "config/optiontables.h"
 
 #include <QComboBox>
 #include <functional>

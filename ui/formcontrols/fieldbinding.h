@@ -5,8 +5,8 @@
 // since the enable rules read other fields (the modes), not the field itself. The control
 // writes the user's edits through `write`. Every bound control of the form uses this one
 // skeleton.
-#include "fieldconstraints.h"
-#include "observedconfig.h"
+#include "config/fieldconstraints.h"
+#include "config/observedconfig.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "fieldbox.h"
+#include "ui/formcontrols/fieldbox.h"
 
-#include "metrics.h"
+#include "ui/theme/metrics.h"
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>

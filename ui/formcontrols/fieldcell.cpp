@@ -1,9 +1,9 @@
-#include "fieldcell.h"
+#include "ui/formcontrols/fieldcell.h"
 
-#include "boundnumberinput.h"
-#include "boundselect.h"
-#include "fieldrow.h"
-#include "fieldtable.h"
+#include "ui/formcontrols/boundnumberinput.h"
+#include "ui/formcontrols/boundselect.h"
+#include "ui/formcontrols/fieldrow.h"
+#include "config/fieldtable.h"
 
 namespace zr::ui {
 

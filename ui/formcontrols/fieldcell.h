@@ -1,7 +1,7 @@
 #pragma once
 // A form cell made from the field table: the field's caption, a select over its option
 // table or a number input within its bounds, and its unit.
-#include "fieldkey.h"
+#include "config/fieldkey.h"
 
 class QWidget;
 

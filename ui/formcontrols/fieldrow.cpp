@@ -1,7 +1,7 @@
-#include "fieldrow.h"
-#include "theme.h"
+#include "ui/formcontrols/fieldrow.h"
+#include "ui/theme/theme.h"
 
-#include "formlabel.h"
+#include "ui/formcontrols/formlabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "formlabel.h"
-#include "theme.h"
+#include "ui/formcontrols/formlabel.h"
+#include "ui/theme/theme.h"
 
 namespace zr::ui {
 

@@ -1,6 +1,6 @@
 #pragma once
 // formLabel: the coloured caption box placed before a control.
-#include "metrics.h"
+#include "ui/theme/metrics.h"
 
 #include <QLabel>
 

@@ -1,8 +1,8 @@
-#include "helpicon.h"
+#include "ui/formcontrols/helpicon.h"
 
-#include "colours.h"
-#include "metrics.h"
-#include "richtooltip.h"
+#include "ui/theme/colours.h"
+#include "ui/theme/metrics.h"
+#include "ui/formcontrols/richtooltip.h"
 
 #include <QPainter>
 #include <QTextDocumentFragment>

@@ -1,9 +1,9 @@
-#include "hexbytefield.h"
-#include "theme.h"
+#include "ui/formcontrols/hexbytefield.h"
+#include "ui/theme/theme.h"
 
-#include "formlabel.h"
-#include "hexbyte.h"
-#include "hexbytevalidator.h"
+#include "ui/formcontrols/formlabel.h"
+#include "config/hexbyte.h"
+#include "ui/formcontrols/hexbytevalidator.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "hexbytevalidator.h"
+#include "ui/formcontrols/hexbytevalidator.h"
 
-#include "hexbyte.h"
+#include "config/hexbyte.h"
 
 namespace zr::ui {
 

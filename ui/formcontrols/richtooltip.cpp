@@ -1,5 +1,5 @@
-#include "richtooltip.h"
-#include "theme.h"
+#include "ui/formcontrols/richtooltip.h"
+#include "ui/theme/theme.h"
 
 #include <algorithm>
 

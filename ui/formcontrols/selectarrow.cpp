@@ -1,6 +1,6 @@
-#include "selectarrow.h"
+#include "ui/formcontrols/selectarrow.h"
 
-#include "colours.h"
+#include "ui/theme/colours.h"
 
 #include <QComboBox>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "bracketgeometry.h"
+#include "ui/framediagram/bracketgeometry.h"
 
 #include <QLineF>
 

@@ -1,6 +1,6 @@
-#include "bracketoverlay.h"
+#include "ui/framediagram/bracketoverlay.h"
 
-#include "metrics.h"
+#include "ui/theme/metrics.h"
 #include <QEvent>
 #include <QPainter>
 

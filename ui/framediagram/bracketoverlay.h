@@ -2,7 +2,7 @@
 // Draws the frame diagram's brackets over its host widget. It covers the whole host, so
 // brackets reaching into the host's padding are not clipped by the diagram's own rectangle;
 // it ignores the mouse, follows the host's size and stays above the host's other children.
-#include "bracketgeometry.h"
+#include "ui/framediagram/bracketgeometry.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,8 +1,8 @@
-#include "framediagram.h"
+#include "ui/framediagram/framediagram.h"
 
-#include "bracketoverlay.h"
-#include "accessibleroles.h"
-#include "fieldbox.h"
+#include "ui/framediagram/bracketoverlay.h"
+#include "ui/common/accessibleroles.h"
+#include "ui/formcontrols/fieldbox.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

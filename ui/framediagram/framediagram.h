@@ -1,8 +1,8 @@
 #pragma once
 // frameStruct: the over-the-air packet of the chosen chip mode and work mode, with the
 // CRC, whitening and control-field brackets.
-#include "bracketgeometry.h"
-#include "frameformattable.h"
+#include "ui/framediagram/bracketgeometry.h"
+#include "ui/framediagram/frameformattable.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "frameformattable.h"
+#include "ui/framediagram/frameformattable.h"
 
-#include "optiontables.h"
+#include "config/optiontables.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The frame format table: for each chip mode and work mode, the fields of the packet left
 // to right with their length texts and groups, and where each group's bracket goes.
-#include "bracketgeometry.h"
+#include "ui/framediagram/bracketgeometry.h"
 
 #include <QList>
 #include <QString>

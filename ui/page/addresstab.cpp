@@ -1,15 +1,15 @@
-#include "addresstab.h"
-#include "theme.h"
+#include "ui/page/addresstab.h"
+#include "ui/theme/theme.h"
 
-#include "fieldbinding.h"
-#include "fieldcell.h"
-#include "fieldrow.h"
-#include "fieldtable.h"
-#include "groupbox.h"
-#include "hexbytefield.h"
-#include "panescroll.h"
-#include "multipipeaddresseditor.h"
-#include "observedconfig.h"
+#include "ui/formcontrols/fieldbinding.h"
+#include "ui/formcontrols/fieldcell.h"
+#include "ui/formcontrols/fieldrow.h"
+#include "config/fieldtable.h"
+#include "ui/page/groupbox.h"
+#include "ui/formcontrols/hexbytefield.h"
+#include "ui/page/panescroll.h"
+#include "ui/addresseditor/multipipeaddresseditor.h"
+#include "config/observedconfig.h"
 
 #include <QEvent>
 #include <QFrame>

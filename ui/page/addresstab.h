@@ -1,7 +1,7 @@
 #pragma once
 // The "Address" tab: address widths, the multi-pipe switch, the transmit address, the
 // pipe-0 receive address and the multi-pipe editor.
-#include "fieldkey.h"
+#include "config/fieldkey.h"
 
 #include <QList>
 #include <QWidget>

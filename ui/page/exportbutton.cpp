@@ -1,7 +1,7 @@
-#include "exportbutton.h"
+#include "ui/page/exportbutton.h"
 
-#include "exporticon.h"
-#include "metrics.h"
+#include "ui/page/exporticon.h"
+#include "ui/theme/metrics.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
-#include "exportcontroller.h"
+#include "ui/page/exportcontroller.h"
 
-#include "basicsettingtab.h"
-#include "codepreview.h"
-#include "pageflows.h"
-#include "homepage.h"
-#include "noticewords.h"
+#include "ui/page/basicsettingtab.h"
+#include "ui/codepreview/codepreview.h"
+#include "flows/pageflows.h"
+#include "ui/page/homepage.h"
+#include "ui/common/noticewords.h"
 
 namespace zr::ui {
 

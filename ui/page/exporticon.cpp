@@ -1,4 +1,4 @@
-#include "exporticon.h"
+#include "ui/page/exporticon.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,5 +1,5 @@
-#include "groupbox.h"
-#include "theme.h"
+#include "ui/page/groupbox.h"
+#include "ui/theme/theme.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,15 +1,15 @@
-#include "homepage.h"
+#include "ui/page/homepage.h"
 
-#include "addresstab.h"
-#include "basicsettingtab.h"
-#include "codepreview.h"
-#include "configlistview.h"
-#include "exportcontroller.h"
-#include "framediagram.h"
-#include "multipipeaddresseditor.h"
-#include "pageflows.h"
-#include "registerstab.h"
-#include "theme.h"
+#include "ui/page/addresstab.h"
+#include "ui/page/basicsettingtab.h"
+#include "ui/codepreview/codepreview.h"
+#include "ui/configlist/configlistview.h"
+#include "ui/page/exportcontroller.h"
+#include "ui/framediagram/framediagram.h"
+#include "ui/addresseditor/multipipeaddresseditor.h"
+#include "flows/pageflows.h"
+#include "ui/registers/registerstab.h"
+#include "ui/theme/theme.h"
 
 #include <QApplication>
 #include <QLabel>

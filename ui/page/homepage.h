@@ -3,8 +3,8 @@
 // in two tabs ("BasicSetting" and "Address") and the live register view ("Registers"); the
 // header preview covers it on demand. The
 // model and the flows it works with are the program's, and outlive the page.
-#include "deferredaddresseditor.h"
-#include "editormodel.h"
+#include "ui/addresseditor/deferredaddresseditor.h"
+#include "config/editormodel.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "panescroll.h"
+#include "ui/page/panescroll.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

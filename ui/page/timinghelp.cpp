@@ -1,4 +1,4 @@
-#include "timinghelp.h"
+#include "ui/page/timinghelp.h"
 
 #include <QCoreApplication>
 

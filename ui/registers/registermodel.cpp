@@ -1,6 +1,6 @@
-#include "registermodel.h"
+#include "ui/registers/registermodel.h"
 
-#include "colours.h"
+#include "ui/theme/colours.h"
 
 #include <QColor>
 #include <QFont>

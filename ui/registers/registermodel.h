@@ -3,7 +3,7 @@
 // hex and in binary) with its bit fields under it (bits, name, value, the caption of the
 // configuration field it comes from). It keeps the previous values, so that what the last
 // change altered can be marked.
-#include "registervalues.h"
+#include "generator/registervalues.h"
 
 #include <QAbstractItemModel>
 #include <QModelIndexList>

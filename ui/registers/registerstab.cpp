@@ -1,12 +1,12 @@
-#include "registerstab.h"
+#include "ui/registers/registerstab.h"
 
-#include "editormodel.h"
-#include "generationrequest.h"
-#include "linkfigures.h"
-#include "metrics.h"
-#include "multipipeaddresseditor.h"
-#include "requestparser.h"
-#include "uilog.h"
+#include "config/editormodel.h"
+#include "config/generationrequest.h"
+#include "config/linkfigures.h"
+#include "ui/theme/metrics.h"
+#include "ui/addresseditor/multipipeaddresseditor.h"
+#include "generator/requestparser.h"
+#include "ui/common/uilog.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,10 +3,10 @@
 // this process by the generator from the page's configuration at every change, the fields
 // the last change altered marked, and what the settings mean on air below. A double click
 // on a field asks for its control; Ctrl+C copies the selected registers as text.
-#include "fieldkey.h"
-#include "subscription.h"
+#include "config/fieldkey.h"
+#include "config/subscription.h"
 
-#include "registermodel.h"
+#include "ui/registers/registermodel.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "theme.h"
+#include "ui/theme/theme.h"
 
-#include "documentfont.h"
+#include "ui/theme/documentfont.h"
 
 #include <QApplication>
 #include <QPalette>

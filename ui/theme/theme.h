@@ -1,8 +1,8 @@
 #pragma once
 // The window's look: a light theme whatever the system's, the document font and the
 // control kit's tokens.
-#include "colours.h"
-#include "metrics.h"
+#include "ui/theme/colours.h"
+#include "ui/theme/metrics.h"
 
 class QApplication;
 

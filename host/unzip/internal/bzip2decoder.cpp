@@ -1,4 +1,4 @@
-#include "bzip2decoder.h"
+#include "host/unzip/internal/bzip2decoder.h"
 
 #include <bzlib.h>
 

@@ -1,7 +1,7 @@
-#include "centraldirectory.h"
+#include "host/unzip/internal/centraldirectory.h"
 
-#include "cp437.h"
-#include "displaytext.h"
+#include "host/unzip/internal/cp437.h"
+#include "host/unzip/internal/displaytext.h"
 
 #include <algorithm>
 #include <fstream>

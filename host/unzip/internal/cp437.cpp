@@ -1,4 +1,4 @@
-#include "cp437.h"
+#include "host/unzip/internal/cp437.h"
 
 #include <array>
 #include <cstdint>

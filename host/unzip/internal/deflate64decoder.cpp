@@ -1,4 +1,4 @@
-#include "deflate64decoder.h"
+#include "host/unzip/internal/deflate64decoder.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "deflatedecoder.h"
+#include "host/unzip/internal/deflatedecoder.h"
 
 #include <isa-l/igzip_lib.h>
 

@@ -1,6 +1,6 @@
-#include "displaytext.h"
+#include "host/unzip/internal/displaytext.h"
 
-#include "utf8.h"
+#include "base/utf8.h"
 
 namespace zr::host::unzip {
 

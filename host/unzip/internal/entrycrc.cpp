@@ -1,4 +1,4 @@
-#include "entrycrc.h"
+#include "host/unzip/internal/entrycrc.h"
 
 #include <isa-l/crc.h>
 

@@ -1,12 +1,12 @@
-#include "entrydecoder.h"
+#include "host/unzip/internal/entrydecoder.h"
 
-#include "bzip2decoder.h"
-#include "deflate64decoder.h"
-#include "deflatedecoder.h"
-#include "lzmadecoder.h"
-#include "storeddecoder.h"
-#include "xzdecoder.h"
-#include "zstddecoder.h"
+#include "host/unzip/internal/bzip2decoder.h"
+#include "host/unzip/internal/deflate64decoder.h"
+#include "host/unzip/internal/deflatedecoder.h"
+#include "host/unzip/internal/lzmadecoder.h"
+#include "host/unzip/internal/storeddecoder.h"
+#include "host/unzip/internal/xzdecoder.h"
+#include "host/unzip/internal/zstddecoder.h"
 #include <fmt/format.h>
 
 namespace zr::host::unzip {

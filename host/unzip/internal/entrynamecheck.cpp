@@ -1,4 +1,4 @@
-#include "entrynamecheck.h"
+#include "host/unzip/internal/entrynamecheck.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "linkstatus.h"
+#include "host/unzip/internal/linkstatus.h"
 
 #ifdef _WIN32
 #include <windows.h>

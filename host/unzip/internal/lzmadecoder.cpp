@@ -1,6 +1,6 @@
-#include "lzmadecoder.h"
+#include "host/unzip/internal/lzmadecoder.h"
 
-#include "lzmapump.h"
+#include "host/unzip/internal/lzmapump.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "lzmapump.h"
+#include "host/unzip/internal/lzmapump.h"
 
 #include <vector>
 #include <fmt/format.h>

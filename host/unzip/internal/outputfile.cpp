@@ -1,6 +1,6 @@
-#include "outputfile.h"
+#include "host/unzip/internal/outputfile.h"
 
-#include "linkstatus.h"
+#include "host/unzip/internal/linkstatus.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
-#include "outputtree.h"
+#include "host/unzip/internal/outputtree.h"
 
-#include "displaytext.h"
-#include "linkstatus.h"
-#include "utf8path.h"
+#include "host/unzip/internal/displaytext.h"
+#include "host/unzip/internal/linkstatus.h"
+#include "host/unzip/internal/utf8path.h"
 
 #include <cerrno>
 #include <system_error>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "outputfile.h"
+#include "host/unzip/internal/outputfile.h"
 
 #include <expected>
 #include <filesystem>

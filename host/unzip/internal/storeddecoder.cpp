@@ -1,4 +1,4 @@
-#include "storeddecoder.h"
+#include "host/unzip/internal/storeddecoder.h"
 
 namespace zr::host::unzip {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chunkstream.h"
+#include "host/unzip/internal/chunkstream.h"
 
 namespace zr::host::unzip {
 

@@ -1,6 +1,6 @@
-#include "xzdecoder.h"
+#include "host/unzip/internal/xzdecoder.h"
 
-#include "lzmapump.h"
+#include "host/unzip/internal/lzmapump.h"
 
 namespace zr::host::unzip {
 

@@ -1,4 +1,4 @@
-#include "zstddecoder.h"
+#include "host/unzip/internal/zstddecoder.h"
 
 #include <zstd.h>
 

@@ -1,7 +1,7 @@
-#include "modelprogram.h"
+#include "tests/chipmodel/support/modelprogram.h"
 
-#include "ccompiler.h"
-#include "cmakeproject.h"
+#include "tests/generator/support/ccompiler.h"
+#include "generator/internal/cmakeproject.h"
 
 #include <fmt/format.h>
 

@@ -4,7 +4,7 @@
 // are linked into one object whose only exported name is that check, so that the drivers
 // of all configurations live side by side. Built for the host, or for a Cortex-M0 that
 // QEMU's micro:bit machine emulates.
-#include "projectfiles.h"
+#include "generator/projectfiles.h"
 
 #include <filesystem>
 #include <string>

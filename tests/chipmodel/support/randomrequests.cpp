@@ -1,9 +1,9 @@
-#include "randomrequests.h"
+#include "tests/chipmodel/support/randomrequests.h"
 
-#include "editormodel.h"
-#include "fieldconstraints.h"
-#include "fieldtable.h"
-#include "hexbyte.h"
+#include "config/editormodel.h"
+#include "config/fieldconstraints.h"
+#include "config/fieldtable.h"
+#include "config/hexbyte.h"
 
 namespace zr::chipmodel::test {
 

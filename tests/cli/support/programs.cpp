@@ -1,4 +1,4 @@
-#include "programs.h"
+#include "tests/cli/support/programs.h"
 
 #include <httplib.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The programs as a shell starts them: zr540 with its exit code and both streams, and
 // zr540-gen-service on a loopback port the system picks.
-#include "unziptestkit.h"
+#include "tests/host/unzip/support/unziptestkit.h"
 
 #include <filesystem>
 #include <string>

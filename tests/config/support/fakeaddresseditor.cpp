@@ -1,4 +1,4 @@
-#include "fakeaddresseditor.h"
+#include "tests/config/support/fakeaddresseditor.h"
 
 namespace zr::config::testing {
 

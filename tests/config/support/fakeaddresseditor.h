@@ -1,7 +1,7 @@
 #pragma once
 // Stands in for the multi-pipe address editor view: records what the model schedules and
 // returns pipes the test chose.
-#include "addresseditorport.h"
+#include "config/addresseditorport.h"
 
 #include <array>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "exportrecorder.h"
+#include "tests/flows/support/exportrecorder.h"
 
 #include <QtGlobal>
 

@@ -3,7 +3,7 @@
 // "busy off", "error: <text>", "success: <text>", "preview", and the log lines of the flow
 // and of the words of its notices as "log: <tag> <value>". Its notices are worded and logged
 // as the page does.
-#include "noticewords.h"
+#include "ui/common/noticewords.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "localserver.h"
+#include "tests/flows/support/localserver.h"
 
 #include <httplib.h>
 

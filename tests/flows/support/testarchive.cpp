@@ -1,4 +1,4 @@
-#include "testarchive.h"
+#include "tests/flows/support/testarchive.h"
 
 #include <zip.h>
 

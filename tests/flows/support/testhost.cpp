@@ -1,4 +1,4 @@
-#include "testhost.h"
+#include "tests/flows/support/testhost.h"
 
 #include <QDir>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #pragma once
 // The host services as the program registers them, with a temporary application-data and
 // profile folder and dialogs answered by the test.
-#include "hostservices.h"
+#include "host/hostservices.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "ccompiler.h"
+#include "tests/generator/support/ccompiler.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,6 +1,6 @@
 #pragma once
 // Runs a C compiler over generated sources, the way a user's build would see them.
-#include "projectfiles.h"
+#include "generator/projectfiles.h"
 
 #include <filesystem>
 #include <string>

@@ -1,6 +1,6 @@
-#include "requests.h"
+#include "tests/generator/support/requests.h"
 
-#include "editormodel.h"
+#include "config/editormodel.h"
 
 #include <cstdlib>
 #include <fstream>

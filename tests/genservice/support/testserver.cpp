@@ -1,4 +1,4 @@
-#include "testserver.h"
+#include "tests/genservice/support/testserver.h"
 
 #include <gtest/gtest.h>
 

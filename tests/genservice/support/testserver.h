@@ -1,6 +1,6 @@
 #pragma once
 // A generation service on an ephemeral loopback port for the length of one test.
-#include "genserver.h"
+#include "genservice/genserver.h"
 
 #include <httplib.h>
 

@@ -1,4 +1,4 @@
-#include "hosttestsupport.h"
+#include "tests/host/support/hosttestsupport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,8 +1,8 @@
 #pragma once
 // Helpers for host tests: a channel call that waits for its answer, and dialogs that
 // answer from a script instead of the user.
-#include "commandchannel.h"
-#include "dialogprovider.h"
+#include "host/commandchannel.h"
+#include "host/dialogprovider.h"
 
 #include <QJsonObject>
 #include <QStringList>

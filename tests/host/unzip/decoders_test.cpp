@@ -2,11 +2,11 @@
 // however the compressed bytes are cut into chunks, and a cut-off stream must be an error.
 // Then every method once more through the command, container and CRC check included.
 
-#include "entrydecoder.h"
-#include "memorychunks.h"
-#include "unziparchive.h"
-#include "unziprun.h"
-#include "unziptestkit.h"
+#include "host/unzip/internal/entrydecoder.h"
+#include "tests/host/unzip/support/memorychunks.h"
+#include "host/unzip/unziparchive.h"
+#include "tests/host/unzip/support/unziprun.h"
+#include "tests/host/unzip/support/unziptestkit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

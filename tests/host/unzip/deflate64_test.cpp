@@ -3,9 +3,9 @@
 // was made with `7zz a -tzip -mm=Deflate64 -mx=9` from deflate64Sample() below, and its
 // compressed bytes taken out of the archive.
 
-#include "deflate64decoder.h"
-#include "memorychunks.h"
-#include "unziptestkit.h"
+#include "host/unzip/internal/deflate64decoder.h"
+#include "tests/host/unzip/support/memorychunks.h"
+#include "tests/host/unzip/support/unziptestkit.h"
 
 #include <gtest/gtest.h>
 

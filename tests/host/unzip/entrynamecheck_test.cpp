@@ -1,6 +1,6 @@
 // Which stored names may be written under the output folder.
 
-#include "entrynamecheck.h"
+#include "host/unzip/internal/entrynamecheck.h"
 
 #include <gtest/gtest.h>
 

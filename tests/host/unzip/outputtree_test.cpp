@@ -3,11 +3,11 @@
 // anything written beside the folder shows. Windows splits, trims and reads names in ways of
 // its own, so some rows land elsewhere there or are refused.
 
-#include "entrynamecheck.h"
-#include "outputfile.h"
-#include "outputtree.h"
-#include "unziptestkit.h"
-#include "utf8path.h"
+#include "host/unzip/internal/entrynamecheck.h"
+#include "host/unzip/internal/outputfile.h"
+#include "host/unzip/internal/outputtree.h"
+#include "tests/host/unzip/support/unziptestkit.h"
+#include "host/unzip/internal/utf8path.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Names and comments become UTF-8 text: code page 437 for unflagged entries, and every
 // invalid UTF-8 sequence shown as U+FFFD.
 
-#include "cp437.h"
-#include "displaytext.h"
+#include "host/unzip/internal/cp437.h"
+#include "host/unzip/internal/displaytext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The host command "unzip" end to end: archives are made here by Info-ZIP zip, 7zz or by
 // hand, unpacked, and the printed lines, the resulting tree and the archive's fate checked.
 
-#include "unziparchive.h"
-#include "unziprun.h"
-#include "unziptestkit.h"
+#include "host/unzip/unziparchive.h"
+#include "tests/host/unzip/support/unziprun.h"
+#include "tests/host/unzip/support/unziptestkit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

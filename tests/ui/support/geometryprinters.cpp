@@ -1,4 +1,4 @@
-#include "geometryprinters.h"
+#include "tests/ui/support/geometryprinters.h"
 
 void PrintTo(const QPointF& p, std::ostream* os)
 {

@@ -1,4 +1,4 @@
-#include "testpage.h"
+#include "tests/ui/support/testpage.h"
 
 #include <QTest>
 

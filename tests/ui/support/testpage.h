@@ -2,9 +2,9 @@
 // The page as the program puts it together: the model and the flows it works with, on the
 // test's command channel, and the page over them. The model and the flows outlive the page,
 // as in the program.
-#include "editormodel.h"
-#include "pageflows.h"
-#include "homepage.h"
+#include "config/editormodel.h"
+#include "flows/pageflows.h"
+#include "ui/page/homepage.h"
 
 #include <QString>
 #include <gtest/gtest.h>

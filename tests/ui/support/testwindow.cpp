@@ -1,4 +1,4 @@
-#include "testwindow.h"
+#include "tests/ui/support/testwindow.h"
 
 #include <QCoreApplication>
 #include <QTest>

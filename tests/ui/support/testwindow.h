@@ -3,16 +3,16 @@
 // page with its flows, the document actions with their context menu, and the language choice
 // kept in the store. Scripted prompts answer nothing; the language goes back to Chinese when
 // the window goes, so that every test starts from the default.
-#include "commandchannel.h"
-#include "documentactions.h"
-#include "documentcontroller.h"
-#include "documentprompts.h"
-#include "filescope.h"
-#include "homepage.h"
-#include "interfacelanguage.h"
-#include "keyvaluestore.h"
-#include "mainwindow.h"
-#include "pageflows.h"
+#include "host/commandchannel.h"
+#include "ui/document/documentactions.h"
+#include "flows/documentcontroller.h"
+#include "ui/document/documentprompts.h"
+#include "host/filescope.h"
+#include "ui/page/homepage.h"
+#include "ui/common/interfacelanguage.h"
+#include "host/keyvaluestore.h"
+#include "host/mainwindow.h"
+#include "flows/pageflows.h"
 
 #include <QTemporaryDir>
 

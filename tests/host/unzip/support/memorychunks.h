@@ -2,7 +2,7 @@
 
 // Chunk streams in memory, for feeding a decoder and keeping what it produces.
 
-#include "chunkstream.h"
+#include "host/unzip/internal/chunkstream.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
-#include "unziprun.h"
+#include "tests/host/unzip/support/unziprun.h"
 
-#include "unziparchive.h"
+#include "host/unzip/unziparchive.h"
 
 #include <sstream>
 

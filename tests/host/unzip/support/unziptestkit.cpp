@@ -1,4 +1,4 @@
-#include "unziptestkit.h"
+#include "tests/host/unzip/support/unziptestkit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,63 @@
+# Reads every quoted include of the tree and refuses those that cross a seam between the
+# layers (see cmake/ZrLayers.cmake for the rules). Run by the test LayerSeams:
+#   cmake -DZR_SOURCE_ROOT=<tree> -DZR_SEAMS=<build>/layer-seams.cmake -P CheckLayerSeams.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${ZR_SEAMS})
+
+# The registered folder a path lies in: the longest one that holds it.
+function(owner_of path out)
+  set(best "")
+  string(LENGTH "" best_length)
+  foreach(folder ${seam_folders})
+    string(LENGTH "${folder}" length)
+    if(path MATCHES "^${folder}/" AND length GREATER best_length)
+      set(best ${folder})
+      set(best_length ${length})
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+# The C++ of the tree. C sources are firmware (the chip's driver and what tests build with
+# other compilers), which keeps its own include folders.
+file(GLOB_RECURSE files RELATIVE ${ZR_SOURCE_ROOT} ${ZR_SOURCE_ROOT}/*.h ${ZR_SOURCE_ROOT}/*.cpp)
+list(FILTER files EXCLUDE REGEX "^(build[^/]*|tests/data|fuzz/corpus|\\.git)/")
+
+set(problems "")
+foreach(file ${files})
+  owner_of(${file} owner)
+  get_filename_component(dir ${file} DIRECTORY)
+  file(STRINGS ${ZR_SOURCE_ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" name "${line}")
+    if(NOT EXISTS ${ZR_SOURCE_ROOT}/${name} OR IS_DIRECTORY ${ZR_SOURCE_ROOT}/${name})
+      if(EXISTS ${ZR_SOURCE_ROOT}/${dir}/${name})
+        list(APPEND problems "${file}: \"${name}\" is not named from the source root")
+      endif()
+      continue() # generated, or text of a generated program
+    endif()
+    if(NOT owner)
+      continue() # a folder outside the layers (a benchmark, a fuzz target)
+    endif()
+    owner_of(${name} target)
+    if(NOT target OR target STREQUAL owner)
+      continue()
+    endif()
+    string(MAKE_C_IDENTIFIER "${owner}" id)
+    string(MAKE_C_IDENTIFIER "${target}" target_id)
+    if(NOT target IN_LIST seam_reach_${id})
+      list(APPEND problems "${file}: \"${name}\" belongs to ${target}, which ${owner} does not link")
+    elseif(name MATCHES "^${target}/internal/" AND NOT target IN_LIST seam_internal_${id})
+      list(APPEND problems "${file}: \"${name}\" is internal to ${target}")
+    elseif(seam_hidden_${target_id} AND NOT target IN_LIST seam_internal_${id})
+      list(APPEND problems "${file}: \"${name}\" belongs to ${target}, whose headers are its own")
+    endif()
+  endforeach()
+endforeach()
+
+if(problems)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "Includes that cross a seam between the layers:\n  ${text}")
+endif()
+list(LENGTH files count)
+message(STATUS "Every include of ${count} files keeps to the layers' seams")

@@ -1,0 +1,2 @@
+#include "config/internal/rules.h"
+#include "ui/widget.h"
