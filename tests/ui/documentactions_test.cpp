@@ -496,6 +496,27 @@ TEST_F(DocumentActionsTest, DroppingAHeaderImportsIt)
     EXPECT_EQ(tool.record().number(config::key::channel), 2444);
 }
 
+// A file named on the command line: a configuration opens, a register header is imported.
+TEST_F(DocumentActionsTest, AFileNamedFromOutsideOpensOrImportsByItsKind)
+{
+    struct Row {
+        QString path;
+        QString title;
+        int channel;
+    };
+    const Row rows[] = {
+        {writeFile(QStringLiteral("named.zr540"), 3, 2466), QStringLiteral("named.zr540 - ") + kTitle, 2466},
+        {writeHeader(QStringLiteral("easy_reg.h"), 2, 2444), QStringLiteral("easy_reg.h (imported) - ") + kTitle, 2444},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path.toStdString());
+        Tool tool(profile());
+        EXPECT_TRUE(tool.actions.openNamedFile(row.path));
+        EXPECT_EQ(tool.window.windowTitle(), row.title);
+        EXPECT_EQ(tool.record().number(config::key::channel), row.channel);
+    }
+}
+
 TEST_F(DocumentActionsTest, ARefusedHeaderLeavesThePageAsItWas)
 {
     const QString good = writeHeader(QStringLiteral("easy_reg.h"), 1, 2420);
