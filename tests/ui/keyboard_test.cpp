@@ -1,5 +1,5 @@
 // The page from the keyboard alone: Tab and Shift+Tab go over it in reading order (the
-// document buttons, the list, the tab bar, the form row by row, the export buttons), the
+// document buttons with the header import, the list, the tab bar, the form row by row, the export buttons), the
 // arrows move the list's row and Enter applies it, the arrows choose in a select, Esc
 // dismisses the notices newest first, and the focus shows.
 #include "ui/page/addresstab.h"
@@ -12,6 +12,7 @@
 #include "ui/common/messagenotice.h"
 #include "ui/common/messages.h"
 #include "ui/addresseditor/multipipeaddresseditor.h"
+#include "ui/registers/registerstab.h"
 #include "ui/formcontrols/richtooltip.h"
 #include "tests/ui/support/testwindow.h"
 #include "ui/theme/theme.h"
@@ -25,6 +26,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace zr::ui {
@@ -84,7 +86,8 @@ TEST_F(KeyboardTest, TabGoesOverThePageInReadingOrderAndShiftTabBack)
     BasicSettingTab* basic = tool.page->basicSettingTab();
     const QList<QWidget*> expected {
         tool.actions.button(tool.actions.openAction()), tool.actions.button(tool.actions.saveAction()),
-        tool.actions.button(tool.actions.saveAsAction()), tool.page->configList()->table(), tool.page->tabs()->tabBar(),
+        tool.actions.button(tool.actions.saveAsAction()), tool.actions.button(tool.actions.importHeaderAction()),
+        tool.page->configList()->table(), tool.page->tabs()->tabBar(),
         control(key::trxMode), control(key::chipMode), control(key::workMode), control(key::channel),
         control(key::dataRate), control(key::txPower), control(key::crc), control(key::enWhite),
         control(key::txLen), control(key::rxLen), control(key::spiClk), basic->spiClkHelp(),
@@ -116,12 +119,20 @@ TEST_F(KeyboardTest, TabGoesOverThePageInReadingOrderAndShiftTabBack)
         EXPECT_GT(at, last) << landmark->objectName().toStdString();
         last = at;
     }
+
+    // On the Registers tab the tab bar leads to the register table, the last stop.
+    tool.page->tabs()->setCurrentIndex(HomePage::kRegistersTabIndex);
+    QCoreApplication::processEvents();
+    const QList<QWidget*> registersRound = tabRound();
+    ASSERT_GE(registersRound.size(), 2);
+    EXPECT_EQ(registersRound.mid(registersRound.size() - 2),
+              (QList<QWidget*> {tool.page->tabs()->tabBar(), tool.page->registersTab()->view()}));
 }
 
 TEST_F(KeyboardTest, TheArrowsMoveTheListsRowAndEnterAppliesIt)
 {
     QTableView* table = tool.page->configList()->table();
-    tool.actions.button(tool.actions.saveAsAction())->setFocus(Qt::TabFocusReason);
+    tool.actions.button(tool.actions.importHeaderAction())->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Tab);
     ASSERT_EQ(focused(), table);
     // The keyboard starts on the applied row; another one it is on shows grey.

@@ -8,12 +8,14 @@
 #include "ui/configlist/configlistview.h"
 #include "ui/page/exportbutton.h"
 #include "ui/formcontrols/helpicon.h"
+#include "ui/document/historyactions.h"
 #include "ui/common/messagenotice.h"
 #include "ui/common/noticewords.h"
 #include "tests/ui/support/testwindow.h"
 #include "ui/page/timinghelp.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDir>
@@ -81,15 +83,21 @@ QStringList shownTexts(QWidget* root)
             for (int i = 0; i < select->count(); ++i)
                 add(w, select->itemText(i));
         }
-        if (auto* view = qobject_cast<QTableView*>(w)) {
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
             const QAbstractItemModel* model = view->model();
-            for (int c = 0; c < model->columnCount(); ++c) {
+            for (int c = 0; c < model->columnCount(); ++c)
                 add(w, model->headerData(c, Qt::Horizontal).toString());
-                for (int r = 0; r < model->rowCount(); ++r) {
-                    add(w, model->index(r, c).data().toString());
-                    add(w, model->index(r, c).data(Qt::AccessibleTextRole).toString());
+            // The rows of a tree with the rows under them.
+            const std::function<void(const QModelIndex&)> addRows = [&](const QModelIndex& parent) {
+                for (int r = 0; r < model->rowCount(parent); ++r) {
+                    for (int c = 0; c < model->columnCount(parent); ++c) {
+                        add(w, model->index(r, c, parent).data().toString());
+                        add(w, model->index(r, c, parent).data(Qt::AccessibleTextRole).toString());
+                    }
+                    addRows(model->index(r, 0, parent));
                 }
-            }
+            };
+            addRows({});
         }
     }
     return texts;
@@ -151,7 +159,7 @@ QStringList noticeTexts()
 class LanguageTest : public ::testing::Test {
 protected:
     // Everything the window can show: each tab, the preview, the context menu with its
-    // language menu, the timing help, the notices, the document prompts and a notice shown.
+    // undo, redo and language menu, the timing help, the notices, the document prompts and a notice shown.
     QStringList everyText()
     {
         QStringList texts;
@@ -188,7 +196,11 @@ protected:
         return texts;
     }
 
+    void SetUp() override { tool.actions.addMenuActions({history.undoAction(), history.redoAction()}); }
+
     TestWindow tool;
+    // The undo and redo the program puts first in the context menu.
+    HistoryActions history {*tool.page, tool.window};
 };
 
 TEST_F(LanguageTest, EveryTextTheWindowShowsIsEnglishInEnglish)
@@ -204,6 +216,7 @@ TEST_F(LanguageTest, EveryTextTheWindowShowsIsEnglishInEnglish)
     // The texts are there, not merely free of Chinese.
     EXPECT_EQ(tool.page->basicSettingTab()->headerExportButton()->text(), QStringLiteral("Export Config"));
     EXPECT_EQ(tool.actions.openAction()->toolTip(), QStringLiteral("Open configuration file (Ctrl+O)"));
+    EXPECT_EQ(history.undoAction()->text(), QStringLiteral("Undo"));
 }
 
 TEST_F(LanguageTest, TheChineseTextsComeBackUnchangedWithoutARestart)

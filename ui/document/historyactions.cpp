@@ -114,8 +114,17 @@ bool HistoryActions::inputTakes(const QLineEdit* input, bool undo) const
     return undo ? input->isUndoAvailable() && input->text() != m_textAtStart : input->isRedoAvailable();
 }
 
+void HistoryActions::retranslate()
+{
+    m_undo->setText(tr("撤销"));
+    m_redo->setText(tr("重做"));
+}
+
 bool HistoryActions::eventFilter(QObject* watched, QEvent* event)
 {
+    // The actions are no widgets: the page's language change reaches them here.
+    if (watched == &m_page && event->type() == QEvent::LanguageChange)
+        retranslate();
     const bool keyEvent = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
     if (!keyEvent)
         return false;

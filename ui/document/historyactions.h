@@ -39,6 +39,7 @@ private:
     void redo();
     void afterStep();
     void showState();
+    void retranslate();
     void onFocusChanged(QWidget* now);
     void startTyping(QLineEdit* input);
     void stopTyping();

@@ -278,8 +278,10 @@ void HomePage::paintEvent(QPaintEvent* event)
 void HomePage::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         setAccessibleName(tr("ZR540 配置页"));
+        m_tabs->setTabText(kRegistersTabIndex, tr("Registers"));
+    }
 }
 
 void HomePage::onTabChanged(int index)

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QStringList>
 
 #include <utility>
 
@@ -17,6 +18,19 @@ constexpr quintptr kRegisterRow = 0;
 QString qText(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The field table's captions are the chip's English names but for this one, which the
+// English interface shows in words of its own.
+[[maybe_unused]] constexpr const char* kChineseCaptions[] {QT_TRANSLATE_NOOP("zr::ui::RegisterModel", "手动PID")};
+
+// The captions of the configuration fields that feed `field`, in the interface's language.
+QString sourceText(const generator::DecodedField& field)
+{
+    QStringList captions;
+    for (const config::FieldKey key : field.field->sources)
+        captions << RegisterModel::tr(generator::sourceCaptionOf(key).c_str());
+    return captions.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -63,6 +77,12 @@ bool RegisterModel::setRegisters(std::vector<generator::DecodedRegister> registe
 void RegisterModel::setFading(qreal strength)
 {
     m_fading = strength;
+    emitAllChanged();
+}
+
+void RegisterModel::retranslate()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
     emitAllChanged();
 }
 
@@ -177,6 +197,12 @@ QVariant RegisterModel::data(const QModelIndex& index, int role) const
         faded.setAlphaF(float(m_fading));
         return faded;
     }
+    case Qt::AccessibleTextRole: {
+        // A screen reader speaks each cell with its column, an empty one too.
+        const QString column = headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString();
+        const QString shown = data(index, Qt::DisplayRole).toString();
+        return shown.isEmpty() ? tr("%1: none").arg(column) : column + QStringLiteral(": ") + shown;
+    }
     case Qt::DisplayRole: break;
     default: return {};
     }
@@ -195,7 +221,7 @@ QVariant RegisterModel::data(const QModelIndex& index, int role) const
     case NameColumn: return qText(field.name);
     case AddressColumn: return QString::fromStdString(field.bits);
     case ValueColumn: return QString::number(field.value);
-    case SourceColumn: return QString::fromStdString(field.source);
+    case SourceColumn: return sourceText(field);
     default: return {};
     }
 }

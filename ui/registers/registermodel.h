@@ -41,6 +41,9 @@ public:
         return m_fading > 0 && (field < 0 ? m_fadingRegisters.contains(reg) : m_fadingFields.contains({reg, field}));
     }
 
+    // The language changed: the views ask for the headers and the captions again.
+    void retranslate();
+
     bool isChanged(int reg) const { return m_changedRegisters.contains(reg); }
     bool isChanged(int reg, int field) const { return m_changedFields.contains({reg, field}); }
     // The register of a row (either level), and the field of a field row (-1 for a register row).

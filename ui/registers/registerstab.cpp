@@ -137,6 +137,17 @@ void RegistersTab::copySelection()
         QApplication::clipboard()->setText(text);
 }
 
+void RegistersTab::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        m_view->setAccessibleName(tr("Registers"));
+        m_registers->retranslate();
+        // The same values again: the marks stay, the figures are worded anew.
+        update(RegisterModel::Marks::Add);
+    }
+}
+
 bool RegistersTab::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_view && event->type() == QEvent::KeyPress

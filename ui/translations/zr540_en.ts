@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>CommandLineRefusal</name>
+    <message>
+        <source>命令行参数有误，工具没有启动。</source>
+        <translation>The command line arguments are wrong; the tool did not start.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>ZR540代码生成工具V1.0.1</source>
@@ -64,6 +71,14 @@
     <message>
         <source>不恢复</source>
         <translation>Don&apos;t Restore</translation>
+    </message>
+    <message>
+        <source>导入头文件</source>
+        <translation>Import Header File</translation>
+    </message>
+    <message>
+        <source>寄存器头文件 (*.h);;所有文件 (*)</source>
+        <translation>Register headers (*.h);;All files (*)</translation>
     </message>
 </context>
 <context>
@@ -222,6 +237,26 @@
         <source>恢复配置失败:</source>
         <translation>Restoring the configuration failed: </translation>
     </message>
+    <message>
+        <source>导入头文件...</source>
+        <translation>Import Header File...</translation>
+    </message>
+    <message>
+        <source>导入头文件</source>
+        <translation>Import register header</translation>
+    </message>
+    <message>
+        <source>导入头文件失败:</source>
+        <translation>Importing the header file failed: </translation>
+    </message>
+    <message>
+        <source>导入时已补全:</source>
+        <translation>Filled in on import: </translation>
+    </message>
+    <message>
+        <source>%1 (imported)</source>
+        <translation>%1 (imported)</translation>
+    </message>
 </context>
 <context>
     <name>zr::ui::FrameDiagram</name>
@@ -231,10 +266,25 @@
     </message>
 </context>
 <context>
+    <name>zr::ui::HistoryActions</name>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+</context>
+<context>
     <name>zr::ui::HomePage</name>
     <message>
         <source>ZR540 配置页</source>
         <translation>ZR540 configuration page</translation>
+    </message>
+    <message>
+        <source>Registers</source>
+        <translation>Registers</translation>
     </message>
 </context>
 <context>
@@ -242,6 +292,60 @@
     <message>
         <source>无法保存语言设置:</source>
         <translation>The language choice could not be kept: </translation>
+    </message>
+</context>
+<context>
+    <name>zr::ui::RegisterModel</name>
+    <message>
+        <source>%1: none</source>
+        <translation>%1: none</translation>
+    </message>
+    <message>
+        <source>Register / field</source>
+        <translation>Register / field</translation>
+    </message>
+    <message>
+        <source>Address / bits</source>
+        <translation>Address / bits</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Binary</source>
+        <translation>Binary</translation>
+    </message>
+    <message>
+        <source>Set by</source>
+        <translation>Set by</translation>
+    </message>
+    <message>
+        <source>手动PID</source>
+        <translation>Manual PID</translation>
+    </message>
+</context>
+<context>
+    <name>zr::ui::RegistersTab</name>
+    <message>
+        <source>On air: the chip mode or the data rate has no framing.</source>
+        <translation>On air: the chip mode or the data rate has no framing.</translation>
+    </message>
+    <message>
+        <source>On air: one packet %1 µs, an acknowledgement %2 µs.</source>
+        <translation>On air: one packet %1 µs, an acknowledgement %2 µs.</translation>
+    </message>
+    <message>
+        <source>One transfer with every retransmission used: %1 µs. Payload rate: %2 kbit/s with acknowledgements, %3 kbit/s without.</source>
+        <translation>One transfer with every retransmission used: %1 µs. Payload rate: %2 kbit/s with acknowledgements, %3 kbit/s without.</translation>
+    </message>
+    <message>
+        <source>Registers</source>
+        <translation>Registers</translation>
+    </message>
+    <message>
+        <source>The registers show the last valid configuration.</source>
+        <translation>The registers show the last valid configuration.</translation>
     </message>
 </context>
 </TS>
