@@ -335,7 +335,8 @@ TEST(TranslationFile, EveryTextOfTheSourcesHasAFinishedEnglishTranslation)
     QProcess lupdate;
     lupdate.start(QStringLiteral(ZR_LUPDATE),
                   {QStringLiteral("-no-obsolete"), QStringLiteral("-locations"), QStringLiteral("none"),
-                   QStringLiteral(ZR_SOURCE_DIR "/ui"), QStringLiteral(ZR_SOURCE_DIR "/host/appidentity.h"),
+                   // Headers are named from the root: lupdate finds the classes' namespaces through them.
+                   QStringLiteral("-I"), QStringLiteral(ZR_SOURCE_DIR), QStringLiteral(ZR_SOURCE_DIR "/ui"), QStringLiteral(ZR_SOURCE_DIR "/host/appidentity.h"),
                    QStringLiteral("-ts"), ts});
     ASSERT_TRUE(lupdate.waitForFinished(120000));
     ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
