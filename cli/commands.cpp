@@ -137,10 +137,8 @@ int runCheck(Console& console, const std::vector<std::string>& files)
             console.err << problems << '\n';
             code = kInvalidInput;
         }
-        if (document) {
-            for (const ModeNote& note : modeNotesOf(*document))
-                console.err << fmt::format("{}: {}: note: {}\n", shownName(file), note.key, note.text);
-        }
+        if (document)
+            console.err << modeNoteLines(*document, shownName(file));
     }
     return code;
 }

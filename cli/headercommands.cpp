@@ -4,6 +4,7 @@
 #include "cli/exitstatus.h"
 #include "cli/fileinput.h"
 #include "cli/generation.h"
+#include "cli/modenotes.h"
 #include "config/generationrequest.h"
 #include "generator/headerimport.h"
 #include "cli/namedoutput.h"
@@ -59,6 +60,7 @@ int runCheckHeader(Console& console, const std::string& file, const std::string&
     const auto document = openConfigFile(console, file);
     if (!document)
         return reported(console, document.error());
+    console.err << modeNoteLines(*document, fileName);
     const auto expected = generate(Product::Header, config::generationRequestOf(*document), {}, fileName);
     if (!expected)
         return reported(console, expected.error());

@@ -28,4 +28,12 @@ std::vector<ModeNote> modeNotesOf(const config::ConfigDocument& document)
     return notes;
 }
 
+std::string modeNoteLines(const config::ConfigDocument& document, const std::string& shownFile)
+{
+    std::string lines;
+    for (const ModeNote& note : modeNotesOf(document))
+        lines += fmt::format("{}: {}: note: {}\n", shownFile, note.key, note.text);
+    return lines;
+}
+
 } // namespace zr::cli

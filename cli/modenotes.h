@@ -15,5 +15,7 @@ struct ModeNote {
 
 // In field table order; empty when every held value takes effect.
 std::vector<ModeNote> modeNotesOf(const config::ConfigDocument& document);
+// The notes as `zr540 check` tells them on stderr, one "FILE: KEY: note: TEXT" line each.
+std::string modeNoteLines(const config::ConfigDocument& document, const std::string& shownFile);
 
 } // namespace zr::cli

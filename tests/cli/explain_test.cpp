@@ -97,6 +97,11 @@ TEST_F(ExplainTest, AWhiteningSeedWithoutEffectIsANoteNotAProblem)
     EXPECT_EQ(check.code, 0);
     EXPECT_EQ(check.err, "seed.zr540: " + note + "\n");
     EXPECT_EQ(runZr540({"check", "tx.zr540"}, folder.path()).err, "");
+    // The stale-header check tells it too, and the header, with the forced seed, is not stale.
+    ASSERT_EQ(runZr540({"header", "seed.zr540", "-o", "easy_reg.h"}, folder.path()).code, 0);
+    const ProgramRun stale = runZr540({"check", "seed.zr540", "--header", "easy_reg.h"}, folder.path());
+    EXPECT_EQ(stale.code, 0);
+    EXPECT_EQ(stale.err, "seed.zr540: " + note + "\n");
 
     const ProgramRun text = runZr540({"explain", "seed.zr540"}, folder.path());
     EXPECT_EQ(text.code, 0);
