@@ -47,19 +47,11 @@ std::optional<FieldKey> fieldReadFrom(const BitField& bits)
     return bits.sources.front();
 }
 
-// The register table forms each bit field's value from the settings; this undoes it, from
-// the bits back to the field's own value. A field over two registers adds its high byte.
+// The bits back to the field's own value, as the register table undoes its forming. A field
+// over two registers adds its high byte's share.
 int fieldValueOf(const BitField& bits, int value)
 {
-    if (bits.name == "CH")
-        return value + 2400;
-    if (bits.name == "ARD")
-        return value * 250;
-    if (bits.name == "PRIM_RX")
-        return value ? 0 : 1; // `trxMode` 1 is the transmitter
-    if (bits.name == "TIMEOUT_H" || bits.name == "DELAY_H")
-        return value << 8;
-    return value;
+    return bits.sourceShareOf ? bits.sourceShareOf(value) : value;
 }
 
 int maskOf(const BitField& bits)

@@ -78,7 +78,7 @@ std::vector<RegisterInfo> buildTable()
                  {reserved(7, 4),
                   {"CHIP_MODE", 3, 2, {key::chipMode}, "0 K3M, 1 VX1, 2 VX2", [](const S& s) -> V { return s.chipMode; }},
                   {"PRIM_RX", 1, 1, {key::trxMode}, "1 for the receiver (`trxMode` 0), 0 for the transmitter",
-                   [](const S& s) -> V { return s.isTransmitter() ? 0 : 1; }},
+                   [](const S& s) -> V { return s.isTransmitter() ? 0 : 1; }, [](int v) { return v ? 0 : 1; }},
                   {"PWR_UP", 0, 0, {}, "1 (the last write powers the radio up)", [](const S&) -> V { return 1; }}},
                  true, [](const S& s) {
                      const int primRx = s.isTransmitter() ? 0 : 1;
@@ -86,7 +86,8 @@ std::vector<RegisterInfo> buildTable()
                  }});
     t.push_back({"RF_CH", 0x01, 1, "RF channel, 2400 MHz + CH",
                  {reserved(7, 7), {"CH", 6, 0, {key::channel}, "`channel` − 2400 (0 to 85)",
-                                   [](const S& s) -> V { return static_cast<V>(s.channel - 2400); }}},
+                                   [](const S& s) -> V { return static_cast<V>(s.channel - 2400); },
+                                   [](int v) { return v + 2400; }}},
                  true, [](const S& s) { return fmt::format("CH={}: {} MHz", s.channel - 2400, s.channel); }});
     t.push_back({"RF_SETUP", 0x02, 1, "data rate, output power, coding",
                  {{"CODING", 7, 6, {key::s2S8Mode}, "0 S0, 1 S2, 2 S8", [](const S& s) -> V { return s.s2S8Mode; }},
@@ -145,7 +146,8 @@ std::vector<RegisterInfo> buildTable()
                  true, [](const S& s) { return fmt::format("ARC={} retransmissions", s.autoMaxCnt); }});
     t.push_back({"AUTO_DELAY", 0x0A, 1, "delay between retransmissions, 250 us steps",
                  {reserved(7, 5), {"ARD", 4, 0, {key::autoDelayUs}, "`autoDelayUs` ÷ 250 (0 to 16)",
-                                   [](const S& s) -> V { return static_cast<V>(s.autoDelayUs / 250); }}},
+                                   [](const S& s) -> V { return static_cast<V>(s.autoDelayUs / 250); },
+                                   [](int v) { return v * 250; }}},
                  true, [](const S& s) { return fmt::format("ARD={}: {} us", s.autoDelayUs / 250, s.autoDelayUs); }});
     t.push_back({"TX_PL_LEN", 0x0B, 1, "transmit payload length",
                  {{"LEN", 7, 0, {key::txLen}, "0 to 128", [](const S& s) -> V { return s.txLen; }}},
@@ -163,7 +165,7 @@ std::vector<RegisterInfo> buildTable()
                  true, [](const S& s) { return fmt::format("{} us", s.rxTimeoutUs); }});
     t.push_back({"RX_TIMEOUT_H", 0x0F, 1, "acknowledgement timeout in us, high byte",
                  {{"TIMEOUT_H", 7, 0, {key::rxTimeoutUs}, "`rxTimeoutUs` bits 15:8 (0 to 65535 µs in all)",
-                   [](const S& s) -> V { return static_cast<V>(s.rxTimeoutUs >> 8); }}},
+                   [](const S& s) -> V { return static_cast<V>(s.rxTimeoutUs >> 8); }, [](int v) { return v << 8; }}},
                  true, [](const S& s) { return fmt::format("{} us", s.rxTimeoutUs); }});
     t.push_back({"TRX_DELAY_L", 0x10, 1, "turnaround delay in us, low byte",
                  {{"DELAY_L", 7, 0, {key::tRxDelayTimeUs}, "`tRxDelayTimeUs` bits 7:0 (µs)",
@@ -171,7 +173,8 @@ std::vector<RegisterInfo> buildTable()
                  true, [](const S& s) { return fmt::format("{} us", s.tRxDelayTimeUs); }});
     t.push_back({"TRX_DELAY_H", 0x11, 1, "turnaround delay in us, high byte",
                  {reserved(7, 7), {"DELAY_H", 6, 0, {key::tRxDelayTimeUs}, "`tRxDelayTimeUs` bits 14:8 (0 to 32767 µs in all)",
-                                   [](const S& s) -> V { return static_cast<V>(s.tRxDelayTimeUs >> 8); }}},
+                                   [](const S& s) -> V { return static_cast<V>(s.tRxDelayTimeUs >> 8); },
+                                   [](int v) { return v << 8; }}},
                  true, [](const S& s) { return fmt::format("{} us", s.tRxDelayTimeUs); }});
     t.push_back({"HDR_CTRL", 0x12, 1, "number of header bytes",
                  {reserved(7, 2), {"NUM", 1, 0, {key::bleHeadNum}, "0 to 2", [](const S& s) -> V { return s.bleHeadNum; }}},

@@ -29,6 +29,9 @@ struct BitField {
     // The field's value for the settings, before it is shifted into place; nothing for a
     // reserved field (always 0) and for a field of a register the configuration does not write.
     std::uint64_t (*valueOf)(const RadioSettings&) = nullptr;
+    // Back from the field's value to its first source's share of it, for a header read back
+    // (the high byte of a time is worth 256 a unit); nothing where the value is the source's own.
+    int (*sourceShareOf)(int value) = nullptr;
 
     int width() const { return high - low + 1; }
     bool isReserved() const { return name == kReservedField; }
