@@ -32,6 +32,16 @@ Result<QByteArray> readWhole(const QString& path)
     return file.readAll();
 }
 
+// What a file was read without, a line each, left in the developer log under `tag` too.
+QStringList warningLines(const QString& name, const std::vector<config::FileProblem>& problems, const char* tag)
+{
+    if (problems.empty())
+        return {};
+    const QStringList lines = QString::fromStdString(config::problemLines(name.toStdString(), problems)).split(u'\n');
+    qCWarning(lcFlows).noquote() << tag << lines.join(QStringLiteral("; "));
+    return lines;
+}
+
 } // namespace
 
 DocumentController::DocumentController(config::EditorModel& model, host::KeyValueStore& store,
@@ -113,13 +123,7 @@ Result<QStringList> DocumentController::open(const QString& path)
     setDocument(path, false);
     rememberRecent(path);
     discardAutosave();
-    QStringList warnings;
-    if (!opened->empty()) {
-        const std::string lines = config::problemLines(name.toStdString(), *opened);
-        warnings = QString::fromStdString(lines).split(u'\n');
-        qCWarning(lcFlows).noquote() << "ignored" << warnings.join(QStringLiteral("; "));
-    }
-    return warnings;
+    return warningLines(name, *opened, "ignored");
 }
 
 Result<QStringList> DocumentController::importHeader(const QString& path)
@@ -144,12 +148,7 @@ Result<QStringList> DocumentController::importHeader(const QString& path)
     m_importedFrom = name;
     emit stateChanged();
     m_autosave.start();
-    QStringList warnings;
-    if (!imported->warnings.empty()) {
-        warnings = QString::fromStdString(config::problemLines(name.toStdString(), imported->warnings)).split(u'\n');
-        qCWarning(lcFlows).noquote() << "imported" << warnings.join(QStringLiteral("; "));
-    }
-    return warnings;
+    return warningLines(name, imported->warnings, "imported");
 }
 
 Result<void> DocumentController::writeTo(const QString& path)

@@ -81,15 +81,10 @@ protected:
 
 TEST_P(AccessibilityTest, EveryInteractiveElementHasAName)
 {
-    QTabWidget* tabs = tool.page->tabs();
-    for (int i = 0; i < tabs->count(); ++i) {
-        tabs->setCurrentIndex(i);
-        if (i == HomePage::kAddressTabIndex)
-            tool.page->addressTab();
-        QCoreApplication::processEvents();
+    tool.showEachTab([&](int i) {
         EXPECT_GT(interactiveCount(&tool.window), 30) << "tab " << i;
         EXPECT_EQ(unnamedInteractive(&tool.window).join(u'\n').toStdString(), "") << "tab " << i;
-    }
+    });
     tool.page->showPreview();
     EXPECT_GE(interactiveCount(tool.page->preview()), 3);
     EXPECT_EQ(unnamedInteractive(tool.page->preview()).join(u'\n').toStdString(), "");

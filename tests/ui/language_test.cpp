@@ -163,15 +163,8 @@ protected:
     QStringList everyText()
     {
         QStringList texts;
-        QTabWidget* tabs = tool.page->tabs();
-        for (int i = 0; i < tabs->count(); ++i) {
-            tabs->setCurrentIndex(i);
-            if (i == HomePage::kAddressTabIndex)
-                tool.page->addressTab();
-            QCoreApplication::processEvents();
-            texts << shownTexts(&tool.window);
-        }
-        tabs->setCurrentIndex(HomePage::kBasicSettingTabIndex);
+        tool.showEachTab([&](int) { texts << shownTexts(&tool.window); });
+        tool.page->tabs()->setCurrentIndex(HomePage::kBasicSettingTabIndex);
         texts << QStringLiteral("help: ") + tool.page->basicSettingTab()->spiClkHelp()->richText();
 
         tool.page->showPreview();

@@ -1,6 +1,7 @@
 #include "tests/ui/support/testwindow.h"
 
 #include <QCoreApplication>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,18 @@ TestWindow::TestWindow()
 TestWindow::~TestWindow()
 {
     switchTo(ui::InterfaceLanguage::Chinese);
+}
+
+void TestWindow::showEachTab(const std::function<void(int index)>& atTab)
+{
+    QTabWidget* tabs = page->tabs();
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        if (i == ui::HomePage::kAddressTabIndex)
+            page->addressTab();
+        QCoreApplication::processEvents();
+        atTab(i);
+    }
 }
 
 void TestWindow::switchTo(ui::InterfaceLanguage language)

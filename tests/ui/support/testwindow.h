@@ -16,6 +16,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace zr::test {
 
 class SilentPrompts final : public ui::DocumentPrompts {
@@ -33,6 +35,8 @@ struct TestWindow {
 
     // Applies `language` as the menu does, and lets every widget hear of it.
     static void switchTo(ui::InterfaceLanguage language);
+    // Shows each tab of the page in turn, the Address tab built, and runs `atTab` on it.
+    void showEachTab(const std::function<void(int index)>& atTab);
 
     QTemporaryDir profile;
     host::FileScope scope;
