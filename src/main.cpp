@@ -43,7 +43,7 @@ bool printedOnly(const zr::host::StartArguments& start)
     using Action = zr::host::StartArguments::Action;
     if (start.action == Action::PrintHelp)
         std::printf("%s\nStarts the ZR540 code-generation tool, and opens the configuration FILE (*.zr540) "
-                    "when one is named.\n",
+                    "when one is named, or imports it when it is a register header (*.h).\n",
                     zr::host::kStartUsage);
     if (start.action == Action::PrintVersion)
         std::printf("zr540-codegen %s\n", zr::kVersion);
