@@ -5,6 +5,7 @@
 #include "cli/exitstatus.h"
 #include "cli/explain.h"
 #include "cli/fileinput.h"
+#include "cli/filesteps.h"
 #include "cli/generation.h"
 #include "config/generationrequest.h"
 #include "cli/modenotes.h"
@@ -42,17 +43,18 @@ std::string shownName(const std::string& path)
 
 Outcome<std::string> readBytes(const std::string& path)
 {
+    const fs::path file = pathFromUtf8(path);
     std::error_code error;
-    if (fs::is_directory(path, error))
+    if (fs::is_directory(file, error))
         return fail(kInvalidInput, fmt::format("{}: is a folder, not a configuration file", shownName(path)));
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     if (!in)
         return fail(kInvalidInput,
                     fmt::format("{}: cannot open the file: {}", shownName(path), std::strerror(errno)));
     // Read in chunks, the room for a regular file's size taken at once: a file too large for
     // the memory fails with bad_alloc, not with a cut-off text.
     std::string bytes;
-    const auto size = fs::file_size(path, error);
+    const auto size = fs::file_size(file, error);
     if (!error)
         bytes.reserve(static_cast<std::size_t>(size));
     char chunk[65536];
@@ -121,7 +123,7 @@ int runProject(Console& console, const std::string& file, const std::string& fol
     if (!archive)
         return reported(console, archive.error());
     const auto written =
-        zip.empty() ? writeProjectFolder(folder, *archive) : writeNamedOutput(zip, *archive, console.out);
+        zip.empty() ? writeProjectFolder(pathFromUtf8(folder), *archive) : writeNamedOutput(zip, *archive, console.out);
     return written ? kDone : reported(console, written.error());
 }
 

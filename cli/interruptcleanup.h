@@ -1,14 +1,20 @@
 #pragma once
 // Temporary files and folders that an interrupted zr540 removes: a SIGINT or SIGTERM
 // arriving while one is registered removes it, then ends the program by that signal as
-// if there had been no handler. The handler keeps to async-signal-safe calls.
-#include <csignal>
+// if there had been no handler. The handler keeps to async-signal-safe calls. On Windows
+// Ctrl+C, Ctrl+Break and the closing of the console do the same: a console control handler
+// removes the temporaries, then the default handling ends the program.
 #include <string>
+
+#ifndef _WIN32
+#include <csignal>
+#endif
 
 namespace zr::cli {
 
-// Installs the handler for SIGINT and SIGTERM; a signal the program was started with
-// ignored stays ignored. Once, at the start of the program.
+// Installs the handler for SIGINT and SIGTERM (on Windows the console control handler); a
+// signal the program was started with ignored stays ignored, as does a Ctrl+C that Windows
+// was told to ignore. Once, at the start of the program.
 void removeTemporariesOnInterrupt();
 
 // Removes every registered temporary, a folder with everything in it; what the handler does.
@@ -45,7 +51,8 @@ private:
 };
 
 // SIGINT and SIGTERM wait while the object lives, and arrive when it goes: for steps that
-// must not be cut in the middle, such as moving a set of files into place.
+// must not be cut in the middle, such as moving a set of files into place. On Windows the
+// console control handler, which runs on a thread of its own, waits for the hold to end.
 class InterruptsHeld final {
 public:
     InterruptsHeld();
@@ -54,7 +61,9 @@ public:
     InterruptsHeld& operator=(const InterruptsHeld&) = delete;
 
 private:
+#ifndef _WIN32
     sigset_t m_previous;
+#endif
 };
 
 } // namespace zr::cli

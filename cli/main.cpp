@@ -2,12 +2,17 @@
 // checks and compares them; for firmware builds and CI.
 #include "cli/commandline.h"
 #include "cli/interruptcleanup.h"
+#include "cli/programconsole.h"
 
 #include <iostream>
 
 int main(int argc, char** argv)
 {
+    zr::cli::prepareStandardStreams();
     zr::cli::removeTemporariesOnInterrupt();
-    return zr::cli::runCommandLine({argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)}, std::cout,
-                                   std::cerr);
+    const std::vector<std::string> arguments = zr::cli::programArguments(argc, argv);
+    std::vector<const char*> args;
+    for (const std::string& argument : arguments)
+        args.push_back(argument.c_str());
+    return zr::cli::runCommandLine(args, std::cout, std::cerr);
 }

@@ -1,9 +1,9 @@
 #include "cli/projectfolder.h"
 
+#include "cli/filesteps.h"
 #include "cli/interruptcleanup.h"
 #include "cli/namedoutput.h"
 #include "host/unzip/unziparchive.h"
-#include "base/utf8.h"
 
 #include <fmt/format.h>
 
@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
-#include <sys/stat.h>
 #include <vector>
 
 namespace zr::cli {
@@ -21,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string shown(const fs::path& path) { return zr::toValidUtf8(path.string()); }
+std::string shown(const fs::path& path) { return shownPath(path); }
 
 std::unexpected<Failure> cannotWrite(const fs::path& path, int error)
 {
@@ -34,16 +33,17 @@ int makeFolders(const fs::path& path, std::vector<fs::path>& made)
     fs::path prefix;
     for (const fs::path& part : path) {
         prefix /= part;
-        if (::mkdir(prefix.c_str(), 0777) == 0) {
+        const int error = makeFolder(prefix);
+        if (error == 0) {
             made.push_back(prefix);
             continue;
         }
-        if (errno != EEXIST)
-            return errno;
-        struct stat info {};
-        if (::stat(prefix.c_str(), &info) != 0)
-            return errno;
-        if (!S_ISDIR(info.st_mode))
+        if (error != EEXIST)
+            return error;
+        EntryKind kind = EntryKind::Missing;
+        if (const int inspected = entryKindAt(prefix, kind, Links::Follow))
+            return inspected;
+        if (kind != EntryKind::Folder)
             return ENOTDIR;
     }
     return 0;
@@ -53,7 +53,7 @@ int makeFolders(const fs::path& path, std::vector<fs::path>& made)
 void removeFolders(const std::vector<fs::path>& made)
 {
     for (auto it = made.rbegin(); it != made.rend(); ++it)
-        ::rmdir(it->c_str());
+        removeEmptyFolder(*it);
 }
 
 struct Entry {
@@ -121,20 +121,21 @@ private:
         if (const int error = makeFolders(target.parent_path(), m_madeFolders))
             return error;
         bool replacing = false;
-        struct stat info {};
-        if (::lstat(target.c_str(), &info) == 0) {
+        EntryKind kind = EntryKind::Missing;
+        if (const int error = entryKindAt(target, kind))
+            return error;
+        if (kind != EntryKind::Missing) {
             // A folder in the way is the user's: it is not set aside.
-            if (S_ISDIR(info.st_mode))
+            if (kind == EntryKind::Folder)
                 return EISDIR;
             std::vector<fs::path> ignored; // inside the temporary folder, removed with it
             if (const int error = makeFolders((m_setAside / entry.relative).parent_path(), ignored))
                 return error;
-            if (::rename(target.c_str(), (m_setAside / entry.relative).c_str()) != 0)
-                return errno;
+            if (const int error = movePath(target, m_setAside / entry.relative))
+                return error;
             replacing = true;
         }
-        if (::rename((m_unpacked / entry.relative).c_str(), target.c_str()) != 0) {
-            const int error = errno;
+        if (const int error = movePath(m_unpacked / entry.relative, target)) {
             if (replacing)
                 m_moved.push_back({entry.relative, true}); // only the setting aside to undo
             return error;
@@ -150,8 +151,8 @@ private:
         for (auto it = m_moved.rbegin(); it != m_moved.rend(); ++it) {
             const fs::path target = m_folder / it->relative;
             if (!it->replacedOld)
-                ::unlink(target.c_str());
-            else if (::rename((m_setAside / it->relative).c_str(), target.c_str()) != 0)
+                removeFile(target);
+            else if (movePath(m_setAside / it->relative, target) != 0)
                 restored = false;
         }
         m_moved.clear();
@@ -168,20 +169,20 @@ private:
 
 Outcome<void> unpackAndMove(const fs::path& folder, const std::string& archive, std::vector<fs::path>& madeFolders)
 {
-    std::string stagingPath = (folder / ".zr540-project.XXXXXX").string();
+    std::string stagingPath = utf8FromPath(folder / ".zr540-project.XXXXXX");
     Temporary staging;
     {
         // Made and registered in one step: no interrupt falls between the two.
         const InterruptsHeld held;
-        if (::mkdtemp(stagingPath.data()) == nullptr)
-            return cannotWrite(folder, errno);
+        if (const int error = makeUniqueFolder(stagingPath))
+            return cannotWrite(folder, error);
         staging = Temporary(stagingPath, Temporary::Kind::Folder);
     }
-    const fs::path unpacked = fs::path(stagingPath) / "new";
-    const fs::path setAside = fs::path(stagingPath) / "old";
+    const fs::path unpacked = pathFromUtf8(stagingPath) / "new";
+    const fs::path setAside = pathFromUtf8(stagingPath) / "old";
     for (const fs::path& inside : {unpacked, setAside}) {
-        if (::mkdir(inside.c_str(), 0777) != 0)
-            return cannotWrite(folder, errno);
+        if (const int error = makeFolder(inside))
+            return cannotWrite(folder, error);
     }
     // The extraction unpacks into the folder that holds the archive, then deletes it.
     const fs::path zip = unpacked / ".zr540-archive.zip";
@@ -189,7 +190,7 @@ Outcome<void> unpackAndMove(const fs::path& folder, const std::string& archive, 
         return written;
     std::ostringstream progress;
     std::ostringstream deletion;
-    const auto unpackedAll = host::unzipArchive(zip.string(), unpacked.string(), progress, deletion);
+    const auto unpackedAll = host::unzipArchive(utf8FromPath(zip), utf8FromPath(unpacked), progress, deletion);
     if (!unpackedAll)
         return fail(kFailed, fmt::format("{}: cannot unpack the project: {}", shown(folder), unpackedAll.error()));
     std::error_code ignored;

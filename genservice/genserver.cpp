@@ -227,7 +227,11 @@ void GenServer::logRequest(const httplib::Request& request, const httplib::Respo
 {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc {};
+#ifdef _WIN32
+    gmtime_s(&utc, &now);
+#else
     gmtime_r(&now, &utc);
+#endif
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
     const std::string line = fmt::format("{} {} {} {} {} in={} out={}\n", stamp, request.remote_addr,

@@ -1,17 +1,12 @@
 #include "genservice/genserverconnections.h"
 
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "genservice/socketcalls.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <system_error>
 
 namespace zr::genservice {
 
@@ -30,30 +25,6 @@ public:
     ServedSocket(const ServedSocket&) = delete;
     ServedSocket& operator=(const ServedSocket&) = delete;
 };
-
-// What servers set on a listening socket: another program's connections on the port that
-// still wait out their close (TIME_WAIT) do not keep it from listening. The library's own
-// choice, SO_REUSEPORT, lets a second server listen on a port already served, and the two
-// would share its requests unnoticed; it is not set.
-void reuseAddress(socket_t sock)
-{
-    const int yes = 1;
-    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-}
-
-// Waits until sock is ready for events or until the time is up; false when it is not ready.
-bool waitFor(socket_t sock, short events, Clock::duration wait)
-{
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(wait).count();
-    if (ms <= 0)
-        return false;
-    pollfd entry {sock, events, 0};
-    int ready;
-    do {
-        ready = ::poll(&entry, 1, static_cast<int>(std::min<long long>(ms, 60'000)));
-    } while (ready < 0 && errno == EINTR);
-    return ready > 0;
-}
 
 void addressOf(socket_t sock, bool peer, std::string& ip, int& port)
 {
@@ -95,10 +66,10 @@ public:
 
     bool is_readable() const override
     {
-        return m_at < m_end || waitFor(m_sock, POLLIN, m_deadline - Clock::now());
+        return m_at < m_end || waitForSocket(m_sock, SocketEvent::Readable, m_deadline - Clock::now());
     }
 
-    bool is_writable() const override { return waitFor(m_sock, POLLOUT, m_writeTimeout); }
+    bool is_writable() const override { return waitForSocket(m_sock, SocketEvent::Writable, m_writeTimeout); }
 
     ssize_t read(char* ptr, size_t size) override
     {
@@ -140,9 +111,9 @@ public:
         const std::string_view text(ptr, size);
         if (text.starts_with("HTTP/1.") && text.size() >= 12)
             m_answerStatus = std::atoi(std::string(text.substr(9, 3)).c_str());
-        if (!waitFor(m_sock, POLLOUT, m_writeTimeout))
+        if (!waitForSocket(m_sock, SocketEvent::Writable, m_writeTimeout))
             return -1;
-        return ::send(m_sock, ptr, size, MSG_NOSIGNAL);
+        return static_cast<ssize_t>(sendSome(m_sock, ptr, size));
     }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override { addressOf(m_sock, true, ip, port); }
@@ -154,17 +125,14 @@ private:
     // or when the deadline has passed.
     ssize_t fill()
     {
-        if (!waitFor(m_sock, POLLIN, m_deadline - Clock::now()))
+        if (!waitForSocket(m_sock, SocketEvent::Readable, m_deadline - Clock::now()))
             return -1;
-        ssize_t got;
-        do {
-            got = ::recv(m_sock, m_buffer.data(), m_buffer.size(), 0);
-        } while (got < 0 && errno == EINTR);
+        const auto got = static_cast<ssize_t>(receiveSome(m_sock, m_buffer.data(), m_buffer.size()));
         if (got > 0) {
             m_at = 0;
             m_end = static_cast<std::size_t>(got);
         }
-        return got < 0 ? -1 : got;
+        return got;
     }
 
     socket_t m_sock;
@@ -187,10 +155,7 @@ private:
 bool servedClientHasGone()
 {
     const socket_t sock = t_servedSocket;
-    if (sock == INVALID_SOCKET)
-        return false;
-    pollfd entry {sock, POLLRDHUP, 0};
-    return ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+    return sock != INVALID_SOCKET && peerHasGone(sock);
 }
 
 ConnectionThreads::ConnectionThreads(std::size_t maxThreads, std::function<void()> beforeShutdown)
@@ -254,20 +219,19 @@ LimitedHttpServer::LimitedHttpServer(ConnectionLimits limits) : m_limits(limits)
         }
         return new ConnectionThreads(m_limits.maxConnectionThreads, [this] { endOpenConnections(); });
     };
-    set_socket_options(reuseAddress);
+    set_socket_options(setListeningOptions);
 }
 
 Result<int> LimitedHttpServer::bindAndListen(const std::string& address, int port)
 {
-    // The library keeps the reason to itself; errno still holds it, since nothing the library
-    // does after the failed bind or listen sets it. Zero is left when the address cannot be
-    // resolved, which sets no errno.
-    errno = 0;
+    // The library keeps the reason to itself; the system's last socket error still holds
+    // it, since nothing the library does after the failed bind or listen sets it. Zero is
+    // left when the address cannot be resolved, which sets none.
+    clearSocketError();
     const int bound = port == 0 ? bind_to_any_port(address) : (bind_to_port(address, port) ? port : -1);
     if (bound < 0) {
-        const int reason = errno;
-        return Error(reason != 0 ? std::system_category().message(reason)
-                                 : std::string("the address cannot be resolved"));
+        const int reason = lastSocketError();
+        return Error(reason != 0 ? socketErrorText(reason) : std::string("the address cannot be resolved"));
     }
     // The library listens with a queue of 5, so a burst of connections would wait for the
     // client's second try, a second later. Listening again on a listening socket changes only
@@ -293,8 +257,8 @@ bool LimitedHttpServer::process_and_close_socket(socket_t sock)
         }
         untrack(sock);
     }
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
+    shutDownSocket(sock);
+    closeSocket(sock);
     return served;
 }
 
@@ -318,7 +282,7 @@ void LimitedHttpServer::endOpenConnections()
     const std::lock_guard lock(m_mutex);
     m_stopping = true;
     for (const socket_t sock : m_open)
-        ::shutdown(sock, SHUT_RDWR);
+        shutDownSocket(sock);
 }
 
 } // namespace zr::genservice

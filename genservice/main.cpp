@@ -1,5 +1,6 @@
 // zr540-gen-service: the tool's generation service, on this machine.
 #include "genservice/genserver.h"
+#include "genservice/programconsole.h"
 #include "genservice/serveroptions.h"
 #include "base/wireprotocol.h"
 
@@ -22,7 +23,12 @@ void stopOnSignal(int)
 int main(int argc, char** argv)
 {
     using namespace zr::genservice;
-    const auto options = parseServerOptions({argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)});
+    prepareStandardStreams();
+    const std::vector<std::string> arguments = programArguments(argc, argv);
+    std::vector<const char*> args;
+    for (const std::string& argument : arguments)
+        args.push_back(argument.c_str());
+    const auto options = parseServerOptions(args);
     if (!options) {
         std::cerr << "zr540-gen-service: " << options.error() << "\n" << serverUsage();
         return 2;

@@ -1,0 +1,80 @@
+#include "genservice/socketcalls.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+namespace zr::genservice {
+
+bool waitForSocket(socket_t sock, SocketEvent event, std::chrono::steady_clock::duration wait)
+{
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(wait).count();
+    if (ms <= 0)
+        return false;
+    pollfd entry {sock, static_cast<short>(event == SocketEvent::Readable ? POLLIN : POLLOUT), 0};
+    int ready;
+    do {
+        ready = ::poll(&entry, 1, static_cast<int>(std::min<long long>(ms, 60'000)));
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0;
+}
+
+long long receiveSome(socket_t sock, char* buffer, std::size_t size)
+{
+    ssize_t got;
+    do {
+        got = ::recv(sock, buffer, size, 0);
+    } while (got < 0 && errno == EINTR);
+    return got < 0 ? -1 : got;
+}
+
+long long sendSome(socket_t sock, const char* bytes, std::size_t size)
+{
+    return ::send(sock, bytes, size, MSG_NOSIGNAL);
+}
+
+bool peerHasGone(socket_t sock)
+{
+    pollfd entry {sock, POLLRDHUP, 0};
+    return ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
+// SO_REUSEADDR lets a server listen while connections of an earlier one wait out TIME_WAIT.
+// The library's own choice, SO_REUSEPORT, lets a second server listen on a port already
+// served, and the two would share its requests unnoticed; it is not set.
+void setListeningOptions(socket_t sock)
+{
+    const int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
+
+void shutDownSocket(socket_t sock)
+{
+    ::shutdown(sock, SHUT_RDWR);
+}
+
+void closeSocket(socket_t sock)
+{
+    ::close(sock);
+}
+
+void clearSocketError()
+{
+    errno = 0;
+}
+
+int lastSocketError()
+{
+    return errno;
+}
+
+std::string socketErrorText(int code)
+{
+    return std::system_category().message(code);
+}
+
+} // namespace zr::genservice
