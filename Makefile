@@ -1,7 +1,8 @@
 # Quick start on a fresh Debian machine:
 #   make run    installs what is missing, builds, starts the local generation service and the tool
 #   make test   installs what is missing, builds, runs every test
-#   make test-windows   cross-builds the code without Qt for Windows and runs its tests under Wine
+#   make windows   cross-builds the whole tool for Windows (libraries from Debian's sources, cached)
+#   make test-windows   the same, then runs the whole suite under Wine
 #   make test-sanitize   the same under AddressSanitizer and UBSan, in build-sanitize/
 #   make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS
 BUILD ?= build
@@ -13,7 +14,11 @@ FUZZ_SECONDS ?= 300
 FUZZ_CXX ?= clang++-16
 SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
-.PHONY: deps configure build run test test-windows test-sanitize fuzz bench package test-package clean
+# The Windows build: the libraries' prefix, cross-built once per machine, then the tree with MinGW-w64.
+WINDOWS_CONFIGURE = prefix=$$(scripts/build-windows-deps.sh) && cmake -S . -B $(WINDOWS_BUILD) -G Ninja \
+	-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DZR_WINDOWS_DEPS_PREFIX=$$prefix -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+.PHONY: deps configure build run test windows-build windows test-windows test-sanitize fuzz bench package test-package clean
 
 deps:
 	@scripts/install-deps.sh
@@ -30,10 +35,13 @@ run: build
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-test-windows: deps
-	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DZR_PLAIN_ONLY=ON \
-		-DCMAKE_BUILD_TYPE=Release >/dev/null
+windows-build: deps
+	@$(WINDOWS_CONFIGURE)
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+windows: windows-build
+
+test-windows: windows
 	@scripts/test-windows.sh $(WINDOWS_BUILD) -j $(JOBS)
 
 bench: build
