@@ -23,7 +23,8 @@ enum class Links { Stop, Follow };
 int entryKindAt(const std::filesystem::path& path, EntryKind& kind, Links links = Links::Stop);
 // Makes one folder: 0, EEXIST when something stands there, or the error.
 int makeFolder(const std::filesystem::path& path);
-// Moves `from` to `to`, where nothing stands, within one file system. 0, or the error.
+// Moves `from` to `to` within one file system, replacing a file that stands there. 0, or the
+// error.
 int movePath(const std::filesystem::path& from, const std::filesystem::path& to);
 int removeFile(const std::filesystem::path& path);
 // Removes a folder if it is empty. 0, or the error.

@@ -22,8 +22,9 @@ struct BadInput {
     long memoryLimitKb = 0;
 };
 
-// AddressSanitizer reserves more address space than any limit that still lets a program run.
-#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer reserves more address space than any limit that still lets a program run;
+// Windows has no limit on a process's address space that Wine keeps.
+#if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
 constexpr bool kAddressSpaceLimitsWork = false;
 #else
 constexpr bool kAddressSpaceLimitsWork = true;

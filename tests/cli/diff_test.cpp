@@ -71,6 +71,9 @@ TEST_F(DiffTest, JsonCarriesTheSameDifferences)
 // The names are the files' own bytes; the JSON shows what is not UTF-8 in them as U+FFFD.
 TEST_F(DiffTest, JsonShowsANameThatIsNotUtf8WithReplacementCharacters)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps names in UTF-16, so no file name reaches the program as bytes that are not UTF-8";
+#endif
     std::filesystem::copy_file(folder / "tx.zr540", folder / "tx\xFF.zr540");
     const ProgramRun run = runZr540({"diff", "--json", "tx\xFF.zr540", "rx.zr540"}, folder.path());
     EXPECT_EQ(run.code, 0) << run.err;

@@ -2,7 +2,8 @@
 // link kept; a pipe, a device and a socket are written directly and stay what they are;
 // "-" (and a link to standard output) is standard output; a project folder over an existing
 // project is all new or all as it was, with the user's own files untouched. No temporary is
-// left in any case.
+// left in any case. On Windows a named pipe and the null device stand for the pipe and the
+// device.
 #include "tests/cli/support/programs.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 namespace zr::cli::test {
 namespace {
@@ -31,6 +37,7 @@ std::vector<std::string> namesIn(const fs::path& folder)
     return names;
 }
 
+#ifndef _WIN32
 // Everything a file descriptor gives until its end.
 std::string readAll(int fd)
 {
@@ -41,6 +48,7 @@ std::string readAll(int fd)
         bytes.append(chunk, static_cast<std::size_t>(count));
     return bytes;
 }
+#endif
 
 class OutputsTest : public ::testing::Test {
 protected:
@@ -75,6 +83,9 @@ struct LinkCase {
 
 TEST_F(OutputsTest, ALinkIsWrittenThroughToItsFileAndKept)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the C++ library for MinGW makes and reads no symbolic links, and Wine 8 makes none";
+#endif
     const std::vector<LinkCase> rows {
         {"a link to a file in another folder", {{"easy_reg.h", "elsewhere/easy_reg.h"}}, "easy_reg.h",
          "elsewhere/easy_reg.h"},
@@ -107,6 +118,61 @@ TEST_F(OutputsTest, ALinkIsWrittenThroughToItsFileAndKept)
     }
 }
 
+#ifdef _WIN32
+// The pipe's server end waits before zr540 runs, so that it connects and writes without
+// waiting; the header fits into the pipe's buffer.
+TEST_F(OutputsTest, APipeIsWrittenDirectly)
+{
+    const std::string name = "\\\\.\\pipe\\zr540-outputs-" + std::to_string(GetCurrentProcessId());
+    const HANDLE pipe = CreateNamedPipeA(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0,
+                                         1 << 20, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE) << "error " << GetLastError();
+    writeHeader(name, folder.path());
+    std::string received;
+    char chunk[4096];
+    DWORD count = 0;
+    while (ReadFile(pipe, chunk, sizeof chunk, &count, nullptr) && count > 0)
+        received.append(chunk, count);
+    CloseHandle(pipe);
+    EXPECT_EQ(received, header);
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string> {"rx.zr540", "tx.zr540"}));
+}
+
+// The null device takes the header and stays what it is; no file is made for it.
+TEST_F(OutputsTest, ACharacterDeviceIsWrittenDirectly)
+{
+    for (const std::string device : {"NUL", "nul"}) {
+        SCOPED_TRACE(device);
+        writeHeader(device, folder.path());
+        EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string> {"rx.zr540", "tx.zr540"}));
+    }
+}
+
+TEST_F(OutputsTest, ASocketIsWrittenByConnectingToIt)
+{
+    GTEST_SKIP() << "Windows has no sockets in the file system that a program opens by name";
+}
+
+TEST_F(OutputsTest, DashIsStandardOutput)
+{
+    ASSERT_EQ(runZr540({"project", "tx.zr540", "--zip", "project.zip"}, folder.path()).code, 0);
+    const std::string archive = readFile(folder / "project.zip");
+    fs::remove(folder / "project.zip");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> rows {
+        {{"header", "tx.zr540", "-o", "-"}, header},
+        {{"new", "--preset", "1", "-o", "-"}, readFile(folder / "tx.zr540")},
+        {{"project", "tx.zr540", "--zip", "-"}, archive},
+    };
+    for (const auto& [args, expected] : rows) {
+        SCOPED_TRACE(args.front());
+        const ProgramRun run = runZr540(args, folder.path());
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, expected); // byte for byte: no "\n" became "\r\n"
+        EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string> {"rx.zr540", "tx.zr540"}));
+    }
+}
+#else
 // The reading end is open before zr540 runs, so that it writes without waiting; the header
 // fits into the pipe's buffer.
 TEST_F(OutputsTest, APipeIsWrittenDirectly)
@@ -181,6 +247,7 @@ TEST_F(OutputsTest, DashAndALinkToStandardOutputAreStandardOutput)
         EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string> {"rx.zr540", "stdout", "tx.zr540"}));
     }
 }
+#endif
 
 struct InTheWay {
     std::string what;
@@ -222,7 +289,7 @@ TEST_F(OutputsTest, AProjectOverAnExistingOneIsAllNewOrAllAsItWas)
 
         const ProgramRun failed = runZr540({"project", (folder / "rx.zr540").string(), "-o", "project"}, work.path());
         EXPECT_EQ(failed.code, 3);
-        EXPECT_EQ(failed.err, row.err);
+        EXPECT_EQ(failed.err, nativePath(row.err));
         EXPECT_EQ(host::unziptest::treeOf(work.path()), before);
 
         fs::remove_all(work / "project" / row.path);

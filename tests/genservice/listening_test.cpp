@@ -1,14 +1,16 @@
 // Taking the port: a port another server still serves is refused with the system's reason,
 // and one another server has just left is taken at once.
 #include "genservice/genserver.h"
+#include "genservice/socketcalls.h"
 #include "tests/genservice/support/testserver.h"
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
+#endif
 
 #include <cerrno>
 
@@ -29,23 +31,23 @@ sockaddr_in loopback(int port)
 int portJustLeftByAnotherServer()
 {
     const int yes = 1;
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    const socket_t listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes), sizeof yes);
     sockaddr_in address = loopback(0);
     socklen_t length = sizeof address;
     if (::bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener, 1) != 0
         || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         return -1;
     const int port = ntohs(address.sin_port);
-    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    const socket_t client = ::socket(AF_INET, SOCK_STREAM, 0);
     address = loopback(port);
     if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
         return -1;
-    ::close(::accept(listener, nullptr, nullptr));
+    closeSocket(::accept(listener, nullptr, nullptr));
     char byte;
     (void)::recv(client, &byte, 1, 0); // the server's close
-    ::close(client);
-    ::close(listener);
+    closeSocket(client);
+    closeSocket(listener);
     return port;
 }
 
@@ -55,7 +57,11 @@ TEST(Listening, APortAnotherServerServesIsRefusedWithTheSystemsReason)
     GenServer second(nullptr);
     const auto bound = second.bind("127.0.0.1", running.port());
     ASSERT_FALSE(bound) << "a second server listens on port " << running.port();
+#ifdef _WIN32
+    EXPECT_EQ(bound.error(), socketErrorText(WSAEADDRINUSE));
+#else
     EXPECT_EQ(bound.error(), "Address already in use");
+#endif
     EXPECT_EQ(running.post("queryHeaderFile", "{}").status, 400);
 }
 
@@ -63,12 +69,14 @@ TEST(Listening, APortAnotherServerHasJustLeftIsTakenAtOnce)
 {
     const int port = portJustLeftByAnotherServer();
     ASSERT_GT(port, 0);
-    // Without address reuse the port is still taken.
+#ifndef _WIN32
+    // Without address reuse the port is still taken (Windows frees it for a listener anyway).
     const int plain = ::socket(AF_INET, SOCK_STREAM, 0);
     const sockaddr_in address = loopback(port);
     EXPECT_NE(::bind(plain, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     EXPECT_EQ(errno, EADDRINUSE);
     ::close(plain);
+#endif
 
     GenServer server(nullptr);
     const auto bound = server.bind("127.0.0.1", port);

@@ -8,7 +8,9 @@
 #include <system_error>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,6 +64,28 @@ std::string aFileIsInTheWay(const fs::path& physical)
 
 #ifdef _WIN32
 
+namespace {
+
+// The system's own words for a failure, in UTF-8: the library's text of a Windows error is in
+// the ANSI code page.
+std::string errorText(const std::error_code& error)
+{
+    if (error.category() != std::system_category())
+        return error.message();
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+                                            | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, static_cast<DWORD>(error.value()), 0,
+                                        reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    std::wstring wide(text != nullptr ? text : L"", length);
+    LocalFree(text);
+    while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L'.'))
+        wide.pop_back();
+    return wide.empty() ? error.message() : utf8FromPath(fs::path(wide));
+}
+
+} // namespace
+
 OutputTree::~OutputTree() = default;
 
 std::expected<void, std::string> OutputTree::prepare(std::string_view name, bool isDirectory)
@@ -89,11 +113,11 @@ std::expected<void, std::string> OutputTree::prepare(std::string_view name, bool
         fs::file_status status = linkStatus(physical, error);
         if (status.type() == fs::file_type::not_found) {
             if (!fs::create_directory(physical, error) && error)
-                return std::unexpected("cannot create folder " + inQuotes(physical) + ": " + error.message());
+                return std::unexpected("cannot create folder " + inQuotes(physical) + ": " + errorText(error));
             status = linkStatus(physical, error);
         }
         if (error)
-            return std::unexpected("cannot inspect " + inQuotes(physical) + ": " + error.message());
+            return std::unexpected("cannot inspect " + inQuotes(physical) + ": " + errorText(error));
         if (fs::is_symlink(status))
             return std::unexpected(isALink(physical));
         if (!fs::is_directory(status))
@@ -119,7 +143,7 @@ std::expected<void, std::string> OutputTree::removeFile(const fs::path& name)
     if (!fs::remove(m_folder / name, error) && !error)
         error = std::make_error_code(std::errc::no_such_file_or_directory);
     if (error)
-        return std::unexpected(error.message());
+        return std::unexpected(errorText(error));
     return {};
 }
 

@@ -4,22 +4,177 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <chrono>
-#include <csignal>
-#include <fstream>
-#include <netinet/in.h>
 #include <regex>
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <arpa/inet.h>
+#include <csignal>
+#include <fcntl.h>
+#include <netinet/in.h>
 #include <spawn.h>
-#include <sstream>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 namespace zr::cli::test {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The service says where it listens once the socket is bound.
+std::string waitForListening(const fs::path& log, int& port)
+{
+    static const std::regex listening(R"(listening on (http://127\.0\.0\.1:(\d+)/zr540/))");
+    for (int i = 0; i < 400; ++i) {
+        std::smatch match;
+        const std::string text = readFile(log);
+        if (std::regex_search(text, match, listening)) {
+            port = std::stoi(match[2]);
+            return match[1];
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return {};
+}
+
+#ifdef _WIN32
+
+std::wstring wide(std::string_view text)
+{
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), length);
+    return result;
+}
+
+// The build names its programs by the build machine's paths; Wine shows that machine's root
+// as the drive Z:.
+std::wstring programPath(const std::string& path)
+{
+    std::wstring name = wide(path);
+    if (name.starts_with(L"/"))
+        name = L"Z:" + name;
+    for (wchar_t& c : name)
+        c = c == L'/' ? L'\\' : c;
+    return name;
+}
+
+// One argument as CommandLineToArgvW reads it back.
+std::wstring quoted(const std::wstring& argument)
+{
+    std::wstring text = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        text.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        text += c;
+    }
+    text.append(backslashes * 2, L'\\');
+    return text + L"\"";
+}
+
+HANDLE inheritable(const fs::path& path, DWORD access, DWORD disposition)
+{
+    SECURITY_ATTRIBUTES security {sizeof security, nullptr, TRUE};
+    return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &security,
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Starts `program` with `args` in `cwd`, its standard output and error in the files named
+// (none: the null device); the process handle, or nullptr.
+HANDLE startProgram(const std::string& program, const std::vector<std::string>& args, const fs::path& cwd,
+                    const fs::path& out, const fs::path& err)
+{
+    std::wstring commandLine = quoted(programPath(program));
+    for (const std::string& arg : args)
+        commandLine += L" " + quoted(wide(arg));
+    const HANDLE input = inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    const HANDLE output = inheritable(out.empty() ? fs::path(L"NUL") : out, GENERIC_WRITE, CREATE_ALWAYS);
+    const HANDLE error = inheritable(err.empty() ? fs::path(L"NUL") : err, GENERIC_WRITE, CREATE_ALWAYS);
+    STARTUPINFOW startup {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = output;
+    startup.hStdError = error;
+    PROCESS_INFORMATION process {};
+    const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        cwd.empty() ? nullptr : cwd.c_str(), &startup, &process);
+    for (const HANDLE handle : {input, output, error})
+        CloseHandle(handle);
+    if (!started)
+        return nullptr;
+    CloseHandle(process.hThread);
+    return process.hProcess;
+}
+
+#endif
+
+} // namespace
+
+#ifdef _WIN32
+
+ProgramRun runZr540(const std::vector<std::string>& args, const fs::path& cwd, long)
+{
+    ScratchFolder streams;
+    ProgramRun run;
+    const HANDLE process = startProgram(ZR540_PROGRAM, args, cwd, streams / "out", streams / "err");
+    if (process == nullptr) {
+        ADD_FAILURE() << "cannot start " << ZR540_PROGRAM << ": error " << GetLastError();
+        return run;
+    }
+    WaitForSingleObject(process, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    run.code = static_cast<int>(code);
+    run.out = readFile(streams / "out");
+    run.err = readFile(streams / "err");
+    return run;
+}
+
+std::string nativePath(std::string path)
+{
+    for (char& c : path)
+        c = c == '/' ? '\\' : c;
+    return path;
+}
+
+ServiceProcess::ServiceProcess()
+{
+    const fs::path log = m_folder / "service.log";
+    const HANDLE process = startProgram(ZR_GEN_SERVICE_PROGRAM, {"--address", "127.0.0.1", "--port", "0"}, {}, {}, log);
+    if (process == nullptr) {
+        ADD_FAILURE() << "cannot start " << ZR_GEN_SERVICE_PROGRAM << ": error " << GetLastError();
+        return;
+    }
+    m_process = reinterpret_cast<long long>(process);
+    m_baseUrl = waitForListening(log, m_port);
+    EXPECT_FALSE(m_baseUrl.empty()) << "zr540-gen-service did not start:\n" << readFile(log);
+}
+
+// Windows has no SIGTERM; the service keeps nothing that its end would lose.
+ServiceProcess::~ServiceProcess()
+{
+    if (m_process == -1)
+        return;
+    const auto process = reinterpret_cast<HANDLE>(m_process);
+    TerminateProcess(process, 0);
+    WaitForSingleObject(process, INFINITE);
+    CloseHandle(process);
+}
+
+#else
 
 ProgramRun runZr540(const std::vector<std::string>& args, const fs::path& cwd, long memoryLimitKb)
 {
@@ -39,6 +194,11 @@ ProgramRun runZr540(const std::vector<std::string>& args, const fs::path& cwd, l
     return run;
 }
 
+std::string nativePath(std::string path)
+{
+    return path;
+}
+
 ServiceProcess::ServiceProcess()
 {
     const std::string log = (m_folder / "service.log").string();
@@ -46,36 +206,28 @@ ServiceProcess::ServiceProcess()
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const char* argv[] = {ZR_GEN_SERVICE_PROGRAM, "--address", "127.0.0.1", "--port", "0", nullptr};
-    const int spawned = posix_spawn(&m_pid, ZR_GEN_SERVICE_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, ZR_GEN_SERVICE_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
-        m_pid = -1;
         ADD_FAILURE() << "cannot start " << ZR_GEN_SERVICE_PROGRAM;
         return;
     }
-    // The service says where it listens once the socket is bound.
-    static const std::regex listening(R"(listening on (http://127\.0\.0\.1:(\d+)/zr540/))");
-    for (int i = 0; i < 400 && m_baseUrl.empty(); ++i) {
-        std::smatch match;
-        const std::string text = readFile(log);
-        if (std::regex_search(text, match, listening)) {
-            m_baseUrl = match[1];
-            m_port = std::stoi(match[2]);
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
+    m_process = pid;
+    m_baseUrl = waitForListening(log, m_port);
     EXPECT_FALSE(m_baseUrl.empty()) << "zr540-gen-service did not start:\n" << readFile(log);
 }
 
 ServiceProcess::~ServiceProcess()
 {
-    if (m_pid > 0) {
-        ::kill(m_pid, SIGTERM);
+    if (m_process > 0) {
+        ::kill(static_cast<pid_t>(m_process), SIGTERM);
         int status = 0;
-        ::waitpid(m_pid, &status, 0);
+        ::waitpid(static_cast<pid_t>(m_process), &status, 0);
     }
 }
+
+#endif
 
 std::string ServiceProcess::post(const std::string& endpoint, const std::string& body) const
 {
@@ -85,16 +237,21 @@ std::string ServiceProcess::post(const std::string& endpoint, const std::string&
     return answer ? answer->body : std::string();
 }
 
+// Bound and closed again: the system picked a port that is free.
 int unusedPort()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const socket_t sock = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
+    ::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length);
+#ifdef _WIN32
+    ::closesocket(sock);
+#else
+    ::close(sock);
+#endif
     return ntohs(address.sin_port);
 }
 

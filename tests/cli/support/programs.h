@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace zr::cli::test {
@@ -16,9 +15,12 @@ struct ProgramRun {
     std::string err;
 };
 
-// Runs the zr540 executable with `args` in the folder `cwd`; with `memoryLimitKb`, under
-// that limit on its address space.
+// Runs the zr540 executable with `args` (UTF-8) in the folder `cwd`; with `memoryLimitKb`,
+// under that limit on its address space (POSIX systems only).
 ProgramRun runZr540(const std::vector<std::string>& args, const std::filesystem::path& cwd, long memoryLimitKb = 0);
+
+// A path written with '/' as this system spells it: on Windows each '/' becomes '\\'.
+std::string nativePath(std::string path);
 
 // Scratch folders and whole-file reads and writes, as the extraction tests have them.
 using host::unziptest::ScratchFolder;
@@ -40,7 +42,7 @@ public:
 
 private:
     ScratchFolder m_folder;
-    pid_t m_pid = -1;
+    long long m_process = -1; // the pid, or on Windows the process handle
     int m_port = 0;
     std::string m_baseUrl;
 };

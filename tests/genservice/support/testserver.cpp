@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "genservice/socketcalls.h"
+
+#ifndef _WIN32
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
+#endif
 
 #include <chrono>
 
@@ -68,27 +70,27 @@ std::string TestServer::log() const
 
 RawConnection::RawConnection(int port)
 {
-    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    m_sock = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (m_fd >= 0 && ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(m_fd);
-        m_fd = -1;
+    if (m_sock != INVALID_SOCKET && ::connect(m_sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        closeSocket(m_sock);
+        m_sock = INVALID_SOCKET;
     }
 }
 
 RawConnection::~RawConnection()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    if (m_sock != INVALID_SOCKET)
+        closeSocket(m_sock);
 }
 
 bool RawConnection::send(std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t sent = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        const long long sent = sendSome(m_sock, bytes.data(), bytes.size());
         if (sent <= 0)
             return false;
         bytes.remove_prefix(static_cast<std::size_t>(sent));
@@ -98,12 +100,18 @@ bool RawConnection::send(std::string_view bytes)
 
 void RawConnection::sendAndLeave(std::string_view bytes)
 {
+#ifdef _WIN32
+    // Winsock cannot hold the bytes back for the close; they and the FIN leave back to back.
+    send(bytes);
+    ::shutdown(m_sock, SD_SEND);
+#else
     // Corked, the bytes wait in the queue until the close sends them with its FIN.
     const int on = 1;
-    ::setsockopt(m_fd, IPPROTO_TCP, TCP_CORK, &on, sizeof on);
+    ::setsockopt(m_sock, IPPROTO_TCP, TCP_CORK, &on, sizeof on);
     send(bytes);
-    ::close(m_fd);
-    m_fd = -1;
+#endif
+    closeSocket(m_sock);
+    m_sock = INVALID_SOCKET;
 }
 
 std::string RawConnection::receive(std::chrono::milliseconds wait)
@@ -111,12 +119,10 @@ std::string RawConnection::receive(std::chrono::milliseconds wait)
     std::string received;
     const auto until = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        pollfd entry {m_fd, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0)
+        if (!waitForSocket(m_sock, SocketEvent::Readable, until - std::chrono::steady_clock::now()))
             return received;
         char buffer[4096];
-        const ssize_t got = ::recv(m_fd, buffer, sizeof buffer, 0);
+        const long long got = receiveSome(m_sock, buffer, sizeof buffer);
         if (got <= 0)
             return received;
         received.append(buffer, static_cast<std::size_t>(got));
@@ -127,11 +133,10 @@ bool RawConnection::closedByService(std::chrono::milliseconds wait)
 {
     // An answer may come first; it is read and dropped.
     for (;;) {
-        pollfd entry {m_fd, POLLIN, 0};
-        if (::poll(&entry, 1, static_cast<int>(wait.count())) <= 0)
+        if (!waitForSocket(m_sock, SocketEvent::Readable, wait))
             return false;
         char buffer[4096];
-        if (::recv(m_fd, buffer, sizeof buffer, 0) <= 0)
+        if (receiveSome(m_sock, buffer, sizeof buffer) <= 0)
             return true;
     }
 }

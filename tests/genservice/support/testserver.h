@@ -48,7 +48,7 @@ public:
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
 
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return m_sock != INVALID_SOCKET; }
     // Sends all of bytes; false once the service has closed or reset the connection.
     bool send(std::string_view bytes);
     // Sends bytes and closes the connection with them: the service finds the close together
@@ -61,7 +61,7 @@ public:
     bool closedByService(std::chrono::milliseconds wait);
 
 private:
-    int m_fd = -1;
+    socket_t m_sock = INVALID_SOCKET;
 };
 
 } // namespace zr::genservice::test

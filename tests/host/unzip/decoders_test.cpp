@@ -72,7 +72,7 @@ TEST_P(MethodDecoding, SameDataWhateverTheChunkingAndAnErrorWhenCutShort)
 {
     const MethodCase& row = GetParam();
     if (!hasTool(row.tool))
-        GTEST_SKIP() << row.tool << " is not installed; it writes this method's data";
+        GTEST_SKIP() << missingToolReason(row.tool) << "; it writes this method's data";
     ScratchFolder scratch;
     const std::string compressed = compressedByTool(row, scratch);
     ASSERT_FALSE(compressed.empty());
@@ -103,7 +103,7 @@ TEST_P(MethodDecoding, UnpacksThroughTheCommand)
 {
     const MethodCase& row = GetParam();
     if (!hasTool(row.tool))
-        GTEST_SKIP() << row.tool << " is not installed; it writes this method's data";
+        GTEST_SKIP() << missingToolReason(row.tool) << "; it writes this method's data";
     ScratchFolder scratch;
     const std::string compressed = compressedByTool(row, scratch);
     // Every method inside a container of the same shape, so the command's part is the same.
@@ -164,7 +164,9 @@ TEST(MethodDecoding, EntriesAskingForAHugeDictionaryAreRefusedByName)
     const auto lzmaDecoded = decodeEntry({14, 2, 100}, lzmaSource, sink);
     ASSERT_FALSE(lzmaDecoded);
     // 4 GiB of dictionary and a little more for the decoder itself.
-    EXPECT_THAT(lzmaDecoded.error(), ContainsRegex("^LZMA data needs 409[67] MiB of memory to decode, more than the 128 MiB allowed$"));
+    // (GoogleTest's regular expressions on Windows know no brackets: the two texts in full.)
+    EXPECT_THAT(lzmaDecoded.error(), AnyOf(Eq("LZMA data needs 4096 MiB of memory to decode, more than the 128 MiB allowed"),
+                                           Eq("LZMA data needs 4097 MiB of memory to decode, more than the 128 MiB allowed")));
 
     ScratchFolder scratch;
     std::vector<HandEntry> entries {{.name = "first.txt", .data = "first"},
@@ -174,7 +176,8 @@ TEST(MethodDecoding, EntriesAskingForAHugeDictionaryAreRefusedByName)
         MemorySource xzSource(xz, 7);
         const auto xzDecoded = decodeEntry({95, 0, 5}, xzSource, sink);
         ASSERT_FALSE(xzDecoded);
-        EXPECT_THAT(xzDecoded.error(), ContainsRegex("^XZ data needs 409[67] MiB of memory to decode"));
+        EXPECT_THAT(xzDecoded.error(), AnyOf(StartsWith("XZ data needs 4096 MiB of memory to decode"),
+                                             StartsWith("XZ data needs 4097 MiB of memory to decode")));
         entries.insert(entries.begin() + 1, {.name = "big.xz", .data = "hello", .method = 95, .compressed = xz});
     }
 
@@ -203,7 +206,7 @@ TEST(MethodDecoding, WholeArchivesFromRealToolsUnpack)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.commandLine);
         if (!hasTool(row.tool))
-            GTEST_SKIP() << row.tool << " is not installed; it writes these archives";
+            GTEST_SKIP() << missingToolReason(row.tool) << "; it writes these archives";
         ScratchFolder scratch;
         writeFile(scratch / "src/data.bin", sampleData());
         writeFile(scratch / "src/inc/empty.h", "");

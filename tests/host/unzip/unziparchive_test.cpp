@@ -8,7 +8,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace zr::host {
 namespace {
@@ -21,7 +27,7 @@ using Tree = std::map<std::string, std::string>;
 #define REQUIRE_TOOL(name)                                                                                   \
     do {                                                                                                     \
         if (!hasTool(name))                                                                                  \
-            GTEST_SKIP() << name << " is not installed; this case needs archives it writes";                 \
+            GTEST_SKIP() << missingToolReason(name) << "; this case needs archives it writes";              \
     } while (false)
 
 // Zips the files of a source folder with Info-ZIP zip; options go before the archive name.
@@ -223,6 +229,19 @@ TEST(UnzipArchive, FailureToDeleteTheArchiveIsOnlyReportedOnStandardError)
 {
     ScratchFolder scratch;
     writeFile(scratch / "temp.zip", buildZip({{.name = "a.txt", .data = "a"}}));
+#ifdef _WIN32
+    // Held open by a handle that shares no deletion, the file cannot be deleted meanwhile.
+    const HANDLE holder = CreateFileW((scratch / "temp.zip").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const auto run = runUnzip((scratch / "temp.zip").string());
+    CloseHandle(holder);
+
+    ASSERT_TRUE(run.answer) << run.answer.error();
+    EXPECT_THAT(run.err, StartsWith("文件删除失败: "));
+    EXPECT_THAT(run.err, EndsWith("\n"));
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+#else
     // An immutable file resists deletion even by root.
     if (runQuietly("chattr +i " + shellQuote((scratch / "temp.zip").string())) != 0)
         GTEST_SKIP() << "chattr +i is not available here, so the archive cannot be made undeletable";
@@ -232,6 +251,7 @@ TEST(UnzipArchive, FailureToDeleteTheArchiveIsOnlyReportedOnStandardError)
 
     ASSERT_TRUE(run.answer) << run.answer.error();
     EXPECT_EQ(run.err, "文件删除失败: Operation not permitted\n");
+#endif
     EXPECT_THAT(run.out, EndsWith("(1 bytes)\n"));
     EXPECT_TRUE(fs::exists(scratch / "temp.zip"));
     EXPECT_EQ(readFile(scratch / "a.txt"), "a");
@@ -380,7 +400,7 @@ TEST_P(UnzipFailure, AnswersAnErrorKeepsWhatWasWrittenAndKeepsTheArchive)
 {
     const FailureCase& row = GetParam();
     if (!row.tool.empty() && !hasTool(row.tool))
-        GTEST_SKIP() << row.tool << " is not installed; it makes this row's archive";
+        GTEST_SKIP() << missingToolReason(row.tool) << "; it makes this row's archive";
     ScratchFolder scratch;
     const std::string zipPath = row.prepare(scratch.path());
     const bool archiveExisted = !zipPath.empty() && fs::is_regular_file(zipPath);
@@ -419,8 +439,12 @@ TEST(UnzipArchive, RefusesToWriteThroughSymbolicLinksInTheFolder)
         writeFile(outside / "linkfile.txt", "untouched");
         const fs::path out = scratch / "out";
         fs::create_directories(out);
-        fs::create_directory_symlink(outside, out / "linkdir");
-        fs::create_symlink(outside / "linkfile.txt", out / "linkfile.txt");
+        std::error_code linkError;
+        fs::create_directory_symlink(outside, out / "linkdir", linkError);
+        if (!linkError)
+            fs::create_symlink(outside / "linkfile.txt", out / "linkfile.txt", linkError);
+        if (linkError)
+            GTEST_SKIP() << "this system's C++ library makes no symbolic links: " << linkError.message();
         writeFile(out / "temp.zip", buildZip({{.name = "first.txt", .data = "1"}, {.name = entry, .data = "evil"}}));
 
         const auto run = runUnzip((out / "temp.zip").string());

@@ -37,7 +37,21 @@ CurrentFolder::CurrentFolder(const fs::path& folder) : m_previous(fs::current_pa
 
 CurrentFolder::~CurrentFolder() { fs::current_path(m_previous); }
 
+#ifdef _WIN32
+bool hasTool(const std::string&) { return false; }
+
+std::string missingToolReason(const std::string& name)
+{
+    return "the Windows build runs no Linux tool, and " + name + " is one";
+}
+#else
 bool hasTool(const std::string& name) { return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0; }
+
+std::string missingToolReason(const std::string& name)
+{
+    return name + " is not installed";
+}
+#endif
 
 int runQuietly(const std::string& commandLine)
 {

@@ -39,7 +39,10 @@ private:
     std::filesystem::path m_previous;
 };
 
+// Whether the archiver or compressor `name` can be run here; the Windows build runs none of
+// the Linux tools. The reason a test that needs it is skipped.
 bool hasTool(const std::string& name);
+std::string missingToolReason(const std::string& name);
 // Runs a shell command line with its output discarded; returns the exit status.
 int runQuietly(const std::string& commandLine);
 std::string shellQuote(const std::string& text);
