@@ -61,12 +61,14 @@ class DriverOnModelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        if (const std::string why = generator::test::whyToolsCannotRunHere(); !why.empty())
+            GTEST_SKIP() << why;
         m_dir = fs::temp_directory_path() / ("zr-chipmodel-" + std::to_string(::getpid()) + "-"
                                              + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
     void TearDown() override
     {
-        if (!HasFailure())
+        if (!m_dir.empty() && !HasFailure())
             fs::remove_all(m_dir);
     }
 

@@ -58,6 +58,8 @@ class CMakeBuildTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(CMakeBuildTest, ConfiguresAndBuildsWithWarningsAsErrors)
 {
+    if (const std::string why = whyToolsCannotRunHere(); !why.empty())
+        GTEST_SKIP() << why;
     for (const char* tool : {"cmake", "arm-none-eabi-gcc"}) {
         if (compilerInstalled(tool))
             continue;

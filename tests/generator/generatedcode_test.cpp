@@ -67,6 +67,8 @@ class GeneratedCodeTest : public ::testing::TestWithParam<std::string> {
 protected:
     void compileAll(const std::string& flags)
     {
+        if (const std::string why = whyToolsCannotRunHere(); !why.empty())
+            GTEST_SKIP() << why;
         // CI installs both compilers (scripts/install-deps.sh); there a missing one is a fault.
         if (!compilerInstalled(GetParam())) {
             if (std::getenv("CI"))

@@ -23,6 +23,7 @@
 #include "ui/addresseditor/multipipeaddresseditor.h"
 #include "config/internal/presets.h"
 #include "generator/requestparser.h"
+#include "tests/ui/support/failingwrites.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -38,11 +39,9 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <sys/resource.h>
 
 namespace zr::ui {
 namespace {
@@ -380,15 +379,8 @@ TEST_F(DocumentActionsTest, AFailedSaveShowsTheErrorKeepsTheOldFileAndTheModifie
     tool.setChannel(2450);
 
     {
-        // A disk that fills up: no file may grow past a few bytes while the save runs.
-        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit {};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        const rlimit small {64, limit.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &small);
+        const test::FailingWrites failing(path);
         EXPECT_FALSE(tool.actions.save());
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, previous);
     }
     EXPECT_EQ(contentsOf(path), old);
     EXPECT_EQ(tool.window.windowTitle(), QStringLiteral("full.zr540* - ") + kTitle);
@@ -589,7 +581,7 @@ TEST(DocumentRecoveryChild, EditsAndWaitsToBeKilled)
         ASSERT_TRUE(tool.actions.openPath(file));
     tool.setChannel(qEnvironmentVariableIntValue("ZR_RECOVERY_CHANNEL"));
     ASSERT_TRUE(tool.waitForAutosave());
-    std::printf("AUTOSAVED %s\n", qPrintable(tool.documents.autosavePath()));
+    std::printf("AUTOSAVED %s\n", tool.documents.autosavePath().toUtf8().constData());
     std::fflush(stdout);
     QTest::qWait(60000);
 }
@@ -624,7 +616,8 @@ public:
     QString autosavePath() const
     {
         const auto start = m_said.indexOf("AUTOSAVED ") + 10;
-        return QString::fromUtf8(m_said.mid(start, m_said.indexOf('\n', start) - start));
+        // Trimmed of the carriage return that a Windows program's text output puts before '\n'.
+        return QString::fromUtf8(m_said.mid(start, m_said.indexOf('\n', start) - start)).trimmed();
     }
     void kill()
     {

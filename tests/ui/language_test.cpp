@@ -320,6 +320,9 @@ QStringList placeholdersOf(const QString& text)
 
 TEST(TranslationFile, EveryTextOfTheSourcesHasAFinishedEnglishTranslation)
 {
+    if (QStringLiteral(ZR_LUPDATE).isEmpty())
+        GTEST_SKIP() << "a cross-build's lupdate runs on the build machine only; the build machine's own build "
+                        "checks the translation file";
     // The file in the tree, brought up to date from the sources as `update_translations` does.
     QTemporaryDir scratch;
     const QString ts = QDir(scratch.path()).filePath(QStringLiteral("zr540_en.ts"));

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <future>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace zr::chipmodel::test {
 
@@ -209,7 +208,7 @@ ModelRun runModelProgram(ModelTarget target, const fs::path& program, int second
                    + quoted(program);
     const auto [status, output] = runCommand(command);
     ModelRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitCode = status;
     run.output = output;
     if (run.exitCode == 124 || run.exitCode == 137)
         run.output += fmt::format("\nno answer within {} s: the run was stopped", seconds);

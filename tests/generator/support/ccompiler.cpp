@@ -2,8 +2,21 @@
 
 #include <cstdio>
 #include <fstream>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 namespace zr::generator::test {
+
+std::string whyToolsCannotRunHere()
+{
+#ifdef _WIN32
+    return "starts the build machine's C compilers, CMake and QEMU through a POSIX shell, which a Windows "
+           "program under Wine cannot; the Linux build runs it";
+#else
+    return {};
+#endif
+}
 
 std::pair<int, std::string> runCommand(const std::string& command)
 {
@@ -14,7 +27,12 @@ std::pair<int, std::string> runCommand(const std::string& command)
     char buffer[4096];
     while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
         output.append(buffer, n);
-    return {pclose(pipe), output};
+    const int status = pclose(pipe);
+#ifdef _WIN32
+    return {status, output}; // the exit code itself
+#else
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+#endif
 }
 
 void writeProjectFiles(const std::vector<ProjectFile>& files, const std::filesystem::path& dir)

@@ -9,7 +9,13 @@
 
 namespace zr::generator::test {
 
-// Runs a shell command; its exit status as pclose gives it, and its output and error output.
+// Why the tools these tests start cannot run in this build, or empty when they can. The
+// commands are POSIX shell lines starting the build machine's programs (cc, cmake,
+// arm-none-eabi-gcc, qemu-system-arm); the Windows build's tests run under Wine, which has
+// neither that shell nor those programs.
+std::string whyToolsCannotRunHere();
+
+// Runs a shell command; its exit code (-1 when a signal ended it), and its output and error output.
 std::pair<int, std::string> runCommand(const std::string& command);
 
 // Writes the files under `dir`, making the folders they need.
