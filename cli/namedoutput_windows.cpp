@@ -190,8 +190,10 @@ Outcome<void> replaceFileWhole(const fs::path& path, std::string_view bytes, std
         std::string pattern = utf8FromPath(folder / ("." + utf8FromPath(path.filename()) + ".XXXXXX"));
         for (int attempt = 0; attempt < 100 && !file.isOpen(); ++attempt) {
             chooseUniqueSuffix(pattern);
-            file = Handle(CreateFileW(pathFromUtf8(pattern).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+            // Shared for deletion only: an interrupt's removal of the temporary goes through
+            // while it is still being written.
+            file = Handle(CreateFileW(pathFromUtf8(pattern).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
             if (!file.isOpen() && GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
                 return cannotWrite(shownName, folderError(folder, lastErrno()));
         }

@@ -249,6 +249,26 @@ TEST_F(OutputsTest, DashAndALinkToStandardOutputAreStandardOutput)
 }
 #endif
 
+// Names that no ANSI code page holds whole go in and out as they are: on Windows zr540 reads
+// its arguments as UTF-16 and opens every file through the wide-character calls.
+TEST_F(OutputsTest, NamesOutsideTheCodePageAreReadAndWritten)
+{
+    const std::string config = "配置-ÿ-ü.zr540";
+    ASSERT_EQ(runZr540({"new", "--preset", "1", "-o", config}, folder.path()).code, 0);
+    const ProgramRun check = runZr540({"check", config}, folder.path());
+    EXPECT_EQ(check.code, 0) << check.err;
+    const ProgramRun header = runZr540({"header", config, "-o", "配置.h"}, folder.path());
+    EXPECT_EQ(header.code, 0) << header.err;
+    const ProgramRun project = runZr540({"project", config, "-o", "项目"}, folder.path());
+    EXPECT_EQ(project.code, 0) << project.err;
+
+    EXPECT_EQ(readFile(folder.path() / fs::path(u8"配置-ÿ-ü.zr540")), readFile(folder / "tx.zr540"));
+    EXPECT_EQ(readFile(folder.path() / fs::path(u8"配置.h")), this->header);
+    EXPECT_EQ(readFile(folder.path() / fs::path(u8"项目") / "Driver" / "easy_reg.h"), this->header);
+    const ProgramRun missing = runZr540({"check", "缺少.zr540"}, folder.path());
+    EXPECT_EQ(missing.err, "缺少.zr540: cannot open the file: No such file or directory\n");
+}
+
 struct InTheWay {
     std::string what;
     std::string path; // in the old project, made a folder (with a file in it) or a file
