@@ -3,9 +3,14 @@
 # Wine gets a prefix of its own in a temporary folder, removed afterwards, and no display; one
 # Wine server stays up for the whole run, so that each test does not pay for starting one.
 # ctest starts every program through BUILD_DIR/tests/run-under-wine (cmake/ZrTesting.cmake),
-# which finds the DLLs, Qt's plugins and the fonts. After ctest, one line counts the tests run,
-# skipped and failed, and the reasons of the skipped ones follow, each with its tests.
+# which finds the DLLs, Qt's plugins and the fonts. After ctest come the reasons of the skipped
+# tests, each with its tests, and then one line counting the tests run (the failed ones among
+# them, with any that could not start), skipped and failed.
 set -euo pipefail
+if [[ $# -lt 1 || ! -d $1 ]]; then
+  echo "usage: scripts/test-windows.sh BUILD_DIR [ctest options]" >&2
+  exit 2
+fi
 build=$(cd "$1" && pwd)
 shift
 
@@ -63,15 +68,14 @@ if [[ -f $results ]]; then
         if (reason == "") reason = "(no reason given)"
         if (!(reason in tests)) order[++reasons] = reason
         tests[reason] = tests[reason] "\n    " name
-      } else if (state == "fail" || state == "notrun") {
-        ++failed
       } else {
         ++run
+        if (state == "fail" || state == "notrun") ++failed
       }
     }
     END {
-      printf "%d run, %d skipped, %d failed\n", run, skip, failed
       for (i = 1; i <= reasons; ++i) printf "skipped: %s%s\n", order[i], tests[order[i]]
+      printf "%d run, %d skipped, %d failed\n", run, skip, failed
     }' "$results"
 fi
 exit "$status"
