@@ -38,7 +38,8 @@ mkdir -p "$WINEPREFIX"
 
 results=$scratch/results.xml
 status=0
-(cd "$build" && ctest --output-on-failure --output-junit "$results" "$@" </dev/null) || status=$?
+# Every test has a time limit (the discovered ones their own): one that hangs fails.
+(cd "$build" && ctest --output-on-failure --timeout 300 --output-junit "$results" "$@" </dev/null) || status=$?
 
 # ctest's JUnit file: one <testcase status="run|fail|notrun|disabled"> per test, one that
 # GoogleTest skipped holding <skipped message="SKIP_REGULAR_EXPRESSION_MATCHED">, and the
