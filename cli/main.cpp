@@ -2,15 +2,15 @@
 // checks and compares them; for firmware builds and CI.
 #include "cli/commandline.h"
 #include "cli/interruptcleanup.h"
-#include "cli/programconsole.h"
+#include "base/programconsole.h"
 
 #include <iostream>
 
 int main(int argc, char** argv)
 {
-    zr::cli::prepareStandardStreams();
+    zr::prepareStandardStreams();
     zr::cli::removeTemporariesOnInterrupt();
-    const std::vector<std::string> arguments = zr::cli::programArguments(argc, argv);
+    const std::vector<std::string> arguments = zr::programArguments(argc, argv);
     std::vector<const char*> args;
     for (const std::string& argument : arguments)
         args.push_back(argument.c_str());

@@ -1,6 +1,6 @@
 // zr540-gen-service: the tool's generation service, on this machine.
 #include "genservice/genserver.h"
-#include "genservice/programconsole.h"
+#include "base/programconsole.h"
 #include "genservice/serveroptions.h"
 #include "base/wireprotocol.h"
 
@@ -23,8 +23,8 @@ void stopOnSignal(int)
 int main(int argc, char** argv)
 {
     using namespace zr::genservice;
-    prepareStandardStreams();
-    const std::vector<std::string> arguments = programArguments(argc, argv);
+    zr::prepareStandardStreams();
+    const std::vector<std::string> arguments = zr::programArguments(argc, argv);
     std::vector<const char*> args;
     for (const std::string& argument : arguments)
         args.push_back(argument.c_str());
