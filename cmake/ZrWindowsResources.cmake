@@ -5,6 +5,7 @@
 #
 # GUI makes the program a Windows GUI program, which opens no console window. Elsewhere
 # than Windows the call does nothing, so a program's CMakeLists names it unconditionally.
+include_guard(GLOBAL)
 set(ZR_WINDOWS_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR}/../packaging/windows)
 cmake_path(NORMAL_PATH ZR_WINDOWS_PACKAGING_DIR)
 

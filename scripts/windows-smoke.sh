@@ -105,7 +105,8 @@ Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec 5>&-
 within 30 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(cat "$work/display")
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
 
 say "a fresh Wine prefix"
 wine_run 300 wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$work/wineboot.log")"
@@ -165,7 +166,8 @@ within 30 answers || fail "the installed zr540-gen-service.exe does not answer a
   exec timeout -k 10 600 "$wine64" "$install_dir/zr540-codegen.exe") >"$work/tool.out" 2>"$work/tool.log" &
 tool_pid=$!
 
-tag() { awk -v t="$1" '$1 == t { $1 = ""; print substr($0, 2); exit }' "$work/tool.log"; }
+# The paint probe's lines, which end with CR LF on Windows.
+tag() { awk -v t="$1" '{ sub(/\r$/, "") } $1 == t { $1 = ""; print substr($0, 2); exit }' "$work/tool.log"; }
 has_tag() { [ -n "$(tag "$1")" ]; }
 main_window() { xdotool search --onlyvisible --name '^ZR540' 2>/dev/null | head -n 1; }
 # The visible windows that are not the main one: the dialogs.
@@ -218,7 +220,8 @@ sleep 0.5
 shoot project-exported
 
 key alt+F4
-within 30 eval '! kill -0 "$tool_pid" 2>/dev/null' || fail "the tool did not end after Alt+F4"
+tool_ended() { ! kill -0 "$tool_pid" 2>/dev/null; }
+within 30 tool_ended || fail "the tool did not end after Alt+F4"
 wait "$tool_pid" 2>/dev/null || true
 tool_pid=""
 kill "$service_pid" 2>/dev/null || true
