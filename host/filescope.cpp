@@ -1,9 +1,8 @@
 #include "host/filescope.h"
 
 #include "host/internal/filescopepath.h"
+#include "host/internal/nativepath.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 
@@ -11,15 +10,22 @@ namespace zr::host {
 
 namespace {
 
-QString parentOf(const QString& normalisedPath)
+// How the scope compares paths: as the system compares names. A resolved path has the case
+// its existing part has on the disk, but the part not there yet is as the caller spelt it.
+QString keyOf(const QString& resolvedPath)
 {
-    return QFileInfo(normalisedPath).path();
+    return kNamesIgnoreCase ? resolvedPath.toCaseFolded() : resolvedPath;
 }
 
-bool isBelow(const QString& path, const QString& folder)
+QString parentOf(const QString& key)
 {
-    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    return path.startsWith(prefix);
+    return QFileInfo(key).path();
+}
+
+bool isBelow(const QString& key, const QString& folderKey)
+{
+    const QString prefix = folderKey.endsWith(QLatin1Char('/')) ? folderKey : folderKey + QLatin1Char('/');
+    return key.startsWith(prefix);
 }
 
 } // namespace
@@ -27,27 +33,18 @@ bool isBelow(const QString& path, const QString& folder)
 FileScope::FileScope(const QString& appDataFolder)
 {
     if (!appDataFolder.isEmpty())
-        m_appDataFolder = resolvedPath(appDataFolder).value_or(QString());
+        m_appDataFolder = keyOf(resolvedPath(appDataFolder).value_or(QString()));
 }
 
 std::optional<QString> FileScope::resolvedPath(const QString& path)
 {
-#ifdef Q_OS_WIN
-    const std::filesystem::path native(path.toStdWString());
-#else
-    const QByteArray bytes = QFile::encodeName(path);
-    if (QFile::decodeName(bytes) != path)
+    const auto native = toNativePath(path);
+    if (!native)
         return std::nullopt; // not a name the system can hold
-    const std::filesystem::path native(bytes.toStdString());
-#endif
-    const auto resolved = resolveScopePath(native);
+    const auto resolved = resolveScopePath(*native);
     if (!resolved)
         return std::nullopt;
-#ifdef Q_OS_WIN
-    return QDir::fromNativeSeparators(QString::fromStdWString(resolved->native()));
-#else
-    return QFile::decodeName(QByteArray::fromStdString(resolved->native()));
-#endif
+    return fromNativePath(*resolved);
 }
 
 void FileScope::allowFile(const QString& path)
@@ -56,7 +53,7 @@ void FileScope::allowFile(const QString& path)
     if (!p)
         return;
     QMutexLocker lock(&m_mutex);
-    m_files.insert(*p);
+    m_files.insert(keyOf(*p));
 }
 
 void FileScope::allowFolder(const QString& path, bool recursive)
@@ -65,7 +62,7 @@ void FileScope::allowFolder(const QString& path, bool recursive)
     if (!p)
         return;
     QMutexLocker lock(&m_mutex);
-    (recursive ? m_recursiveFolders : m_folders).insert(*p);
+    (recursive ? m_recursiveFolders : m_folders).insert(keyOf(*p));
 }
 
 std::optional<QString> FileScope::resolve(const QString& path) const
@@ -73,14 +70,15 @@ std::optional<QString> FileScope::resolve(const QString& path) const
     const auto p = resolvedPath(path);
     if (!p)
         return std::nullopt;
+    const QString key = keyOf(*p);
     QMutexLocker lock(&m_mutex);
-    if (m_files.contains(*p) || m_folders.contains(*p) || m_recursiveFolders.contains(*p))
+    if (m_files.contains(key) || m_folders.contains(key) || m_recursiveFolders.contains(key))
         return p;
-    const QString parent = parentOf(*p);
+    const QString parent = parentOf(key);
     if (m_folders.contains(parent) || (!m_appDataFolder.isEmpty() && parent == m_appDataFolder))
         return p;
     for (const QString& folder : m_recursiveFolders) {
-        if (isBelow(*p, folder))
+        if (isBelow(key, folder))
             return p;
     }
     return std::nullopt;
@@ -91,9 +89,10 @@ std::optional<QString> FileScope::resolveTree(const QString& path) const
     const auto p = resolvedPath(path);
     if (!p)
         return std::nullopt;
+    const QString key = keyOf(*p);
     QMutexLocker lock(&m_mutex);
     for (const QString& folder : m_recursiveFolders) {
-        if (*p == folder || isBelow(*p, folder))
+        if (key == folder || isBelow(key, folder))
             return p;
     }
     return std::nullopt;

@@ -5,8 +5,10 @@
 // only grows during a run. A path is resolved the way the system will take it before the
 // test (see filescopepath.h), and the file commands act on that resolved path, so neither
 // "..", nor a symbolic link, nor a NUL can make the checked path differ from the used one.
-// On POSIX systems they reach it through folder handles without following any link
-// (handlefiles.h), so that a folder swapped for a link after the check is not followed.
+// They reach it through folder handles without following any link (handlefiles.h), so
+// that a folder swapped for a link after the check is not followed. On Windows the path is
+// read as Win32 reads it (windowspathrules.h) and compared as Windows compares names,
+// ignoring case.
 #include <QMutex>
 #include <QSet>
 #include <QString>

@@ -1,19 +1,12 @@
 #include "host/hostservices.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "host/internal/handlefiles.h"
+#include "host/internal/nativepath.h"
+
 #include <QJsonArray>
 
-#ifdef Q_OS_WIN
-#include <QSaveFile>
-#else
-#include "host/internal/handlefiles.h"
-
 #include <algorithm>
-#include <cerrno>
 #include <system_error>
-#endif
 
 namespace zr::host {
 
@@ -53,27 +46,26 @@ public:
         return std::nullopt;
     }
 
-#ifndef Q_OS_WIN
+    // The checked path as the system takes it; a path the scope took is one it can hold.
     std::filesystem::path native(const QString& name) const
     {
-        return std::filesystem::path(QFile::encodeName((*this)[name]).toStdString());
+        return toNativePath((*this)[name]).value_or(std::filesystem::path());
     }
 
     // The answer to a failed call through handles, with the system's reason. A path that
-    // has gained a link since it was checked (ELOOP) has left the scope: it is refused as
-    // any path outside the scope is, naming the path that is no longer in it.
-    CommandResult failed(const QString& what, const QString& name, int error) const
+    // has gained a link since it was checked has left the scope: it is refused as any path
+    // outside the scope is, naming the path that is no longer in it.
+    CommandResult failed(const QString& what, const QString& name, const std::error_code& error) const
     {
-        if (error == ELOOP || error == EXDEV) {
+        if (error == std::errc::too_many_symbolic_link_levels || error == std::errc::cross_device_link) {
             for (const QString& each : m_names) {
                 const QString path = m_given.value(each).toString();
                 if (!m_scope.resolve(path) || each == m_names.back())
                     return Error(pathNotAllowed(path).toStdString());
             }
         }
-        return failure(what, (*this)[name], QString::fromStdString(std::generic_category().message(error)));
+        return failure(what, (*this)[name], reasonOf(error));
     }
-#endif
 
 private:
     const FileScope& m_scope;
@@ -111,113 +103,6 @@ std::optional<QByteArray> base64Contents(const QJsonObject& args)
     return *decoded;
 }
 
-#ifdef Q_OS_WIN
-// Windows: the file commands act on the resolved path by name, after the scope's check of
-// it; there is no handle-relative walk to close the gap between the two.
-
-std::optional<QByteArray> readAll(const QString& path, QString& error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
-        return std::nullopt;
-    }
-    return file.readAll();
-}
-
-CommandResult readFile(const CheckedPaths& p, const QString& what)
-{
-    QString error;
-    const auto bytes = readAll(p[kPath], error);
-    if (!bytes)
-        return failure(what, p[kPath], error);
-    return QJsonValue(QString::fromLatin1(bytes->toBase64()));
-}
-
-CommandResult readTextFile(const CheckedPaths& p)
-{
-    QString error;
-    const auto bytes = readAll(p[kPath], error);
-    if (!bytes)
-        return failure(QStringLiteral("cannot read"), p[kPath], error);
-    return QJsonValue(QString::fromUtf8(*bytes));
-}
-
-CommandResult writeFile(const CheckedPaths& p, const QByteArray& bytes)
-{
-    QSaveFile file(p[kPath]);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return failure(QStringLiteral("cannot write"), p[kPath], file.errorString());
-    return QJsonValue(QJsonValue::Null);
-}
-
-CommandResult readDir(const CheckedPaths& p)
-{
-    const QDir dir(p[kPath]);
-    if (!dir.exists())
-        return failure(QStringLiteral("cannot list"), dir.path(), QStringLiteral("no such folder"));
-    QJsonArray entries;
-    for (const QFileInfo& info : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
-        entries.append(QJsonObject {{QStringLiteral("name"), info.fileName()}, {QStringLiteral("isDirectory"), info.isDir()}});
-    return QJsonValue(entries);
-}
-
-CommandResult copyFile(const CheckedPaths& p)
-{
-    const QString from = p[kFrom];
-    const QString to = p[kTo];
-    // A copy that cannot happen leaves the target as it was.
-    const QFileInfo source(from);
-    if (!source.isFile())
-        return failure(QStringLiteral("cannot copy"), from, QStringLiteral("no such file"));
-    if (source == QFileInfo(to))
-        return QJsonValue(QJsonValue::Null);
-    if (QFileInfo::exists(to))
-        QFile::remove(to);
-    if (!QFile::copy(from, to))
-        return failure(QStringLiteral("cannot copy"), from, QStringLiteral("copy failed"));
-    return QJsonValue(QJsonValue::Null);
-}
-
-CommandResult makeFolder(const CheckedPaths& p, bool recursive)
-{
-    const QString target = p[kPath];
-    if (!(recursive ? QDir().mkpath(target) : QDir().mkdir(target)))
-        return failure(QStringLiteral("cannot create folder"), target, QStringLiteral("failed"));
-    return QJsonValue(QJsonValue::Null);
-}
-
-CommandResult removeFolder(const CheckedPaths& p, bool recursive)
-{
-    QDir dir(p[kPath]);
-    if (!(recursive ? dir.removeRecursively() : dir.rmdir(dir.path())))
-        return failure(QStringLiteral("cannot remove folder"), dir.path(), QStringLiteral("failed"));
-    return QJsonValue(QJsonValue::Null);
-}
-
-CommandResult removeFile(const CheckedPaths& p)
-{
-    QFile file(p[kPath]);
-    if (!file.remove())
-        return failure(QStringLiteral("cannot remove"), file.fileName(), file.errorString());
-    return QJsonValue(QJsonValue::Null);
-}
-
-CommandResult rename(const CheckedPaths& p)
-{
-    QFile file(p[kFrom]);
-    if (!file.rename(p[kTo]))
-        return failure(QStringLiteral("cannot rename"), file.fileName(), file.errorString());
-    return QJsonValue(QJsonValue::Null);
-}
-
-CommandResult exists(const CheckedPaths& p)
-{
-    return QJsonValue(QFileInfo::exists(p[kPath]));
-}
-
-#else
-
 CommandResult readFile(const CheckedPaths& p, const QString& what)
 {
     const auto bytes = handles::readFile(p.native(kPath));
@@ -244,13 +129,13 @@ CommandResult writeFile(const CheckedPaths& p, const QByteArray& bytes)
 CommandResult readDir(const CheckedPaths& p)
 {
     auto listed = handles::listFolder(p.native(kPath));
-    if (!listed && (listed.error() == ENOENT || listed.error() == ENOTDIR))
+    if (!listed && (listed.error() == std::errc::no_such_file_or_directory || listed.error() == std::errc::not_a_directory))
         return failure(QStringLiteral("cannot list"), p[kPath], QStringLiteral("no such folder"));
     if (!listed)
         return p.failed(QStringLiteral("cannot list"), kPath, listed.error());
     QList<std::pair<QString, bool>> named;
     for (const handles::FolderEntry& entry : *listed)
-        named.append({QFile::decodeName(QByteArray::fromStdString(entry.name)), entry.isDirectory});
+        named.append({fromNativePath(entry.name), entry.isDirectory});
     std::ranges::sort(named, {}, &std::pair<QString, bool>::first);
     QJsonArray entries;
     for (const auto& [name, isDirectory] : named)
@@ -262,7 +147,8 @@ CommandResult copyFile(const CheckedPaths& p)
 {
     // A copy that cannot happen leaves the target as it was.
     const auto copied = handles::copyFile(p.native(kFrom), p.native(kTo));
-    if (!copied && (copied.error() == ENOENT || copied.error() == EISDIR || copied.error() == EINVAL))
+    if (!copied && (copied.error() == std::errc::no_such_file_or_directory || copied.error() == std::errc::is_a_directory ||
+                    copied.error() == std::errc::invalid_argument))
         return failure(QStringLiteral("cannot copy"), p[kFrom], QStringLiteral("no such file"));
     if (!copied)
         return p.failed(QStringLiteral("cannot copy"), kFrom, copied.error());
@@ -304,8 +190,6 @@ CommandResult exists(const CheckedPaths& p)
         return p.failed(QStringLiteral("cannot test"), kPath, found.error());
     return QJsonValue(*found);
 }
-
-#endif
 
 } // namespace
 

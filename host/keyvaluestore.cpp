@@ -2,6 +2,7 @@
 
 #include "host/atomicfile.h"
 #include "host/internal/hostlog.h"
+#include "host/internal/nativepath.h"
 #include "host/hostservices.h"
 
 #include <QDateTime>
@@ -20,12 +21,7 @@ namespace fs = std::filesystem;
 
 fs::path nativePath(const QString& path)
 {
-    return fs::path(QFile::encodeName(path).toStdString());
-}
-
-QString reasonOf(const std::error_code& error)
-{
-    return QString::fromLocal8Bit(error.message());
+    return toNativePath(path).value_or(fs::path());
 }
 
 // Why the file's values cannot be taken, or nothing when they can.

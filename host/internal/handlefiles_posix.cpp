@@ -1,7 +1,5 @@
 #include "host/internal/handlefiles.h"
 
-#ifndef _WIN32
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,6 +23,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// An open descriptor, closed when dropped.
+class Handle final {
+public:
+    Handle() = default;
+    explicit Handle(int fd) : m_fd(fd) {}
+    Handle(Handle&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Handle& operator=(Handle&& other) noexcept
+    {
+        if (this != &other) {
+            if (m_fd >= 0)
+                ::close(m_fd);
+            m_fd = std::exchange(other.m_fd, -1);
+        }
+        return *this;
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    int fd() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd = -1;
+};
+
 #ifdef O_PATH
 constexpr int kWalkFlags = O_PATH; // enough to walk through and act relative to; no read access needed
 #else
@@ -33,7 +61,9 @@ constexpr int kWalkFlags = O_RDONLY;
 
 std::atomic_bool g_openat2Allowed {true};
 
-std::unexpected<int> failed(int code = errno) { return std::unexpected(code); }
+std::unexpected<std::error_code> failed(int code = errno) { return std::unexpected(std::error_code(code, std::generic_category())); }
+
+bool is(const std::error_code& error, int code) { return error == std::error_code(code, std::generic_category()); }
 
 template <typename Call>
 auto retryOnInterrupt(Call call)
@@ -264,24 +294,6 @@ Outcome<void> removeContents(int folder)
 
 } // namespace
 
-Handle::Handle(Handle&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-
-Handle& Handle::operator=(Handle&& other) noexcept
-{
-    if (this != &other) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = std::exchange(other.m_fd, -1);
-    }
-    return *this;
-}
-
-Handle::~Handle()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
 namespace {
 
 // Reads `fd` to its end, handing each chunk to `take`; stops at the first failure of either.
@@ -377,7 +389,7 @@ Outcome<std::vector<FolderEntry>> listFolder(const fs::path& path)
     const auto listed = forEachEntry(listing, [&entries](int folder, const char* name) {
         struct stat status {};
         const bool isDirectory = ::fstatat(folder, name, &status, 0) == 0 && S_ISDIR(status.st_mode);
-        entries.push_back({std::string(name), isDirectory});
+        entries.push_back({fs::path(name), isDirectory});
     });
     if (!listed)
         return std::unexpected(listed.error());
@@ -403,7 +415,7 @@ Outcome<void> makeFolder(const fs::path& path, bool recursive)
         if (component == "..")
             return failed(EXDEV);
         auto next = openFolderEntry(folder.fd(), component.c_str());
-        if (!next && next.error() == ENOENT) {
+        if (!next && is(next.error(), ENOENT)) {
             if (::mkdirat(folder.fd(), component.c_str(), 0777) != 0 && errno != EEXIST)
                 return failed();
             next = openFolderEntry(folder.fd(), component.c_str());
@@ -419,7 +431,7 @@ Outcome<void> removeFolder(const fs::path& path, bool recursive)
 {
     auto place = openPlace(path);
     if (!place)
-        return recursive && place.error() == ENOENT ? Outcome<void>() : std::unexpected(place.error());
+        return recursive && is(place.error(), ENOENT) ? Outcome<void>() : std::unexpected(place.error());
     if (recursive) {
         Handle folder(retryOnInterrupt([&] {
             return ::openat(place->folder.fd(), place->name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -473,7 +485,7 @@ Outcome<bool> exists(const fs::path& path)
 {
     auto place = openPlace(path);
     if (!place)
-        return place.error() == ENOENT || place.error() == ENOTDIR ? Outcome<bool>(false) : std::unexpected(place.error());
+        return is(place.error(), ENOENT) || is(place.error(), ENOTDIR) ? Outcome<bool>(false) : std::unexpected(place.error());
     struct stat status {};
     if (::fstatat(place->folder.fd(), place->name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
         return true;
@@ -485,5 +497,3 @@ Outcome<bool> exists(const fs::path& path)
 void allowOpenat2(bool allowed) { g_openat2Allowed.store(allowed, std::memory_order_relaxed); }
 
 } // namespace zr::host::handles
-
-#endif

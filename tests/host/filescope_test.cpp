@@ -1,6 +1,8 @@
 #include "host/filescope.h"
 #include "host/hostservices.h"
+#include "host/internal/nativepath.h"
 #include "tests/host/support/hosttestsupport.h"
+#include "tests/host/support/platformlinks.h"
 #include "host/mainwindow.h"
 
 #include <QApplication>
@@ -15,9 +17,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 using namespace zr::host;
 using zr::host::testing::call;
+using zr::host::testing::linkFile;
+using zr::host::testing::linkFolder;
 using zr::host::testing::ScriptedDialogs;
+using zr::host::testing::shortPathOf;
 
 namespace {
 
@@ -67,17 +74,76 @@ TEST_F(FileScopeTest, EachKindOfEntryGrantsExactlyItsOwnPlaces)
         EXPECT_TRUE(scope.resolveTree(at(QString::fromLatin1(path)))) << path;
 }
 
-TEST_F(FileScopeTest, DotDotAndSymbolicLinksCannotLeaveAScopedFolder)
+TEST_F(FileScopeTest, DotDotCannotLeaveAScopedFolder)
 {
     FileScope scope;
     scope.allowFolder(at(QStringLiteral("picked")), true);
-    ASSERT_TRUE(QFile::link(at(QStringLiteral("outside")), at(QStringLiteral("picked/link"))));
 
     EXPECT_FALSE(scope.allows(at(QStringLiteral("picked/../outside/x"))));
     EXPECT_FALSE(scope.allows(at(QStringLiteral("picked/sub/../../outside/x"))));
-    EXPECT_FALSE(scope.allows(at(QStringLiteral("picked/link/x"))));
     EXPECT_FALSE(scope.allows(QString()));
     EXPECT_TRUE(scope.allows(at(QStringLiteral("picked/sub/../new.txt"))));
+}
+
+TEST_F(FileScopeTest, SymbolicLinksCannotLeaveAScopedFolder)
+{
+    FileScope scope;
+    scope.allowFolder(at(QStringLiteral("picked")), true);
+    ZR_LINK_OR_SKIP(linkFolder(at(QStringLiteral("outside")), at(QStringLiteral("picked/link"))));
+    ZR_LINK_OR_SKIP(linkFolder(at(QStringLiteral("picked/sub")), at(QStringLiteral("picked/inner"))));
+
+    EXPECT_FALSE(scope.allows(at(QStringLiteral("picked/link/x"))));
+    EXPECT_FALSE(scope.allows(at(QStringLiteral("picked/link"))));
+    // A link that stays inside leads where it points, and that is inside.
+    EXPECT_EQ(scope.resolve(at(QStringLiteral("picked/inner/x"))), at(QStringLiteral("picked/sub/x")));
+}
+
+// The spellings Windows reads as another path, or as no file at all: each is either the
+// place it names, compared as Windows compares names, or refused.
+TEST_F(FileScopeTest, WindowsSpellingsCannotLeaveAScopedFolder)
+{
+    if (!kNamesIgnoreCase)
+        GTEST_SKIP() << "Windows spellings only: on POSIX systems the path rules' own test reads them";
+    FileScope scope(at(QStringLiteral("appdata")));
+    scope.allowFolder(at(QStringLiteral("picked")), false);
+    QDir(root()).mkpath(QStringLiteral("picked/A Folder With A Long Name"));
+    const QString native = QDir::toNativeSeparators(root());
+
+    struct Row { QString path; std::optional<QString> resolved; };
+    const QString inside = at(QStringLiteral("picked/x.txt"));
+    for (const Row& row : {
+             Row {at(QStringLiteral("PICKED/X.TXT")), at(QStringLiteral("picked/X.TXT"))}, // case: the same folder
+             Row {QDir::toNativeSeparators(inside), inside},
+             Row {at(QStringLiteral("outside/../picked/x.txt")), inside},                 // ".." on the text, as Win32 does
+             Row {QStringLiteral(R"(\\?\)") + QDir::toNativeSeparators(inside), inside},   // the extended form
+             Row {QStringLiteral(R"(\\?\)") + native + QStringLiteral(R"(\outside\x.txt)"), std::nullopt},
+             Row {QStringLiteral(R"(\\.\)") + QDir::toNativeSeparators(inside), std::nullopt}, // a device path
+             Row {QStringLiteral(R"(\\?\GLOBALROOT\Device\HarddiskVolume1\x)"), std::nullopt},
+             Row {at(QStringLiteral("picked/x.txt:secret")), std::nullopt},                // an alternate data stream
+             Row {at(QStringLiteral("picked/x.txt::$DATA")), std::nullopt},
+             Row {at(QStringLiteral("picked:stream")), std::nullopt},
+             Row {at(QStringLiteral("picked/CON")), std::nullopt},                         // reserved device names
+             Row {at(QStringLiteral("picked/nul.txt")), std::nullopt},
+             Row {at(QStringLiteral("picked/Com1.log")), std::nullopt},
+             Row {at(QStringLiteral("picked/lpt9")), std::nullopt},
+             Row {at(QStringLiteral("picked./x.txt")), std::nullopt},                      // a dot or a space Windows drops
+             Row {at(QStringLiteral("picked/x.txt.")), std::nullopt},
+             Row {at(QStringLiteral("picked/x.txt ")), std::nullopt},
+             Row {at(QStringLiteral("picked/*.txt")), std::nullopt},                       // a wildcard
+             Row {QStringLiteral(R"(\\localhost\C$\)") + native.mid(3) + QStringLiteral(R"(\picked\x.txt)"), std::nullopt},
+             Row {QStringLiteral(R"(\\server\share\x.txt)"), std::nullopt},
+             Row {native.left(2) + QStringLiteral("x.txt"), std::nullopt},                 // relative to a drive's folder
+         }) {
+        EXPECT_EQ(scope.resolve(row.path), row.resolved) << row.path.toStdString();
+    }
+
+    // An 8.3 short name is its long name, where the volume makes them.
+    const QString longName = at(QStringLiteral("picked/A Folder With A Long Name"));
+    const QString shortName = shortPathOf(longName);
+    if (shortName.isEmpty() || shortName == longName)
+        std::cout << "no 8.3 short names on this volume\n";
+    else
+        EXPECT_EQ(scope.resolve(shortName), longName) << shortName.toStdString();
 }
 
 TEST_F(FileScopeTest, FileServiceRefusesPathsOutsideTheScopeWithTheExactText)
@@ -163,10 +229,15 @@ QMap<QString, QByteArray> snapshotOf(const QString& root)
 
 } // namespace
 
-// Links inside each kind of scoped folder point outside; every file command is tried with
-// every trick, and must be refused without touching the canaries outside.
-TEST_F(FileScopeTest, NoFileCommandReachesOutsideThroughLinksDotDotOrNul)
+namespace {
+
+enum class Tricks { WithoutLinks, ThroughLinks };
+
+// Every file command tried with every trick, inside each kind of scoped folder: each must
+// be refused without touching the canaries outside.
+void expectNoCommandReachesOutside(const QString& rootPath, Tricks kind)
 {
+    const auto at = [&rootPath](const QString& relative) { return rootPath + QLatin1Char('/') + relative; };
     auto dialogs = std::make_unique<ScriptedDialogs>();
     ScriptedDialogs& script = *dialogs;
     HostServices services({at(QStringLiteral("appdata")), at(QStringLiteral("profile")), std::move(dialogs)});
@@ -191,12 +262,15 @@ TEST_F(FileScopeTest, NoFileCommandReachesOutsideThroughLinksDotDotOrNul)
         ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
         archive.write(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
     }
-    QDir(root()).mkpath(QStringLiteral("deep"));
-    for (const QString scoped : {QStringLiteral("appdata"), QStringLiteral("picked"), QStringLiteral("deep")}) {
+    QDir(rootPath).mkpath(QStringLiteral("deep"));
+    const QStringList scopedFolders {QStringLiteral("appdata"), QStringLiteral("picked"), QStringLiteral("deep")};
+    for (const QString& scoped : scopedFolders) {
         const QString folder = at(scoped);
-        ASSERT_TRUE(QFile::link(outside + QStringLiteral("/dir"), folder + QStringLiteral("/link")));
-        ASSERT_TRUE(QFile::link(outside + QStringLiteral("/secret-canary"), folder + QStringLiteral("/filelink")));
-        ASSERT_TRUE(QFile::link(outside + QStringLiteral("/new-target"), folder + QStringLiteral("/dangling")));
+        if (kind == Tricks::ThroughLinks) {
+            ZR_LINK_OR_SKIP(linkFolder(outside + QStringLiteral("/dir"), folder + QStringLiteral("/link")));
+            ZR_LINK_OR_SKIP(linkFile(outside + QStringLiteral("/secret-canary"), folder + QStringLiteral("/filelink")));
+            ZR_LINK_OR_SKIP(linkFile(outside + QStringLiteral("/new-target"), folder + QStringLiteral("/dangling")));
+        }
         QFile inside(folder + QStringLiteral("/inside.txt"));
         ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
         inside.write("inside");
@@ -204,19 +278,36 @@ TEST_F(FileScopeTest, NoFileCommandReachesOutsideThroughLinksDotDotOrNul)
     const auto before = snapshotOf(outside);
 
     const QString contents = QString::fromLatin1(QByteArray("written").toBase64());
-    for (const QString scoped : {QStringLiteral("appdata"), QStringLiteral("picked"), QStringLiteral("deep")}) {
+    for (const QString& scoped : scopedFolders) {
         const QString folder = at(scoped);
         const QString inside = folder + QStringLiteral("/inside.txt");
-        const QString tricks[] = {
-            folder + QStringLiteral("/link/../x"),             // ".." after a link, taken as text
-            folder + QStringLiteral("/link/../secret-canary"),
-            folder + QStringLiteral("/link/secret-canary"),    // straight through a link
-            folder + QStringLiteral("/link"),
-            folder + QStringLiteral("/filelink"),
-            folder + QStringLiteral("/dangling"),              // a link whose target is still missing
-            outside + QStringLiteral("/w") + QChar(0) + QStringLiteral("/../../") + scoped + QStringLiteral("/y"),
-            outside + QStringLiteral("/temp.zip"),             // plainly outside
-        };
+        QStringList tricks;
+        if (kind == Tricks::ThroughLinks) {
+            tricks = {
+                folder + QStringLiteral("/link/secret-canary"), // straight through a link
+                folder + QStringLiteral("/link"),
+                folder + QStringLiteral("/filelink"),
+                folder + QStringLiteral("/dangling"),           // a link whose target is still missing
+            };
+            // Windows takes ".." on the text before it meets a link: "link/../x" is the
+            // folder's own "x" there, and no trick.
+            if (!kNamesIgnoreCase)
+                tricks += {folder + QStringLiteral("/link/../x"), folder + QStringLiteral("/link/../secret-canary")};
+        } else {
+            tricks = {
+                outside + QStringLiteral("/w") + QChar(0) + QStringLiteral("/../../") + scoped + QStringLiteral("/y"),
+                outside + QStringLiteral("/temp.zip"),          // plainly outside
+                folder + QStringLiteral("/../outside/x"),
+            };
+            if (kNamesIgnoreCase)
+                tricks += {
+                    QStringLiteral("\\\\?\\") + QDir::toNativeSeparators(outside + QStringLiteral("/x")),
+                    outside + QStringLiteral("/x::$DATA"),      // the file's own data stream
+                    folder + QStringLiteral("/inside.txt:x"),   // a stream of a file inside
+                    folder + QStringLiteral("/NUL"),
+                    outside + QStringLiteral("./x"),
+                };
+        }
         for (const QString& trick : tricks) {
             const QString& w = trick;
             const QJsonObject path {{QStringLiteral("path"), w}};
@@ -251,8 +342,34 @@ TEST_F(FileScopeTest, NoFileCommandReachesOutsideThroughLinksDotDotOrNul)
         }
     }
     EXPECT_FALSE(QFileInfo::exists(outside + QStringLiteral("/new-target")));
+}
 
-    // The scope itself still works through the same channel.
+} // namespace
+
+TEST_F(FileScopeTest, NoFileCommandReachesOutsideThroughDotDotNulOrSpelling)
+{
+    expectNoCommandReachesOutside(root(), Tricks::WithoutLinks);
+}
+
+// Links inside each kind of scoped folder point outside.
+TEST_F(FileScopeTest, NoFileCommandReachesOutsideThroughLinks)
+{
+    expectNoCommandReachesOutside(root(), Tricks::ThroughLinks);
+}
+
+TEST_F(FileScopeTest, FileCommandsStillWorkInsideTheScope)
+{
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs& script = *dialogs;
+    HostServices services({at(QStringLiteral("appdata")), at(QStringLiteral("profile")), std::move(dialogs)});
+    CommandChannel& channel = services.channel();
+    for (const bool recursive : {false, true}) {
+        script.nextPick = QStringList {at(recursive ? QStringLiteral("deep") : QStringLiteral("picked"))};
+        ASSERT_TRUE(call(channel, QStringLiteral("dialog.open"),
+                         {{QStringLiteral("directory"), true}, {QStringLiteral("recursive"), recursive}}));
+    }
+    QDir(root()).mkpath(QStringLiteral("deep"));
+    const QString contents = QString::fromLatin1(QByteArray("written").toBase64());
     ASSERT_TRUE(call(channel, QStringLiteral("fs.writeFile"),
                      {{QStringLiteral("path"), at(QStringLiteral("deep/sub/../ok.txt"))}, {QStringLiteral("contents"), contents}}));
     EXPECT_TRUE(QFile::exists(at(QStringLiteral("deep/ok.txt"))));

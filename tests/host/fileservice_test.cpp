@@ -2,8 +2,10 @@
 // disk that fills up.
 #include "host/filescope.h"
 #include "host/internal/handlefiles.h"
+#include "host/internal/nativepath.h"
 #include "host/hostservices.h"
 #include "tests/host/support/hosttestsupport.h"
+#include "tests/host/support/platformlinks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,13 +21,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <filesystem>
 #include <functional>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 #include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#endif
 
 using namespace zr::host;
 using zr::host::testing::call;
@@ -33,6 +36,13 @@ using zr::host::testing::call;
 namespace {
 
 const QString kPath = QStringLiteral("path");
+
+void allowOpenat2([[maybe_unused]] bool allowed)
+{
+#ifndef _WIN32
+    handles::allowOpenat2(allowed);
+#endif
+}
 
 QJsonObject writeArgs(const QString& path, const QByteArray& bytes)
 {
@@ -57,18 +67,16 @@ QMap<QString, QByteArray> snapshotOf(const QString& root)
     return tree;
 }
 
-// Swaps `folder` for a link to `elsewhere` and back, as fast as it can, until stopped. The
-// two trade places in one step, so the folder's name always stands for one of them.
+// Swaps `folder` for a link to `elsewhere` and back, as fast as it can, until stopped. Where
+// the system can, the two trade places in one step, so the folder's name always stands for
+// one of them.
 class FolderSwapper final {
 public:
-    FolderSwapper(const QString& folder, const QString& elsewhere)
-        : m_folder(QFile::encodeName(folder).toStdString())
-        , m_link(m_folder + ".link")
+    FolderSwapper(const QString& folder, const QString& link) : m_folder(folder), m_link(link)
     {
-        std::filesystem::create_directory_symlink(QFile::encodeName(elsewhere).toStdString(), m_link);
         m_thread = std::thread([this] {
             while (!m_stop) {
-                ::syscall(SYS_renameat2, AT_FDCWD, m_folder.c_str(), AT_FDCWD, m_link.c_str(), 2u /* RENAME_EXCHANGE */);
+                zr::host::testing::exchangeNames(m_folder, m_link);
                 std::this_thread::yield();
             }
         });
@@ -78,14 +86,13 @@ public:
         m_stop = true;
         m_thread.join();
         // The folder back in its place, for the next round.
-        if (std::filesystem::is_symlink(m_folder))
-            ::syscall(SYS_renameat2, AT_FDCWD, m_folder.c_str(), AT_FDCWD, m_link.c_str(), 2u);
-        std::filesystem::remove(m_link);
+        if (QFileInfo(m_folder).isSymLink() || QFileInfo(m_folder).isJunction())
+            zr::host::testing::exchangeNames(m_folder, m_link);
     }
 
 private:
-    std::string m_folder;
-    std::string m_link;
+    QString m_folder;
+    QString m_link;
     std::atomic_bool m_stop {false};
     std::thread m_thread;
 };
@@ -111,6 +118,8 @@ TEST(FileService, AFolderSwappedForALinkMidCommandLeadsNowhereOutside)
     }
     const auto before = snapshotOf(outside);
 
+    ZR_LINK_OR_SKIP(zr::host::testing::linkFolder(outside, work + QStringLiteral(".link")));
+
     CommandChannel channel;
     FileScope scope;
     scope.allowFolder(picked, true);
@@ -130,12 +139,15 @@ TEST(FileService, AFolderSwappedForALinkMidCommandLeadsNowhereOutside)
         {QStringLiteral("fs.writeFile"), writeArgs(tree + QStringLiteral("/x"), "inside")},
         {QStringLiteral("fs.removeDir"), {{kPath, tree}, {QStringLiteral("recursive"), true}}},
     };
-    for (const bool openat2 : {true, false}) {
-        SCOPED_TRACE(openat2 ? "openat2" : "openat walk");
-        handles::allowOpenat2(openat2);
+    // POSIX systems walk with openat2, or with one openat per folder where the kernel has
+    // no openat2; Windows has its one walk.
+    const std::vector<bool> walks = kNamesIgnoreCase ? std::vector<bool> {true} : std::vector<bool> {true, false};
+    for (const bool openat2 : walks) {
+        SCOPED_TRACE(openat2 ? "the first walk" : "openat walk");
+        allowOpenat2(openat2);
         QMap<QString, int> done;
         {
-            FolderSwapper swapper(work, outside);
+            FolderSwapper swapper(work, work + QStringLiteral(".link"));
             QElapsedTimer clock;
             clock.start();
             while (clock.elapsed() < 1200) {
@@ -151,7 +163,7 @@ TEST(FileService, AFolderSwappedForALinkMidCommandLeadsNowhereOutside)
                 }
             }
         }
-        handles::allowOpenat2(true);
+        allowOpenat2(true);
         EXPECT_EQ(snapshotOf(outside), before);
         // The swaps left room for work inside, so the commands were really tried.
         EXPECT_GT(done.value(QStringLiteral("fs.writeFile")), 0);
@@ -171,16 +183,26 @@ TEST(FileService, FailuresNameTheSystemsReason)
     scope.allowFolder(picked, true);
     registerFileService(channel, scope);
 
+    // Each system's own reason: errno on POSIX systems, the Win32 code on Windows.
+    const auto reason = [](std::errc posix, [[maybe_unused]] int windows) {
+#ifdef _WIN32
+        return reasonOf(std::error_code(windows, std::system_category()));
+#else
+        return reasonOf(std::make_error_code(posix));
+#endif
+    };
     struct Row { const char* command; QJsonObject args; QString error; };
     const QString missing = picked + QStringLiteral("/gone/new");
     const QString full = picked + QStringLiteral("/full");
+    const QString notFound = reason(std::errc::no_such_file_or_directory, 3 /* ERROR_PATH_NOT_FOUND */);
     for (const Row& row : {
-             Row {"fs.mkdir", {{kPath, missing}}, "cannot create folder " + missing + ": No such file or directory"},
-             Row {"fs.removeDir", {{kPath, full}}, "cannot remove folder " + full + ": Directory not empty"},
-             Row {"fs.remove", {{kPath, full}}, "cannot remove " + full + ": Is a directory"},
-             Row {"fs.writeFile", writeArgs(missing, "x"), "cannot write " + missing + ": No such file or directory"},
+             Row {"fs.mkdir", {{kPath, missing}}, "cannot create folder " + missing + ": " + notFound},
+             Row {"fs.removeDir", {{kPath, full}},
+                  "cannot remove folder " + full + ": " + reason(std::errc::directory_not_empty, 145 /* ERROR_DIR_NOT_EMPTY */)},
+             Row {"fs.remove", {{kPath, full}}, "cannot remove " + full + ": " + reasonOf(std::make_error_code(std::errc::is_a_directory))},
+             Row {"fs.writeFile", writeArgs(missing, "x"), "cannot write " + missing + ": " + notFound},
              Row {"fs.rename", {{QStringLiteral("from"), full + QStringLiteral("/x")}, {QStringLiteral("to"), full}},
-                  "cannot rename " + full + "/x: File exists"},
+                  "cannot rename " + full + "/x: " + reason(std::errc::file_exists, 183 /* ERROR_ALREADY_EXISTS */)},
          }) {
         const auto answer = call(channel, QString::fromLatin1(row.command), row.args);
         ASSERT_FALSE(answer) << row.command;
@@ -194,9 +216,9 @@ namespace {
 const char kSmallDisk[] = "ZR_TEST_SMALL_DISK";
 
 // A write that cannot finish, into `folder`, over a file that is there: the old file is
-// kept whole, nothing else is left in the folder, and the answer names `reason`.
+// kept whole, nothing else is left in the folder, and the answer names one of `reasons`.
 // `fillUp` runs once the old file is there.
-void expectWholeOrNothing(const QString& folder, const QString& reason, const std::function<void()>& fillUp = {})
+void expectWholeOrNothing(const QString& folder, const QStringList& reasons, const std::function<void()>& fillUp = {})
 {
     const QString target = folder + QStringLiteral("/easy_reg.h");
     const QByteArray old(6 * 1024, 'o');
@@ -214,7 +236,10 @@ void expectWholeOrNothing(const QString& folder, const QString& reason, const st
 
     const auto answer = call(channel, QStringLiteral("fs.writeFile"), writeArgs(target, QByteArray(256 * 1024, 'n')));
     ASSERT_FALSE(answer);
-    EXPECT_EQ(answer.error(), (QStringLiteral("cannot write ") + target + QStringLiteral(": ") + reason).toStdString());
+    QStringList expected;
+    for (const QString& reason : reasons)
+        expected << QStringLiteral("cannot write ") + target + QStringLiteral(": ") + reason;
+    EXPECT_TRUE(expected.contains(QString::fromStdString(answer.error()))) << answer.error();
     EXPECT_EQ(contentsOf(target), old);
     const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     EXPECT_TRUE(left == QStringList {QStringLiteral("easy_reg.h")} ||
@@ -227,12 +252,28 @@ void expectWholeOrNothing(const QString& folder, const QString& reason, const st
 // The header save truncated the old file and wrote in place: on a full disk the old header
 // was lost, a cut-off file was left, and the answer said "Unknown error". The disk is a
 // small tmpfs in a private mount namespace, where this test runs again; without one, a
-// limit on the file size stands in for it.
+// limit on the file size stands in for it. Windows has neither: there the old file is held
+// open by another program that lets nobody replace it, so that the last step of the write
+// fails instead.
 TEST(FileService, AWriteOnAFullDiskKeepsTheOldFileAndSaysWhy)
 {
+#ifdef _WIN32
+    QTemporaryDir folder;
+    HANDLE held = INVALID_HANDLE_VALUE;
+    // Which of the two the system answers depends on its version and file system.
+    expectWholeOrNothing(folder.path(),
+                         {reasonOf(std::error_code(ERROR_ACCESS_DENIED, std::system_category())),
+                          reasonOf(std::error_code(ERROR_SHARING_VIOLATION, std::system_category()))},
+                         [&folder, &held] {
+                             held = CreateFileW(QDir::toNativeSeparators(folder.filePath(QStringLiteral("easy_reg.h"))).toStdWString().c_str(),
+                                                GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+                             ASSERT_NE(held, INVALID_HANDLE_VALUE);
+                         });
+    CloseHandle(held);
+#else
     if (const QString disk = qEnvironmentVariable(kSmallDisk); !disk.isEmpty()) {
         // Inside the namespace: the old file, then the disk filled up, then the save.
-        expectWholeOrNothing(disk, QString::fromLocal8Bit(std::strerror(ENOSPC)), [&disk] {
+        expectWholeOrNothing(disk, {QString::fromLocal8Bit(std::strerror(ENOSPC))}, [&disk] {
             QFile filler(disk + QStringLiteral("/filler"));
             ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
             const QByteArray block(4096, 'f');
@@ -272,7 +313,8 @@ TEST(FileService, AWriteOnAFullDiskKeepsTheOldFileAndSaysWhy)
     rlimit limited = previous;
     limited.rlim_cur = 64 * 1024;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    expectWholeOrNothing(mountPoint.path(), QString::fromLocal8Bit(std::strerror(EFBIG)));
+    expectWholeOrNothing(mountPoint.path(), {QString::fromLocal8Bit(std::strerror(EFBIG))});
     ::setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, oldSignal);
+#endif
 }
