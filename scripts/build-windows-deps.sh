@@ -172,6 +172,10 @@ cmake_install qt6-base -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
   -DFEATURE_icu=OFF -DFEATURE_glib=OFF -DFEATURE_fontconfig=OFF -DFEATURE_vulkan=OFF \
   -DINPUT_opengl=no -DFEATURE_style_windowsvista=ON -DFEATURE_accessibility=ON
 
+# Qt's own texts are the same files on every platform: Debian's, where the Qt DLLs look.
+mkdir -p "$prefix/translations"
+cp /usr/share/qt6/translations/qtbase_*.qm "$prefix/translations/"
+
 touch "$prefix/.complete"
 rm -rf "$work/src" "$work/build"
 step "done in ${SECONDS} s"

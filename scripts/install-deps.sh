@@ -8,7 +8,7 @@ packages=(
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libzip-dev libisal-dev libzstd-dev libbz2-dev liblzma-dev zlib1g-dev
   nlohmann-json3-dev libcpp-httplib-dev libfmt-dev libcli11-dev libgtest-dev libgmock-dev
-  xvfb xauth xdotool imagemagick fonts-noto-cjk
+  xvfb xauth xdotool imagemagick fonts-noto-cjk fonts-dejavu-core
   7zip zip unzip zstd xz-utils bzip2 gzip libarchive-tools hyperfine wrk
   dpkg-dev lintian curl desktop-file-utils appstream systemd
   g++-mingw-w64-x86-64-posix wine64 googletest nsis nasm ninja-build
