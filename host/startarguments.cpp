@@ -1,17 +1,8 @@
 #include "host/startarguments.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace zr::host {
-
-QStringList programArguments(int argc, char** argv)
-{
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QFile::decodeName(argv[i]);
-    return arguments;
-}
 
 Result<StartArguments> parseStartArguments(const QStringList& arguments)
 {

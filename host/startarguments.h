@@ -18,7 +18,9 @@ struct StartArguments {
     QString file;
 };
 
-// The program's arguments, without its own name, decoded as file names are.
+// The program's arguments, without its own name, decoded as file names are: on POSIX
+// systems from `argv`; on Windows from the system's UTF-16 command line, since `argv` holds
+// the arguments in the user's code page, where "配置.zr540" is "??.zr540" on most systems.
 QStringList programArguments(int argc, char** argv);
 
 // "--" ends the options, so that a file whose name starts with "-" opens too. A second file,

@@ -3,9 +3,12 @@
 // that say which, instead of a start that ignores them.
 #include "host/startarguments.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,9 @@ QString absolute(const QString& path)
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
+// An absolute name on this system ("C:/..." on Windows), kept as it is.
+const std::string kAbsoluteFile = QDir::cleanPath(QDir::tempPath() + QStringLiteral("/radio.zr540")).toStdString();
+
 struct Accepted {
     std::vector<const char*> arguments;
     Action action;
@@ -38,7 +44,7 @@ TEST(StartArguments, AcceptsAtMostOneFileAndTheTwoOptions)
 {
     const std::vector<Accepted> cases = {
         {{}, Action::Start, {}},
-        {{"/work/radio.zr540"}, Action::Start, QStringLiteral("/work/radio.zr540")},
+        {{kAbsoluteFile.c_str()}, Action::Start, QString::fromStdString(kAbsoluteFile)},
         // Relative to the folder the tool was started in, and cleaned, as the recent files keep it.
         {{"sub/../radio.zr540"}, Action::Start, absolute(QStringLiteral("radio.zr540"))},
         {{"配置 1.zr540"}, Action::Start, absolute(QStringLiteral("配置 1.zr540"))},
@@ -73,6 +79,29 @@ TEST(StartArguments, RefusesWhatItCannotDoAndSaysWhich)
     }
 }
 
+#ifdef _WIN32
+// Windows hands a program its argv in the user's code page, where "配置.zr540" arrives as
+// "??.zr540": the tool reads the system's UTF-16 command line instead. A copy of this test
+// is started with such a name and tells what it read.
+TEST(StartArguments, DecodesTheProgramsArgumentsAsFileNames)
+{
+    const QStringList names {QStringLiteral("配置 1.zr540"), QStringLiteral("Ελληνικά.zr540"), QStringLiteral("\"quoted\" end\\")};
+    if (qEnvironmentVariableIsSet("ZR_PRINT_PROGRAM_ARGUMENTS")) {
+        std::cout << "read: " << zr::host::programArguments(0, nullptr).join(u'|').toUtf8().toHex().toStdString() << "\n";
+        return;
+    }
+    QProcess copy;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZR_PRINT_PROGRAM_ARGUMENTS"), QStringLiteral("1"));
+    copy.setProcessEnvironment(environment);
+    const QString filter = QStringLiteral("--gtest_filter=StartArguments.DecodesTheProgramsArgumentsAsFileNames");
+    copy.start(QCoreApplication::applicationFilePath(), QStringList {filter} + names);
+    ASSERT_TRUE(copy.waitForFinished(60000));
+    const QString output = QString::fromUtf8(copy.readAllStandardOutput());
+    const QString expected = QString::fromLatin1((QStringList {filter} + names).join(u'|').toUtf8().toHex());
+    EXPECT_TRUE(output.contains(QStringLiteral("read: ") + expected)) << output.toStdString();
+}
+#else
 TEST(StartArguments, DecodesTheProgramsArgumentsAsFileNames)
 {
     std::string program = "zr540-codegen";
@@ -81,5 +110,6 @@ TEST(StartArguments, DecodesTheProgramsArgumentsAsFileNames)
     EXPECT_EQ(zr::host::programArguments(2, argv), QStringList{QStringLiteral("配置.zr540")});
     EXPECT_TRUE(zr::host::programArguments(1, argv).isEmpty());
 }
+#endif
 
 } // namespace
