@@ -1,6 +1,6 @@
 #pragma once
-// An autosave in the profile folder. Every running copy of the tool writes its own,
-// "autosave-<id>.zr540", and holds a lock beside it ("<file>.lock") from before its first
+// An autosave in the autosave folder (host::autosaveFolder()). Every running copy of the
+// tool writes its own, "autosave-<id>.zr540", and holds a lock beside it ("<file>.lock") from before its first
 // write until it closes: so a file whose lock is free was left by a copy that ended without
 // closing, and the copy that takes that lock is the only one that offers it. The document the
 // configuration belongs to is noted beside it ("<file>.document"). Earlier versions kept one

@@ -45,12 +45,12 @@ QStringList warningLines(const QString& name, const std::vector<config::FileProb
 } // namespace
 
 DocumentController::DocumentController(config::EditorModel& model, host::KeyValueStore& store,
-                                       const QString& profileFolder, QObject* parent)
+                                       const QString& autosaveFolder, QObject* parent)
     : QObject(parent)
     , m_model(model)
     , m_store(store)
-    , m_profileFolder(profileFolder)
-    , m_ownAutosave(AutosaveFile::newIn(profileFolder))
+    , m_autosaveFolder(autosaveFolder)
+    , m_ownAutosave(AutosaveFile::newIn(autosaveFolder))
 {
     m_autosave.setSingleShot(true);
     m_autosave.setInterval(kAutosaveDelayMs);
@@ -222,9 +222,9 @@ bool DocumentController::writeAutosave()
 {
     const QByteArray text = QByteArray::fromStdString(config::writeConfigFile(m_model.document()));
     // On the first run nothing has made the profile folder yet.
-    const Result<void> written = QDir().mkpath(m_profileFolder)
+    const Result<void> written = QDir().mkpath(m_autosaveFolder)
         ? m_ownAutosave.write(text, m_path)
-        : Error(QStringLiteral("%1: cannot make the folder").arg(m_profileFolder).toStdString());
+        : Error(QStringLiteral("%1: cannot make the folder").arg(m_autosaveFolder).toStdString());
     if (!written) {
         qCWarning(lcFlows).noquote() << "autosave failed" << QString::fromStdString(written.error());
         if (!std::exchange(m_autosaveFailing, true))
@@ -242,7 +242,7 @@ void DocumentController::discardAutosave()
 
 std::vector<AutosaveFile> DocumentController::leftAutosaves() const
 {
-    return AutosaveFile::leftIn(m_profileFolder);
+    return AutosaveFile::leftIn(m_autosaveFolder);
 }
 
 QString DocumentController::documentOf(const AutosaveFile& left) const

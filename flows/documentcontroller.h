@@ -33,7 +33,7 @@ public:
     static constexpr int kAutosaveDelayMs = 1000;
     static constexpr int kRecentLimit = 5;
 
-    DocumentController(config::EditorModel& model, host::KeyValueStore& store, const QString& profileFolder,
+    DocumentController(config::EditorModel& model, host::KeyValueStore& store, const QString& autosaveFolder,
                        QObject* parent = nullptr);
 
     // From now on the modified marker follows the edit history (modified wherever it stands
@@ -87,7 +87,7 @@ public:
     // The window closes normally: this copy's autosave goes, and only that one.
     void closeCleanly();
 
-    // This copy's own autosave, "autosave-<id>.zr540" in the profile folder.
+    // This copy's own autosave, "autosave-<id>.zr540" in the autosave folder.
     QString autosavePath() const { return m_ownAutosave.path(); }
     bool hasAutosave() const { return m_ownAutosave.exists(); }
 
@@ -110,7 +110,7 @@ private:
 
     config::EditorModel& m_model;
     host::KeyValueStore& m_store;
-    QString m_profileFolder;
+    QString m_autosaveFolder; // this copy's autosave and those left by others
     QString m_path;
     QString m_importedFrom;
     bool m_modified = false;

@@ -11,9 +11,17 @@ inline constexpr char kWindowTitle[] = QT_TRANSLATE_NOOP("MainWindow", "ZR540代
 inline constexpr int kInitialWidth = 1200;
 inline constexpr int kInitialHeight = 680;
 
-// The per-user application-data folder joined with the identifier ("$APPDATA" of the file scope).
+// Each folder is the system's per-user folder joined with the identifier.
+//
+// The application-data folder ("$APPDATA" of the file scope): on Windows the roaming one
+// (%APPDATA%), elsewhere the data folder (~/.local/share).
 QString appDataFolder();
-// The per-user local data folder joined with the identifier: where the views' store lives.
+// Where the views' store lives, with the settings, the recent files and the stored header:
+// what follows the user from machine to machine. On Windows the roaming folder (%APPDATA%),
+// elsewhere the configuration folder (~/.config).
 QString profileFolder();
+// Where the autosaves are kept: they belong to the copies of the tool running on this
+// machine. On Windows the local folder (%LOCALAPPDATA%), elsewhere the profile folder.
+QString autosaveFolder();
 
 } // namespace zr::host

@@ -87,7 +87,8 @@ int main(int argc, char** argv)
 
     zr::config::EditorModel model;
     zr::flows::PageFlows flows(services.channel(), model);
-    zr::flows::DocumentController documents(model, services.store(), services.profileFolder());
+    // The autosaves stay on this machine; the store with the recent files follows the user.
+    zr::flows::DocumentController documents(model, services.store(), zr::host::autosaveFolder());
 
     zr::host::MainWindow window(services.fileScope());
     auto* page = new zr::ui::HomePage(model, flows, &window);
