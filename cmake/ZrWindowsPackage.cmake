@@ -31,10 +31,10 @@ endforeach()
 
 # Qt's own Chinese texts (its dialogs' buttons), which ui/common/interfacelanguage.cpp loads from
 # QLibraryInfo's translations folder; qt.conf puts that folder, and the plugins', beside the
-# programs. Debian's are plain data, the same for every platform. The tool's own texts are
-# compiled into it.
-find_file(ZR_QT_CHINESE_TEXTS qtbase_zh_CN.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH
-          NO_CMAKE_FIND_ROOT_PATH)
+# programs. They are plain data, the same for every platform: the Windows prefix's copy of
+# Debian's, or Debian's own. The tool's own texts are compiled into it.
+find_file(ZR_QT_CHINESE_TEXTS qtbase_zh_CN.qm PATHS ${ZR_WINDOWS_DEPS_PREFIX}/translations /usr/share/qt6/translations
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 if(NOT ZR_QT_CHINESE_TEXTS)
   message(FATAL_ERROR "ZrWindowsPackage: no qtbase_zh_CN.qm in /usr/share/qt6/translations (qt6-translations-l10n)")
 endif()
