@@ -1,7 +1,9 @@
 #include "flows/generationclient.h"
 
 #include "flows/internal/endpoints.h"
+#include "flows/internal/flowslog.h"
 #include "flows/internal/rejectionreason.h"
+#include "host/servicestarter.h"
 
 #include <QPointer>
 
@@ -18,8 +20,11 @@ std::unexpected<ServiceFailure> failureOf(const std::string& error)
 
 } // namespace
 
-GenerationClient::GenerationClient(host::CommandChannel& channel, QString baseUrl, QObject* parent)
-    : QObject(parent), m_host(channel), m_baseUrl(baseUrl.isEmpty() ? serviceBaseUrl() : std::move(baseUrl))
+GenerationClient::GenerationClient(host::CommandChannel& channel, QString baseUrl, host::ServiceStarter* starter, QObject* parent)
+    : QObject(parent)
+    , m_host(channel)
+    , m_baseUrl(baseUrl.isEmpty() ? serviceBaseUrl() : std::move(baseUrl))
+    , m_starter(host::isLoopbackUrl(QUrl(m_baseUrl)) ? starter : nullptr)
 {
 }
 
@@ -81,7 +86,23 @@ void GenerationClient::post(const char* endpoint, const QByteArray& requestJson,
             return;
         }
         request.clientId = *client;
-        m_host.sendHttp(request, guard.data(), sent);
+        m_host.sendHttp(request, guard.data(), [this, request, guard, sent](const zr::Result<host::HttpAnswer>& answer) {
+            if (answer || answer.error() != host::kConnectionRefused || !m_starter || !guard) {
+                sent(answer);
+                return;
+            }
+            // Nothing listens at the tool's own address: once the service is started, the
+            // same request once more. Its answer is the answer, whatever it is.
+            m_starter->start(QUrl(m_baseUrl), guard.data(), [this, request, guard, sent, answer](const zr::Result<void>& started) {
+                if (!started) {
+                    qCWarning(lcFlows) << "service" << QString::fromStdString(started.error());
+                    sent(answer);
+                    return;
+                }
+                if (guard)
+                    m_host.sendHttp(request, guard.data(), sent);
+            });
+        });
     });
 }
 

@@ -5,7 +5,9 @@
 // outside 2xx is a failure whose text names the status and the service's explanation; a
 // 2xx body is the answer, passed on unchanged. An exchange that fails on the network (the
 // connection refused or cut, no answer in time) adds to the system's reason what to do: the
-// service at the tool's address does not answer, and what starts it.
+// service at the tool's address does not answer, and what starts it. A request to a loopback
+// address that finds nothing listening asks the service starter, where there is one, to start
+// the service, and is sent once more when the service answers.
 #include "host/hostcalls.h"
 #include "base/result.h"
 
@@ -20,6 +22,7 @@
 
 namespace zr::host {
 class CommandChannel;
+class ServiceStarter;
 }
 
 namespace zr::flows {
@@ -40,8 +43,10 @@ using ServiceResult = std::expected<T, ServiceFailure>;
 class GenerationClient final : public QObject {
     Q_OBJECT
 public:
-    // `baseUrl` is followed directly by the endpoint's name.
-    explicit GenerationClient(host::CommandChannel& channel, QString baseUrl = {}, QObject* parent = nullptr);
+    // `baseUrl` is followed directly by the endpoint's name. `starter` may be null: nothing
+    // is started then.
+    explicit GenerationClient(host::CommandChannel& channel, QString baseUrl = {}, host::ServiceStarter* starter = nullptr,
+                              QObject* parent = nullptr);
 
     QString baseUrl() const { return m_baseUrl; }
     QString urlOf(const char* endpoint) const { return m_baseUrl + QString::fromLatin1(endpoint); }
@@ -64,6 +69,7 @@ private:
 
     host::HostCalls m_host;
     QString m_baseUrl;
+    host::ServiceStarter* m_starter;
     std::optional<int> m_clientId;
     bool m_creating = false;
     std::vector<std::function<void(const zr::Result<int>&)>> m_waiting;

@@ -12,9 +12,11 @@
 namespace zr::flows {
 
 struct PageFlows final {
-    // An empty `serviceBaseUrl` is the generation service the program was built for.
-    PageFlows(host::CommandChannel& channel, config::EditorModel& model, const QString& serviceBaseUrl = {})
-        : client(channel, serviceBaseUrl), headerExport(channel, model, client), projectExport(channel, model, client),
+    // An empty `serviceBaseUrl` is the generation service the program was built for;
+    // `starter` starts it where nothing answers there (null: nothing is started).
+    PageFlows(host::CommandChannel& channel, config::EditorModel& model, const QString& serviceBaseUrl = {},
+              host::ServiceStarter* starter = nullptr)
+        : client(channel, serviceBaseUrl, starter), headerExport(channel, model, client), projectExport(channel, model, client),
           headerFile(channel)
     {
     }

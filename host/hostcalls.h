@@ -19,6 +19,10 @@ class CommandChannel;
 template <typename T>
 using Done = std::function<void(const zr::Result<T>&)>;
 
+// The error of a request that found nothing listening at its address, word for word: the
+// one failure after which starting a service may help (servicestarter.h).
+inline constexpr char kConnectionRefused[] = "Connection refused";
+
 // What the HTTP service hands back: the status and the body, decoded for a text answer.
 struct HttpAnswer {
     int status = 0;

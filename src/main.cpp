@@ -15,6 +15,7 @@
 #include "host/mainwindow.h"
 #include "ui/common/messages.h"
 #include "host/paintprobe.h"
+#include "host/servicestarter.h"
 #include "host/startarguments.h"
 #include "ui/theme/theme.h"
 #include "zr/version.h"
@@ -86,7 +87,9 @@ int main(int argc, char** argv)
     language.applyStored();
 
     zr::config::EditorModel model;
-    zr::flows::PageFlows flows(services.channel(), model);
+    // Where the system has no launcher to start the generation service, the tool starts it.
+    const auto serviceStarter = zr::host::makeServiceStarter();
+    zr::flows::PageFlows flows(services.channel(), model, {}, serviceStarter.get());
     // The autosaves stay on this machine; the store with the recent files follows the user.
     zr::flows::DocumentController documents(model, services.store(), zr::host::autosaveFolder());
 

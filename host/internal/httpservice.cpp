@@ -1,5 +1,6 @@
 #include "host/internal/httpservice.h"
 
+#include "host/hostcalls.h"
 #include "host/hostservices.h"
 
 #include <QJsonArray>
@@ -182,7 +183,8 @@ void registerHttpService(CommandChannel& channel, HttpService& http)
                 }
                 // A status means an answer arrived: its body is the result, whatever the code.
                 if (!status.isValid()) {
-                    answer(Error(reply->errorString().toStdString()));
+                    answer(Error(reply->error() == QNetworkReply::ConnectionRefusedError ? std::string(kConnectionRefused)
+                                                                                        : reply->errorString().toStdString()));
                     return;
                 }
                 // An answer cut off on the way (the connection dropped, a broken body) is no

@@ -7,7 +7,7 @@
 
 namespace zr::test {
 
-LocalServer::LocalServer() : m_server(std::make_unique<httplib::Server>())
+LocalServer::LocalServer(int port) : m_server(std::make_unique<httplib::Server>())
 {
     m_server->Post(R"(/zr540/(\w+))", [this](const httplib::Request& request, httplib::Response& response) {
         ReceivedRequest seen {request.matches[1], request.method, {}, request.body};
@@ -38,7 +38,10 @@ LocalServer::LocalServer() : m_server(std::make_unique<httplib::Server>())
                 return false;
             });
     });
-    m_port = m_server->bind_to_any_port("127.0.0.1");
+    if (port == 0)
+        m_port = m_server->bind_to_any_port("127.0.0.1");
+    else if (m_server->bind_to_port("127.0.0.1", port))
+        m_port = port;
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
     while (!m_server->is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -35,7 +35,8 @@ struct ReceivedRequest {
 
 class LocalServer final {
 public:
-    LocalServer();
+    // On an ephemeral port, or on `port` when one is given.
+    explicit LocalServer(int port = 0);
     ~LocalServer();
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;
