@@ -20,10 +20,11 @@ QString errorText(const std::string& error)
 
 QString archivePathIn(const QString& folder, const QString& archiveName)
 {
-    // A drive or file-system root already ends with the separator.
-    if (folder.endsWith(QDir::separator()))
+    // Qt's separator on every system, as the chooser gives the folder ("C:/work" on
+    // Windows); a drive or file-system root already ends with it.
+    if (folder.endsWith(QLatin1Char('/')))
         return folder + archiveName;
-    return folder + QDir::separator() + archiveName;
+    return folder + QLatin1Char('/') + archiveName;
 }
 
 QString freshArchiveName()

@@ -91,7 +91,7 @@ TEST_F(ProjectExportTest, UnpacksTheProjectIntoTheChosenFolderAndRemovesTheArchi
         // Busy ends when the write starts, before unpacking and the success message.
         ASSERT_EQ(recorder.events.size(), 7) << recorder.events.join('\n').toStdString();
         const QString written = recorder.events[3].mid(QStringLiteral("log: 导出成功 ").size());
-        EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(chosen + QDir::separator()) + row.archiveName + "$")
+        EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(chosen + QLatin1Char('/')) + row.archiveName + "$")
                         .match(written)
                         .hasMatch())
             << written.toStdString();
@@ -170,7 +170,7 @@ TEST_F(ProjectExportTest, AFailedWriteShowsTheErrorAfterBusyHasEnded)
     flow.start();
     ASSERT_TRUE(waitUntil([&] { return !recorder.messages().isEmpty(); }));
 
-    const QString archivePath = chosen + QDir::separator() + QStringLiteral("temp.zip");
+    const QString archivePath = chosen + QStringLiteral("/temp.zip");
     ASSERT_EQ(recorder.events.size(), 5);
     EXPECT_EQ(recorder.events.mid(0, 3), (QStringList {"busy on", "log: filePath " + chosen, "busy off"}));
     const QString shown = recorder.events[4];

@@ -1,16 +1,40 @@
 #pragma once
-// The document font: "Microsoft YaHei" first, a CJK font where it is missing, 14 px.
-// Header-only, so that the start-up benchmark's text window uses the same font without the views.
+// The document font, 14 px, in the faces the system has for Chinese interface text: on
+// Windows its own UI face, "Microsoft YaHei UI"; elsewhere "Microsoft YaHei" where it is
+// installed, then the CJK faces Linux has. Header-only, so that the start-up benchmark's text
+// window uses the same font without the views.
 #include <QFont>
 #include <QStringList>
 
 namespace zr::ui {
 
+inline QStringList documentFamilies()
+{
+#ifdef Q_OS_WIN
+    return {QStringLiteral("Microsoft YaHei UI"), QStringLiteral("Microsoft YaHei"), QStringLiteral("Segoe UI")};
+#else
+    return {QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK"),
+            QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("sans-serif")};
+#endif
+}
+
+// The faces of short Latin labels drawn over the views (the frame diagram's): on Windows
+// Segoe UI, with the CJK UI face for any Chinese among them, since Windows has no face named
+// "sans-serif" and Wine takes a serif one for it; elsewhere the system's sans-serif face.
+inline QStringList labelFamilies()
+{
+#ifdef Q_OS_WIN
+    return {QStringLiteral("Segoe UI"), QStringLiteral("Microsoft YaHei UI")};
+#else
+    return {QStringLiteral("sans-serif")};
+#endif
+}
+
 inline QFont documentFont()
 {
-    QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("sans-serif")});
+    const QStringList families = documentFamilies();
+    QFont font(families.front());
+    font.setFamilies(families);
     font.setPixelSize(14);
     return font;
 }

@@ -38,6 +38,9 @@ LocalServer::LocalServer(int port) : m_server(std::make_unique<httplib::Server>(
                 return false;
             });
     });
+    // One request per connection: a connection left open would hold the server's stop for
+    // the whole keep-alive time.
+    m_server->set_keep_alive_max_count(1);
     if (port == 0)
         m_port = m_server->bind_to_any_port("127.0.0.1");
     else if (m_server->bind_to_port("127.0.0.1", port))
