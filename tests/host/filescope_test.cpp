@@ -374,6 +374,18 @@ TEST_F(FileScopeTest, FileCommandsStillWorkInsideTheScope)
                      {{QStringLiteral("path"), at(QStringLiteral("deep/sub/../ok.txt"))}, {QStringLiteral("contents"), contents}}));
     EXPECT_TRUE(QFile::exists(at(QStringLiteral("deep/ok.txt"))));
 
+    // Names outside the user's code page (Wine's and many a Windows' is 1252) go whole, both ways.
+    const QString named = at(QStringLiteral("deep/配置 Ελληνικά/easy_reg.zr540"));
+    ASSERT_TRUE(call(channel, QStringLiteral("fs.mkdir"),
+                     {{QStringLiteral("path"), QFileInfo(named).path()}, {QStringLiteral("recursive"), true}}));
+    ASSERT_TRUE(call(channel, QStringLiteral("fs.writeFile"), {{QStringLiteral("path"), named}, {QStringLiteral("contents"), contents}}));
+    const auto read = call(channel, QStringLiteral("fs.readTextFile"), {{QStringLiteral("path"), named}});
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->toString(), QStringLiteral("written"));
+    const auto listed = call(channel, QStringLiteral("fs.readDir"), {{QStringLiteral("path"), at(QStringLiteral("deep"))}});
+    ASSERT_TRUE(listed) << listed.error();
+    EXPECT_TRUE(QJsonDocument(listed->toArray()).toJson().contains("配置 Ελληνικά")) << QJsonDocument(listed->toArray()).toJson().toStdString();
+
     // A folder picked without recursive access grants its direct entries, not the trees
     // below them: a recursive removal of one is refused, and everything in it stays.
     const QString entry = at(QStringLiteral("picked/sub"));
