@@ -1,8 +1,9 @@
 # Quick start on a fresh Debian machine:
 #   make run    installs what is missing, builds, starts the local generation service and the tool
 #   make test   installs what is missing, builds, runs every test
-#   make windows   cross-builds the whole tool for Windows (libraries from Debian's sources, cached)
-#   make test-windows   the same, then runs the whole suite under Wine
+#   make windows   cross-builds the whole tool for Windows (libraries from Debian's sources, cached),
+#                  its installer and its portable ZIP
+#   make test-windows   the same, then runs the whole suite under Wine and the installed tool on Xvfb
 #   make test-sanitize   the same under AddressSanitizer and UBSan, in build-sanitize/
 #   make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS
 BUILD ?= build
@@ -39,10 +40,14 @@ windows-build: deps
 	@$(WINDOWS_CONFIGURE)
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
+# The installer and the portable ZIP, in $(WINDOWS_BUILD)/package/.
 windows: windows-build
+	@cmake --build $(WINDOWS_BUILD) --target windows-package
 
-test-windows: windows
+# The whole suite under Wine, then the installed tool on a real display against the Linux build's output.
+test-windows: windows build
 	@scripts/test-windows.sh $(WINDOWS_BUILD) -j $(JOBS)
+	@scripts/windows-smoke.sh $(WINDOWS_BUILD) $(BUILD)
 
 bench: build
 	@bench/unzip $(BUILD)

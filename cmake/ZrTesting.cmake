@@ -1,9 +1,7 @@
 # The one way tests are registered: every `*_test.cpp` in a tests folder is a test
 # executable of its own; GUI tests run with the offscreen platform and a shared main
 # that creates the QApplication. Files in the folder's `support/` are compiled into
-# a small helper library that every test of that folder links. Files listed under
-# FULL_BUILD_ONLY (tests, or support files as "support/x.cpp") need more than the plain
-# build has, such as the codec libraries, HTTP or a tool run by the test; it leaves them out.
+# a small helper library that every test of that folder links.
 # A test, and the support library, may include the internal headers of the layers named in
 # LIBS (the test LayerSeams checks it).
 include(GoogleTest)
@@ -78,7 +76,7 @@ function(zr_add_test)
 endfunction()
 
 function(zr_add_test_folder)
-  cmake_parse_arguments(ARG "GUI" "" "LIBS;FULL_BUILD_ONLY" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "LIBS" ${ARGN})
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   # A support file named *_posix.cpp or *_windows.cpp is that platform's form of its header.
@@ -86,12 +84,6 @@ function(zr_add_test_folder)
     list(FILTER support EXCLUDE REGEX "_posix\\.cpp$")
   else()
     list(FILTER support EXCLUDE REGEX "_windows\\.cpp$")
-  endif()
-  if(ZR_PLAIN_ONLY)
-    foreach(file ${ARG_FULL_BUILD_ONLY})
-      list(REMOVE_ITEM support ${CMAKE_CURRENT_SOURCE_DIR}/${file})
-      list(REMOVE_ITEM tests ${CMAKE_CURRENT_SOURCE_DIR}/${file})
-    endforeach()
   endif()
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   set(support_lib "")
