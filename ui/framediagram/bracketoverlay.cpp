@@ -1,5 +1,6 @@
 #include "ui/framediagram/bracketoverlay.h"
 
+#include "ui/theme/documentfont.h"
 #include "ui/theme/metrics.h"
 #include <QEvent>
 #include <QPainter>
@@ -46,7 +47,7 @@ void BracketOverlay::setBrackets(const QList<Bracket>& brackets)
 QFont BracketOverlay::labelFont()
 {
     QFont font;
-    font.setFamilies({QStringLiteral("sans-serif")});
+    font.setFamilies(labelFamilies());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(kCaptionTextSize);
     return font;
