@@ -2,6 +2,7 @@
 
 #include "config/hexbyte.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zr::config {
@@ -46,12 +47,21 @@ nlohmann::json rebuiltRxAddr(const ChipConfig& config, const PipeEntries& pipes)
     return list;
 }
 
-std::string generationRequestJson(const ChipConfig& config)
+std::string generationRequestJson(const ChipConfig& config, const PipeEntries& pipes)
 {
     nlohmann::ordered_json request = config.toJson();
-    const std::string whiteInit =
-        config.number(key::chipMode) == 0 ? formatHexByte(kWhiteningSeed) : config.text(key::whiteInit);
+    const bool chipMode0 = config.number(key::chipMode) == 0;
+    const std::string whiteInit = chipMode0 ? formatHexByte(kWhiteningSeed) : config.text(key::whiteInit);
     request[key::whiteInit.str()] = addressByteOf(whiteInit);
+    if (const int own = addressByteOf(config.text(key::whiteInit)); chipMode0 && own != kWhiteningSeed)
+        request[std::string(kOwnWhiteInitKey)] = own;
+    if (config.numberOr(key::enMultiPipe, 0) == 0
+        && !std::ranges::all_of(pipes, [](const PipeAddressEntry& pipe) { return pipe.enabled; })) {
+        auto selected = nlohmann::ordered_json::array();
+        for (const PipeAddressEntry& pipe : pipes)
+            selected.push_back(pipe.enabled);
+        request[std::string(kSelectedPipesKey)] = std::move(selected);
+    }
     request["isTest"] = true;
     writeWholeNumbersAsIntegers(request);
     return request.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
@@ -61,8 +71,9 @@ std::string generationRequestOf(const ConfigDocument& document)
 {
     ChipConfig config = document.config;
     config.set(key::txAddr, rebuiltTxAddr(config));
-    config.set(key::rxAddr, rebuiltRxAddr(config, pipeEntriesOf(document.addressEditor)));
-    return generationRequestJson(config);
+    const PipeEntries pipes = pipeEntriesOf(document.addressEditor);
+    config.set(key::rxAddr, rebuiltRxAddr(config, pipes));
+    return generationRequestJson(config, pipes);
 }
 
 std::string buildGenerationRequest(ObservedConfig& formData, const PipeEntries& pipes)
@@ -72,7 +83,7 @@ std::string buildGenerationRequest(ObservedConfig& formData, const PipeEntries& 
         formData.set(key::txAddr, rebuiltTxAddr(formData.record()));
         formData.set(key::rxAddr, rebuiltRxAddr(formData.record(), pipes));
     }
-    return generationRequestJson(formData.record());
+    return generationRequestJson(formData.record(), pipes);
 }
 
 } // namespace zr::config

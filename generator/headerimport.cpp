@@ -7,6 +7,8 @@
 #include "generator/headerwriter.h"
 #include "config/hexbyte.h"
 #include "config/optiontables.h"
+#include "generator/internal/headerexpressions.h"
+#include "generator/internal/inittable.h"
 #include "generator/registermap.h"
 #include "generator/registertable.h"
 #include "generator/requestparser.h"
@@ -85,24 +87,48 @@ std::string_view registerOfField(std::string_view field)
     return {};
 }
 
-// The comment block's lines, by what they describe, and the register each one repeats.
+// The comment block's lines, by what they describe, and the registers each one repeats,
+// the first naming it in the messages.
 struct CommentTopic {
     std::string_view label;
-    std::string_view reg;
+    std::initializer_list<std::string_view> regs;
 };
 
-constexpr CommentTopic kCommentTopics[] = {
-    {"Role", "CONFIG"},           {"Chip mode", "CONFIG"},         {"Work mode", "ENH_CTRL"},
-    {"Data rate", "RF_SETUP"},    {"Channel", "RF_CH"},            {"Output power", "RF_SETUP"},
-    {"CRC", "PKT_CTRL"},          {"Whitening", "PKT_CTRL"},       {"Endian", "PKT_CTRL"},
-    {"Payload length", "TX_PL_LEN"}, {"Dynamic length", "ENH_CTRL"}, {"TX without ack", "ENH_CTRL"},
-    {"Ack timeout", "RX_TIMEOUT_L"}, {"Turnaround delay", "TRX_DELAY_L"}, {"Retransmission", "RETR_CTRL"},
-    {"Manual PID", "ENH_CTRL"},   {"RX length limit", "ENH_CTRL"}, {"TX address", "TX_ADDR"},
-    {"RX address width", "ADDR_WIDTH"}, {"Multi-pipe", "EN_RXADDR"}, {"RX pipe 0", "RX_ADDR_P0"},
-    {"RX pipe 1", "RX_ADDR_P1"},  {"RX pipe 2", "RX_ADDR_P2"},     {"RX pipe 3", "RX_ADDR_P3"},
-    {"RX pipe 4", "RX_ADDR_P4"},  {"RX pipe 5", "RX_ADDR_P5"},     {"SPI clock", "CFG_SPI_CLOCK_HZ"},
-    {"Header bytes", "HDR_CTRL"}, {"Coding", "RF_SETUP"},          {"Length filter", "LEN_FILTER"},
-    {"White list", "WL_CTRL"},    {"Mode codes", "TRX_MODE"},
+const CommentTopic kCommentTopics[] = {
+    {"Role", {"CONFIG"}},
+    {"Chip mode", {"CONFIG"}},
+    {"Work mode", {"ENH_CTRL"}},
+    {"Data rate", {"RF_SETUP"}},
+    {"Channel", {"RF_CH"}},
+    {"Output power", {"RF_SETUP"}},
+    {"CRC", {"PKT_CTRL"}},
+    {"Whitening", {"PKT_CTRL", "WHITE_INIT"}},
+    {kSeedSettingLabel, {"WHITE_INIT"}},
+    {"Endian", {"PKT_CTRL"}},
+    {"Payload length", {"TX_PL_LEN", "RX_PL_LEN"}},
+    {"Dynamic length", {"ENH_CTRL"}},
+    {"TX without ack", {"ENH_CTRL"}},
+    {"Ack timeout", {"RX_TIMEOUT_L", "RX_TIMEOUT_H"}},
+    {"Turnaround delay", {"TRX_DELAY_L", "TRX_DELAY_H"}},
+    {"Retransmission", {"RETR_CTRL", "AUTO_DELAY"}},
+    {"Manual PID", {"ENH_CTRL"}},
+    {"RX length limit", {"ENH_CTRL"}},
+    {"TX address", {"TX_ADDR", "ADDR_WIDTH"}},
+    {"RX address width", {"ADDR_WIDTH"}},
+    {"Multi-pipe", {"EN_RXADDR"}},
+    {kPipesSelectedLabel, {"EN_RXADDR"}},
+    {"RX pipe 0", {"RX_ADDR_P0", "EN_RXADDR"}},
+    {"RX pipe 1", {"RX_ADDR_P1", "EN_RXADDR"}},
+    {"RX pipe 2", {"RX_ADDR_P2", "EN_RXADDR"}},
+    {"RX pipe 3", {"RX_ADDR_P3", "EN_RXADDR"}},
+    {"RX pipe 4", {"RX_ADDR_P4", "EN_RXADDR"}},
+    {"RX pipe 5", {"RX_ADDR_P5", "EN_RXADDR"}},
+    {"SPI clock", {"CFG_SPI_CLOCK_HZ"}},
+    {"Header bytes", {"HDR_CTRL", "HDR0", "HDR1"}},
+    {"Coding", {"RF_SETUP"}},
+    {"Length filter", {"LEN_FILTER"}},
+    {"White list", {"WL_OFFSET", "WL_CTRL"}},
+    {"Mode codes", {"TRX_MODE"}},
 };
 
 struct CommentValue {
@@ -120,7 +146,7 @@ std::map<std::string_view, CommentValue> commentValuesOf(const std::vector<Heade
             if (text.starts_with(topic.label)
                 && (text.size() == topic.label.size() || text[topic.label.size()] == ' ')) {
                 const std::string_view rest = text.substr(std::min(text.size(), topic.label.size() + 1));
-                values[topic.label] = {std::string(rest), line.line};
+                values.emplace(topic.label, CommentValue {std::string(rest), line.line});
                 break;
             }
         }
@@ -182,6 +208,49 @@ const config::ConfigDocument& firstPreset()
     return document;
 }
 
+// The define or array that holds a register, as the messages name it.
+std::string holderOf(std::string_view reg)
+{
+    if (reg == "TX_ADDR")
+        return "zr540_tx_addr";
+    if (reg.starts_with("RX_ADDR"))
+        return "zr540_rx_addr";
+    if (reg.starts_with("CFG_"))
+        return fmt::format("ZR540_{}", reg);
+    return fmt::format("{}{}", kValuePrefix, reg);
+}
+
+// The byte a comment line starts with, "0x12, unused: ...".
+std::optional<int> leadingByteOf(std::string_view text)
+{
+    const std::string_view word = text.substr(0, text.find_first_of(", "));
+    const auto value = integerLiteralOf(word);
+    if (!value || *value > 0xFF || !(word.starts_with("0x") || word.starts_with("0X")))
+        return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+// The pipes a "Pipes selected" line names, "1 3 5 (...)" or "none (...)".
+std::optional<std::array<bool, 5>> selectionOf(std::string_view text)
+{
+    text = text.substr(0, text.find(" ("));
+    std::array<bool, 5> selected {};
+    if (text == "none")
+        return selected;
+    std::size_t at = 0;
+    bool any = false;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string_view word = text.substr(at, end - at);
+        if (word.size() != 1 || word[0] < '1' || word[0] > '5' || selected[static_cast<std::size_t>(word[0] - '1')])
+            return std::nullopt;
+        selected[static_cast<std::size_t>(word[0] - '1')] = true;
+        any = true;
+        at = end + 1;
+    }
+    return any ? std::optional(selected) : std::nullopt;
+}
+
 // One import: reads the registers, decodes them, and checks the rest of the header against
 // the configuration they give.
 class Importer {
@@ -227,15 +296,15 @@ private:
             return m_header.txAddrLine;
         if (reg.starts_with("RX_ADDR"))
             return m_header.rxAddrLine;
-        const std::string name = reg.starts_with("CFG_") ? fmt::format("ZR540_{}", reg)
-                                                          : fmt::format("{}{}", kValuePrefix, reg);
-        const auto it = m_header.defines.find(name);
+        const auto it = m_header.defines.find(holderOf(reg));
         return it == m_header.defines.end() ? 0 : it->second.line;
     }
 
-    // Every register the configuration sets, each one byte; the two address arrays.
+    // Every register the configuration sets, each one byte; the two address arrays; what a
+    // whole header holds after them.
     void readValues()
     {
+        m_problems = m_header.cutOff;
         for (const RegisterInfo& reg : registerTable()) {
             if (!isValueRegister(reg))
                 continue;
@@ -258,16 +327,24 @@ private:
                     problem(b.line, reg, fmt::format("0x{:X} is not an address byte", b.value));
             }
         };
-        if (!m_header.txAddr)
-            problem(0, "TX_ADDR", "zr540_tx_addr is missing");
-        else
+        // What the text ends inside is cut off, as its problem says, rather than missing.
+        const auto missing = [&](std::string_view name) { return m_header.endsInside != name; };
+        if (m_header.txAddr)
             checkBytes(*m_header.txAddr, "TX_ADDR");
+        else if (missing("zr540_tx_addr"))
+            problem(0, "TX_ADDR", "zr540_tx_addr is missing");
         if (!m_header.rxAddr) {
-            problem(0, "RX_ADDR", "zr540_rx_addr is missing");
+            if (missing("zr540_rx_addr"))
+                problem(0, "RX_ADDR", "zr540_rx_addr is missing");
         } else {
             for (std::size_t pipe = 0; pipe < m_header.rxAddr->size(); ++pipe)
                 checkBytes((*m_header.rxAddr)[pipe], fmt::format("RX_ADDR_P{}", pipe));
         }
+        // A header cut off after its addresses still reads up to there: what follows is missing.
+        if (!m_header.defines.contains("ZR540_INIT_COUNT"))
+            problem(0, "INIT_COUNT", "ZR540_INIT_COUNT is missing");
+        if (!m_header.initTable && missing("zr540_init_table"))
+            problem(0, "zr540_init_table", "zr540_init_table is missing");
     }
 
     // The fields the registers give, then those they cannot tell.
@@ -293,14 +370,8 @@ private:
             else
                 record.setNamed(name, value);
         }
-        if (fields[key::chipMode.name()] == 0) {
-            // Chip mode K3M always whitens with the same seed, whatever the field holds.
-            record.set(key::whiteInit, preset.value(key::whiteInit));
-            warning(lineOf("WHITE_INIT"), "WHITE_INIT",
-                    fmt::format("chip mode K3M always whitens with the seed 0x{:02X}, so the header does not tell "
-                                "the configuration's own seed; whiteInit keeps \"{}\" of the first preset",
-                                config::kWhiteningSeed, preset.text(key::whiteInit)));
-        }
+        if (fields[key::chipMode.name()] == 0)
+            record.set(key::whiteInit, decodedSeedSetting(preset));
 
         const int pipes = m_values.at("EN_RXADDR");
         const bool multiPipe = decodedMultiPipe(pipes, preset);
@@ -324,12 +395,8 @@ private:
                         fmt::format("pipes 1 to 5 share Addr[39:8], but pipe {} has {} where pipe 1 has {}", pipe,
                                     bytesText(rx[pipe]).substr(0, 11), bytesText(rx[1]).substr(0, 11)));
             editor.pipeBytes[pipe - 1] = hexText(static_cast<int>(rx[pipe][4].value));
-            editor.selectedPipes[pipe - 1] = multiPipe ? (pipes >> pipe & 1) != 0 : true;
         }
-        if (!multiPipe)
-            warning(lineOf("EN_RXADDR"), "EN_RXADDR",
-                    "multi-pipe reception is off, so the header does not tell which of pipes 1 to 5 the address "
-                    "editor had selected; all five are, as in the first preset");
+        editor.selectedPipes = decodedSelection(pipes, multiPipe);
         if ((pipes & 1) == 0)
             problem(lineOf("EN_RXADDR"), "EN_RXADDR", "bit 0 is clear, but pipe 0 always listens");
 
@@ -344,10 +411,31 @@ private:
         return document;
     }
 
-    // EN_RXADDR tells multi-pipe reception only when one of pipes 1 to 5 listens; the
-    // comment block tells it always.
+    // Chip mode K3M always whitens with the same seed, whatever the field holds; the comment
+    // block of a header this tool writes holds the field.
+    std::string decodedSeedSetting(const config::ChipConfig& preset)
+    {
+        if (const auto it = m_comments.find(kSeedSettingLabel); it != m_comments.end()) {
+            if (const auto byte = leadingByteOf(it->second.value))
+                return hexText(*byte);
+            problem(it->second.line, "WHITE_INIT",
+                    fmt::format("the comment block's {} is \"{}\", not a byte such as 0x7F", kSeedSettingLabel,
+                                it->second.value));
+            return {};
+        }
+        warning(lineOf("WHITE_INIT"), "WHITE_INIT",
+                fmt::format("chip mode K3M always whitens with the seed 0x{:02X}, so the header does not tell "
+                            "the configuration's own seed; whiteInit keeps \"{}\" of the first preset",
+                            config::kWhiteningSeed, preset.text(key::whiteInit)));
+        return preset.text(key::whiteInit);
+    }
+
+    // EN_RXADDR tells multi-pipe reception when one of pipes 1 to 5 listens; when none does,
+    // the comment block tells whether it is off or on with none selected.
     bool decodedMultiPipe(int pipes, const config::ChipConfig& preset)
     {
+        if (pipes & 0x3E) // pipes 1 to 5
+            return true;
         if (const auto it = m_comments.find("Multi-pipe"); it != m_comments.end()) {
             if (const auto value = optionValueOf(config::enableOptions, it->second.value))
                 return *value != 0;
@@ -356,14 +444,36 @@ private:
                                 it->second.value));
             return false;
         }
-        if (pipes & 0x3E) // pipes 1 to 5
-            return true;
         const int kept = preset.numberOr(key::enMultiPipe, 0);
         warning(lineOf("EN_RXADDR"), "EN_RXADDR",
                 fmt::format("no comment block tells whether multi-pipe reception is on; enMultiPipe keeps {} of "
                             "the first preset",
                             kept));
         return kept != 0;
+    }
+
+    // With multi-pipe reception on, the pipes that listen are those selected; with it off, the
+    // comment block of a header this tool writes tells the selection.
+    std::array<bool, 5> decodedSelection(int pipes, bool multiPipe)
+    {
+        std::array<bool, 5> selected {true, true, true, true, true};
+        if (multiPipe) {
+            for (std::size_t pipe = 1; pipe < 6; ++pipe)
+                selected[pipe - 1] = (pipes >> pipe & 1) != 0;
+            return selected;
+        }
+        if (const auto it = m_comments.find(kPipesSelectedLabel); it != m_comments.end()) {
+            if (const auto named = selectionOf(it->second.value))
+                return *named;
+            problem(it->second.line, "EN_RXADDR",
+                    fmt::format("the comment block's {} is \"{}\", neither \"none\" nor pipe numbers 1 to 5",
+                                kPipesSelectedLabel, it->second.value));
+            return selected;
+        }
+        warning(lineOf("EN_RXADDR"), "EN_RXADDR",
+                "multi-pipe reception is off, so the header does not tell which of pipes 1 to 5 the address "
+                "editor had selected; all five are, as in the first preset");
+        return selected;
     }
 
     int decodedSpiClock(const config::ChipConfig& preset)
@@ -404,7 +514,9 @@ private:
     }
 
     // What the decoded configuration writes must be what the header holds: a difference is
-    // a reserved bit, a value no field can form, or a define that disagrees with the registers.
+    // a reserved bit, a value no field can form, a define that disagrees with the registers
+    // or that the tool does not write, or an init table it would not write. A comment block
+    // that says otherwise is out of date.
     void checkAgainst(const RadioSettings& settings)
     {
         for (const RegisterWrite& w : initWritesOf(settings)) {
@@ -426,7 +538,15 @@ private:
             return; // the writer's own text always reads
         for (const auto& [name, number] : m_header.defines) {
             const auto it = expected->defines.find(name);
-            if (it == expected->defines.end() || it->second.value == number.value || name.starts_with(kValuePrefix))
+            if (it == expected->defines.end()) {
+                problem(number.line, shownDefine(name),
+                        fmt::format("the tool writes no {}: names of the ZR540_VAL_, ZR540_CFG_, ZR540_REG_, "
+                                    "ZR540_STATUS_ and ZR540_CMD_ families are the tool's; give a define of your "
+                                    "own another name",
+                                    name));
+                continue;
+            }
+            if (it->second.value == number.value || name.starts_with(kValuePrefix))
                 continue;
             problem(number.line, std::string_view(name).substr(6),
                     fmt::format("{} disagrees with the registers, which give {}", numberText(name, number.value), numberText(name, it->second.value)));
@@ -436,6 +556,10 @@ private:
                 warning(0, std::string_view(name).substr(6),
                         fmt::format("{} is missing; the registers give {}", name, number.value));
         }
+        if (expected->initTable && m_header.initTable) {
+            for (const InitEntryDifference& d : initEntryDifferences(*expected->initTable, m_header))
+                problem(d.line, d.name, initEntryReason(d, "the configuration"));
+        }
 
         const auto wanted = commentValuesOf(expected->configurationLines);
         for (const CommentTopic& topic : kCommentTopics) {
@@ -443,10 +567,23 @@ private:
             const auto given = wanted.find(topic.label);
             if (found == m_comments.end() || given == wanted.end() || sameWords(found->second.value, given->second.value))
                 continue;
-            problem(found->second.line, topic.reg,
-                    fmt::format("the comment block says {} \"{}\", the registers give \"{}\"", topic.label,
-                                found->second.value, given->second.value));
+            std::string holders;
+            for (const std::string_view reg : topic.regs) {
+                const int line = lineOf(reg);
+                holders += fmt::format("{}{}{}", holders.empty() ? "" : " and ", holderOf(reg),
+                                       line > 0 ? fmt::format(" (line {})", line) : std::string());
+            }
+            warning(found->second.line, *topic.regs.begin(),
+                    fmt::format("the comment block is out of date: it says {} \"{}\", but {} give{} \"{}\"; the "
+                                "registers are taken",
+                                topic.label, found->second.value, holders, topic.regs.size() == 1 ? "s" : "",
+                                given->second.value));
         }
+        for (const auto& [name, line] : m_header.ownDefines)
+            warning(line, std::string_view(name).substr(6),
+                    fmt::format("{} is the header's own define, not the tool's: the configuration does not keep it, "
+                                "and a header written from it will not have it",
+                                name));
     }
 
     const HeaderRegisters& m_header;
@@ -491,6 +628,8 @@ registerDifferences(std::string_view expectedHeader, std::string_view header, st
     const auto found = readHeaderRegisters(header);
     if (!found)
         return refused(found.error());
+    if (!found->cutOff.empty())
+        return refused(found->cutOff);
 
     struct Ordered {
         int line;
@@ -533,6 +672,49 @@ registerDifferences(std::string_view expectedHeader, std::string_view header, st
     for (auto& d : differences)
         result.push_back(std::move(d.difference));
     return result;
+}
+
+std::expected<std::vector<InitEntryDifference>, config::ConfigFileError>
+initTableDifferences(std::string_view expectedHeader, std::string_view header, std::string_view fileName)
+{
+    const auto refused = [&](std::vector<FileProblem> problems) {
+        return std::unexpected(config::ConfigFileError {std::string(fileName), std::move(problems)});
+    };
+    const auto expected = readHeaderRegisters(expectedHeader);
+    if (!expected)
+        return refused(expected.error());
+    const auto found = readHeaderRegisters(header);
+    if (!found)
+        return refused(found.error());
+    if (!found->cutOff.empty())
+        return refused(found->cutOff);
+    if (!found->initTable)
+        return refused({{"zr540_init_table", "zr540_init_table is missing"}});
+    if (!expected->initTable)
+        return std::vector<InitEntryDifference> {};
+    return initEntryDifferences(*expected->initTable, *found);
+}
+
+std::string initEntryReason(const InitEntryDifference& d, std::string_view writer)
+{
+    switch (d.change) {
+    case InitEntryChange::Moved:
+        return fmt::format("{} is entry {} of zr540_init_table, where {} writes it as entry {} of {}", d.found,
+                           d.foundEntry, writer, d.expectedEntry, d.entries);
+    case InitEntryChange::Value:
+        return fmt::format("entry {} of zr540_init_table is {}, where {} writes {}", d.foundEntry, d.found, writer,
+                           d.expected);
+    case InitEntryChange::Missing:
+        return fmt::format("zr540_init_table lacks {}, entry {} of the {} that {} writes", d.expected,
+                           d.expectedEntry, d.entries, writer);
+    case InitEntryChange::Extra:
+        if (const RegisterInfo* reg = findRegister(d.name); reg && isValueRegister(*reg))
+            return fmt::format("entry {} of zr540_init_table, {}, writes {} a second time, which {} does not",
+                               d.foundEntry, d.found, d.name, writer);
+        return fmt::format("entry {} of zr540_init_table, {}, is none of the {} that {} writes", d.foundEntry,
+                           d.found, d.entries, writer);
+    }
+    return {};
 }
 
 } // namespace zr::generator

@@ -1,11 +1,12 @@
 #include "generator/headerimportregisters.h"
 
 #include "base/utf8.h"
+#include "generator/internal/headerexpressions.h"
+#include "generator/internal/headerlexer.h"
 
 #include <fmt/format.h>
 
 #include <cctype>
-#include <limits>
 #include <span>
 
 namespace zr::generator {
@@ -16,235 +17,68 @@ using config::FileProblem;
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kDefinePrefix = "ZR540_";
+constexpr std::string_view kToolFamilies[] = {"ZR540_VAL_", "ZR540_CFG_", "ZR540_REG_", "ZR540_STATUS_", "ZR540_CMD_"};
+constexpr std::string_view kToolNames[] = {"ZR540_SPI_WRITE", "ZR540_INIT_COUNT"};
 
-struct Token {
-    std::string_view text;
-    int line = 0;
-    bool startsLine = false; // the first token of its (logical) line: a '#' there opens a directive
+bool isIdentifier(std::string_view text)
+{
+    return !text.empty() && (std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_');
+}
+
+// A define as the messages name it: a register value by its register, "RF_CH" for
+// ZR540_VAL_RF_CH, any other without the prefix, "CFG_TX_LEN".
+std::string_view shownName(std::string_view name)
+{
+    if (name.starts_with("ZR540_VAL_"))
+        return name.substr(10);
+    if (name.starts_with(kDefinePrefix))
+        return name.substr(kDefinePrefix.size());
+    return name;
+}
+
+enum class Region { Live, Dead, Undecided };
+
+// One conditional block: the branch the reading is in, and what the earlier branches were.
+struct Block {
+    int openLine = 0;
+    std::string opening; // "#ifndef EASY_REG_H"
+    int line = 0;        // of the directive that opened the present branch
+    std::string directive;
+    Condition state = Condition::True;
+    bool inert = false;      // inside a dead block, where no branch is ever live
+    bool taken = false;      // an earlier branch was surely taken
+    bool maybeTaken = false; // an earlier branch was undecided
+    bool sawElse = false;
 };
 
-bool isIdentifierStart(char c)
-{
-    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
-}
-
-bool isIdentifierPart(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
-
-// A C comment's line without its frame: the leading white space and '*', the trailing white
-// space, and every run of white space inside as one space.
-std::string commentContent(std::string_view line)
-{
-    std::size_t start = 0;
-    while (start < line.size() && (line[start] == ' ' || line[start] == '\t'))
-        ++start;
-    while (start < line.size() && line[start] == '*')
-        ++start;
-    std::string content;
-    bool space = false;
-    for (std::size_t i = start; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == ' ' || c == '\t' || c == '\r') {
-            space = !content.empty();
-            continue;
-        }
-        if (space)
-            content += ' ';
-        space = false;
-        content += c;
-    }
-    return content;
-}
-
-// Splits the text into C tokens, leaving out comments and the insides of strings; the first
-// comment block that holds a "Configuration" line gives the configuration lines.
-class Lexer {
-public:
-    explicit Lexer(std::string_view text) : m_text(text) {}
-
-    bool run()
-    {
-        bool lineStart = true;
-        while (m_at < m_text.size()) {
-            const char c = m_text[m_at];
-            if (c == '\n') {
-                ++m_line;
-                ++m_at;
-                lineStart = true;
-            } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
-                ++m_at;
-            } else if (c == '\\' && continuesLine()) {
-                // A backslash at the end of a line carries the directive on to the next.
-            } else if (m_text.substr(m_at, 2) == "/*") {
-                if (!blockComment())
-                    return false;
-            } else if (m_text.substr(m_at, 2) == "//") {
-                while (m_at < m_text.size() && m_text[m_at] != '\n')
-                    ++m_at;
-            } else {
-                token(lineStart);
-                lineStart = false;
-            }
-        }
-        return true;
-    }
-
-    const std::vector<Token>& tokens() const { return m_tokens; }
-    std::vector<HeaderCommentLine>& configurationLines() { return m_configurationLines; }
-    int unendedCommentLine() const { return m_unendedCommentLine; }
-
-private:
-    bool continuesLine()
-    {
-        std::size_t next = m_at + 1;
-        if (next < m_text.size() && m_text[next] == '\r')
-            ++next;
-        if (next >= m_text.size() || m_text[next] != '\n')
-            return false;
-        m_at = next + 1;
-        ++m_line;
-        return true;
-    }
-
-    bool blockComment()
-    {
-        const int firstLine = m_line;
-        const std::size_t end = m_text.find("*/", m_at + 2);
-        if (end == std::string_view::npos) {
-            m_unendedCommentLine = firstLine;
-            return false;
-        }
-        const std::string_view body = m_text.substr(m_at + 2, end - m_at - 2);
-        m_at = end + 2;
-        std::vector<HeaderCommentLine> lines;
-        bool inConfiguration = false;
-        std::size_t start = 0;
-        int line = firstLine;
-        while (start <= body.size()) {
-            std::size_t stop = body.find('\n', start);
-            if (stop == std::string_view::npos)
-                stop = body.size();
-            std::string content = commentContent(body.substr(start, stop - start));
-            if (inConfiguration && !content.empty())
-                lines.push_back({line, std::move(content)});
-            else if (content == "Configuration")
-                inConfiguration = true;
-            if (stop == body.size())
-                break;
-            start = stop + 1;
-            ++line;
-        }
-        m_line = line;
-        if (inConfiguration && !m_sawConfiguration) {
-            m_sawConfiguration = true;
-            m_configurationLines = std::move(lines);
-        }
-        return true;
-    }
-
-    void token(bool lineStart)
-    {
-        const std::size_t start = m_at;
-        const char c = m_text[m_at];
-        if (isIdentifierStart(c) || std::isdigit(static_cast<unsigned char>(c))) {
-            // Identifiers and numbers alike: a number's digits, prefix and suffix are one token.
-            while (m_at < m_text.size() && (isIdentifierPart(m_text[m_at]) || m_text[m_at] == '\''))
-                ++m_at;
-        } else if (c == '"' || c == '\'') {
-            ++m_at;
-            while (m_at < m_text.size() && m_text[m_at] != c && m_text[m_at] != '\n') {
-                if (m_text[m_at] == '\\' && m_at + 1 < m_text.size() && m_text[m_at + 1] != '\n')
-                    ++m_at;
-                ++m_at;
-            }
-            if (m_at < m_text.size() && m_text[m_at] == c)
-                ++m_at;
-        } else {
-            ++m_at;
-        }
-        m_tokens.push_back({m_text.substr(start, m_at - start), m_line, lineStart});
-    }
-
-    std::string_view m_text;
-    std::size_t m_at = 0;
-    int m_line = 1;
-    std::vector<Token> m_tokens;
-    bool m_sawConfiguration = false;
-    std::vector<HeaderCommentLine> m_configurationLines;
-    int m_unendedCommentLine = 0;
-};
-
-// A C integer literal: hex (0x, either case), octal (a leading 0) or decimal, with an
-// optional u/U/l/L suffix and ' digit separators.
-std::optional<std::uint64_t> integerOf(std::string_view literal)
-{
-    std::size_t end = literal.size();
-    int suffix = 0;
-    while (end > 0 && suffix < 3 && std::string_view("uUlL").find(literal[end - 1]) != std::string_view::npos) {
-        --end;
-        ++suffix;
-    }
-    std::string_view digits = literal.substr(0, end);
-    int base = 10;
-    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
-        base = 16;
-        digits.remove_prefix(2);
-    } else if (digits.size() > 1 && digits[0] == '0') {
-        base = 8;
-        digits.remove_prefix(1);
-    }
-    if (digits.empty() || digits.front() == '\'' || digits.back() == '\'')
-        return std::nullopt;
-    std::uint64_t value = 0;
-    for (const char c : digits) {
-        if (c == '\'')
-            continue;
-        int digit = -1;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        if (digit < 0 || digit >= base)
-            return std::nullopt;
-        if (value > (std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(digit)) / base)
-            return std::nullopt;
-        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
-    }
-    return value;
-}
-
-std::string shown(std::string_view tokens)
-{
-    constexpr std::size_t kShownAtMost = 40;
-    std::string text = zr::toValidUtf8(tokens.substr(0, kShownAtMost));
-    if (tokens.size() > kShownAtMost)
-        text += "...";
-    return text;
-}
-
-// Reads the defines and the two arrays out of the tokens.
+// Reads the defines, the two arrays and the init table out of the tokens, through the
+// conditional blocks as the preprocessor takes them.
 class Reader {
 public:
-    Reader(const std::vector<Token>& tokens, HeaderRegisters& out) : m_tokens(tokens), m_out(out) {}
+    Reader(const std::vector<HeaderToken>& tokens, HeaderRegisters& out) : m_tokens(tokens), m_out(out) {}
 
     void run()
     {
-        while (m_at < m_tokens.size()) {
-            const Token& t = m_tokens[m_at];
-            if (t.startsLine && t.text == "#") {
-                directive();
-            } else if (t.text == "zr540_tx_addr") {
+        while (const HeaderToken* t = peek()) {
+            const std::string_view text = t->text;
+            const bool array = text == "zr540_tx_addr" || text == "zr540_rx_addr" || text == "zr540_init_table";
+            if (array && region() == Region::Undecided) {
+                const int line = t->line;
+                ++m_at;
+                if (peekRaw("["))
+                    undecided(line, arrayRegister(text), "defined");
+            } else if (text == "zr540_tx_addr") {
                 txAddr();
-            } else if (t.text == "zr540_rx_addr") {
+            } else if (text == "zr540_rx_addr") {
                 rxAddr();
+            } else if (text == "zr540_init_table") {
+                initTable();
             } else {
                 ++m_at;
             }
         }
+        for (auto block = m_blocks.rbegin(); block != m_blocks.rend(); ++block)
+            cutOff(block->openLine, block->opening, "no #endif closes it: the header is cut off");
     }
 
     std::vector<FileProblem>& problems() { return m_problems; }
@@ -255,77 +89,341 @@ private:
         m_problems.push_back({placeOf(line, name), std::move(reason)});
     }
 
-    // `# define NAME value`: the directive's tokens run to the next line's first token.
+    void cutOff(int line, std::string_view name, std::string reason)
+    {
+        m_out.cutOff.push_back({placeOf(line, name), std::move(reason)});
+    }
+
+    static std::string_view arrayRegister(std::string_view name)
+    {
+        if (name == "zr540_tx_addr")
+            return "TX_ADDR";
+        if (name == "zr540_rx_addr")
+            return "RX_ADDR";
+        return name;
+    }
+
+    // The next token the compiler sees, past the directives (which it takes) and the dead
+    // blocks; nothing at the end of the text.
+    const HeaderToken* peek()
+    {
+        while (m_at < m_tokens.size()) {
+            const HeaderToken& t = m_tokens[m_at];
+            if (t.startsLine && t.text == "#")
+                directive();
+            else if (region() == Region::Dead)
+                ++m_at;
+            else
+                return &t;
+        }
+        return nullptr;
+    }
+
+    const HeaderToken* next()
+    {
+        const HeaderToken* t = peek();
+        if (t)
+            ++m_at;
+        return t;
+    }
+
+    bool peekRaw(std::string_view text) const { return m_at < m_tokens.size() && m_tokens[m_at].text == text; }
+
+    Region region() const
+    {
+        return m_deadBlocks ? Region::Dead : m_undecidedBlocks ? Region::Undecided : Region::Live;
+    }
+
+    // Keeps the counts the region is told by, so that a token costs the same at any depth.
+    void counted(Condition state, int change)
+    {
+        if (state == Condition::False)
+            m_deadBlocks += change;
+        else if (state == Condition::Undecided)
+            m_undecidedBlocks += change;
+    }
+
+    void setState(Block& block, Condition state)
+    {
+        counted(block.state, -1);
+        block.state = state;
+        counted(state, +1);
+    }
+
+    // The innermost block whose branch cannot be told.
+    const Block& undecidedBlock() const
+    {
+        for (auto block = m_blocks.rbegin(); block != m_blocks.rend(); ++block) {
+            if (block->state == Condition::Undecided)
+                return *block;
+        }
+        return m_blocks.back();
+    }
+
+    void undecided(int line, std::string_view name, std::string_view what)
+    {
+        const Block& block = undecidedBlock();
+        problem(line, name,
+                fmt::format("{} under \"{}\" on line {}, which the import cannot evaluate", what, block.directive,
+                            block.line));
+    }
+
+    // A directive's tokens run to the next line's first token.
     void directive()
     {
         const std::size_t start = m_at++;
         while (m_at < m_tokens.size() && !m_tokens[m_at].startsLine)
             ++m_at;
-        const std::span<const Token> d(m_tokens.data() + start, m_at - start);
-        if (d.size() < 3 || d[1].text != "define" || !d[2].text.starts_with(kDefinePrefix))
+        const std::span<const HeaderToken> d(m_tokens.data() + start, m_at - start);
+        if (d.size() < 2)
             return;
-        const Token& name = d[2];
-        std::span<const Token> value = d.subspan(3);
-        // A function-like macro is no register value.
-        if (!value.empty() && value.front().text == "(" && value.front().text.data() == name.text.data() + name.text.size())
+        const std::string_view kind = d[1].text;
+        if (kind == "if" || kind == "ifdef" || kind == "ifndef")
+            openBlock(d, kind);
+        else if (kind == "elif")
+            elseIf(d);
+        else if (kind == "else")
+            otherwise(d);
+        else if (kind == "endif")
+            closeBlock(d);
+        else if (region() == Region::Dead)
             return;
-        while (value.size() >= 3 && value.front().text == "(" && value.back().text == ")")
-            value = value.subspan(1, value.size() - 2);
-        const auto number = value.size() == 1 ? integerOf(value.front().text) : std::nullopt;
-        // Register values are named by their register, "RF_CH" for ZR540_VAL_RF_CH.
-        std::string_view regName = name.text.substr(kDefinePrefix.size());
-        const bool registerValue = regName.starts_with("VAL_");
-        if (registerValue)
-            regName.remove_prefix(4);
-        if (!number) {
-            if (registerValue || regName.starts_with("CFG_")) {
-                const std::string_view text =
-                    value.empty() ? std::string_view()
-                                  : std::string_view(value.front().text.data(),
-                                                     value.back().text.data() + value.back().text.size()
-                                                         - value.front().text.data());
-                problem(name.line, regName,
-                        value.empty() ? std::string("defined without a value")
-                                      : fmt::format("\"{}\" is not a number", shown(text)));
-            }
+        else if (kind == "define")
+            define(d);
+        else if (kind == "undef")
+            undefine(d);
+        else if (kind == "error" && region() == Region::Live)
+            problem(d[0].line, "#error", fmt::format("\"{}\" stops the compiler", shownTokens(d)));
+    }
+
+    Condition definedState(std::span<const HeaderToken> d, bool negated) const
+    {
+        if (d.size() < 3 || !isIdentifier(d[2].text))
+            return Condition::Undecided;
+        std::vector<HeaderToken> condition {{"defined", d[2].line, false}, d[2]};
+        Condition state = conditionOf(condition, m_macros);
+        if (negated && state != Condition::Undecided)
+            state = state == Condition::True ? Condition::False : Condition::True;
+        return state;
+    }
+
+    void openBlock(std::span<const HeaderToken> d, std::string_view kind)
+    {
+        Block block;
+        block.openLine = block.line = d[0].line;
+        block.opening = block.directive = shownTokens(d);
+        if (region() == Region::Dead) {
+            block.inert = true;
+            block.state = Condition::False;
+        } else if (kind == "if") {
+            block.state = conditionOf(d.subspan(2), m_macros);
+        } else {
+            block.state = definedState(d, kind == "ifndef");
+        }
+        counted(block.state, +1);
+        m_blocks.push_back(std::move(block));
+    }
+
+    // Folds the branch just ended into what the block has taken.
+    static void endBranch(Block& block)
+    {
+        block.taken = block.taken || block.state == Condition::True;
+        block.maybeTaken = block.maybeTaken || block.state == Condition::Undecided;
+    }
+
+    bool branchAllowed(std::span<const HeaderToken> d)
+    {
+        if (m_blocks.empty()) {
+            problem(d[0].line, shownTokens(d.first(2)), "no #if opens it");
+            return false;
+        }
+        if (m_blocks.back().sawElse) {
+            problem(d[0].line, shownTokens(d.first(2)), fmt::format("follows the #else of \"{}\" on line {}",
+                                                                     m_blocks.back().opening, m_blocks.back().openLine));
+            return false;
+        }
+        return true;
+    }
+
+    void elseIf(std::span<const HeaderToken> d)
+    {
+        if (!branchAllowed(d))
+            return;
+        Block& block = m_blocks.back();
+        endBranch(block);
+        block.line = d[0].line;
+        block.directive = shownTokens(d);
+        if (block.inert || block.taken) {
+            setState(block, Condition::False);
             return;
         }
-        const HeaderNumber read {*number, name.line};
+        const Condition condition = conditionOf(d.subspan(2), m_macros);
+        setState(block, block.maybeTaken && condition != Condition::False ? Condition::Undecided : condition);
+    }
+
+    void otherwise(std::span<const HeaderToken> d)
+    {
+        if (!branchAllowed(d))
+            return;
+        Block& block = m_blocks.back();
+        endBranch(block);
+        block.sawElse = true;
+        block.line = d[0].line;
+        block.directive = fmt::format("#else of {}", block.opening);
+        setState(block, block.inert || block.taken ? Condition::False
+                        : block.maybeTaken          ? Condition::Undecided
+                                                    : Condition::True);
+    }
+
+    void closeBlock(std::span<const HeaderToken> d)
+    {
+        if (m_blocks.empty()) {
+            problem(d[0].line, "#endif", "no #if opens it");
+            return;
+        }
+        counted(m_blocks.back().state, -1);
+        m_blocks.pop_back();
+    }
+
+    // `# define NAME value`.
+    void define(std::span<const HeaderToken> d)
+    {
+        if (d.size() < 3 || !isIdentifier(d[2].text))
+            return;
+        const HeaderToken& name = d[2];
+        const bool functionLike = d.size() > 3 && d[3].text == "("
+            && d[3].text.data() == name.text.data() + name.text.size();
+        const std::span<const HeaderToken> body = d.subspan(3);
+        const bool tool = isToolDefine(name.text);
+        if (region() == Region::Undecided) {
+            if (tool)
+                undecided(name.line, shownName(name.text), "defined");
+            m_macros.insert_or_assign(std::string(name.text), HeaderMacro {body, functionLike, true});
+            return;
+        }
+        std::optional<std::string> refusal;
+        std::uint64_t value = 0;
+        if (tool) {
+            if (functionLike) {
+                refusal = "a function-like macro, not a number";
+            } else if (body.empty()) {
+                refusal = "defined without a value";
+            } else if (const auto number = constantOf(body, m_macros)) {
+                value = *number;
+            } else {
+                refusal = number.error();
+            }
+        }
+        m_macros.insert_or_assign(std::string(name.text), HeaderMacro {body, functionLike, false});
+        if (!tool) {
+            if (name.text.starts_with(kDefinePrefix))
+                m_out.ownDefines.insert_or_assign(std::string(name.text), name.line);
+            return;
+        }
+        if (refusal) {
+            problem(name.line, shownName(name.text), std::move(*refusal));
+            return;
+        }
+        const HeaderNumber read {value, name.line};
         const auto [it, added] = m_out.defines.emplace(std::string(name.text), read);
         if (!added && it->second.value != read.value)
-            problem(name.line, regName,
+            problem(name.line, shownName(name.text),
                     fmt::format("defined again as {} after {} on line {}", read.value, it->second.value,
                                 it->second.line));
     }
 
-    const Token* next()
+    void undefine(std::span<const HeaderToken> d)
     {
-        return m_at < m_tokens.size() ? &m_tokens[m_at++] : nullptr;
+        if (d.size() < 3 || !isIdentifier(d[2].text))
+            return;
+        const HeaderToken& name = d[2];
+        if (region() == Region::Undecided) {
+            if (isToolDefine(name.text))
+                undecided(name.line, shownName(name.text), "undefined");
+            m_macros.insert_or_assign(std::string(name.text), HeaderMacro {{}, false, true});
+            return;
+        }
+        if (const auto it = m_macros.find(name.text); it != m_macros.end())
+            m_macros.erase(it);
+        if (const auto it = m_out.defines.find(name.text); it != m_out.defines.end())
+            m_out.defines.erase(it);
+        if (const auto it = m_out.ownDefines.find(name.text); it != m_out.ownDefines.end())
+            m_out.ownDefines.erase(it);
     }
 
     bool expect(std::string_view text)
     {
-        const Token* t = next();
+        const HeaderToken* t = next();
         return t && t->text == text;
     }
 
+    // The tokens of one initialiser, up to the ',' or '}' that ends it; empty when there is none.
+    std::span<const HeaderToken> initialiser()
+    {
+        if (!peek())
+            return {};
+        const std::size_t start = m_at;
+        int depth = 0;
+        while (m_at < m_tokens.size() && !(m_tokens[m_at].startsLine && m_tokens[m_at].text == "#")) {
+            const std::string_view text = m_tokens[m_at].text;
+            if (depth == 0 && (text == "," || text == "}" || text == "{" || text == ";"))
+                break;
+            if (text == "(")
+                ++depth;
+            else if (text == ")")
+                --depth;
+            ++m_at;
+        }
+        return {m_tokens.data() + start, m_at - start};
+    }
+
+    // One value of an initialiser list, its reason when it is none.
+    std::expected<HeaderNumber, std::string> number()
+    {
+        const auto tokens = initialiser();
+        if (tokens.empty())
+            return std::unexpected(std::string());
+        const auto value = constantOf(tokens, m_macros);
+        if (!value)
+            return std::unexpected(value.error());
+        return HeaderNumber {*value, tokens.front().line};
+    }
+
     // "{a, b, c, d, e}" with an optional trailing comma.
-    bool address(HeaderAddress& out)
+    std::expected<void, std::string> address(HeaderAddress& out)
     {
         if (!expect("{"))
-            return false;
+            return std::unexpected(std::string());
         for (std::size_t i = 0; i < out.size(); ++i) {
-            const Token* t = next();
-            const auto number = t ? integerOf(t->text) : std::nullopt;
-            if (!number)
-                return false;
-            out[i] = {*number, t->line};
+            const auto n = number();
+            if (!n)
+                return std::unexpected(n.error().empty() ? std::string() : fmt::format("byte {}: {}", i + 1, n.error()));
+            out[i] = *n;
             if (i + 1 < out.size() && !expect(","))
-                return false;
+                return std::unexpected(std::string());
         }
-        if (m_at < m_tokens.size() && m_tokens[m_at].text == ",")
+        if (const HeaderToken* t = peek(); t && t->text == ",")
             ++m_at;
-        return expect("}");
+        if (!expect("}"))
+            return std::unexpected(std::string());
+        return {};
+    }
+
+    // The message of an array that did not read: a bad value by its reason, a text that ends
+    // inside it as cut off.
+    void badArray(int line, std::string_view reg, std::string_view name, std::string_view shape,
+                  const std::string& reason)
+    {
+        if (region() == Region::Undecided) {
+            undecided(line, reg, "its values are");
+        } else if (!reason.empty()) {
+            problem(line, reg, fmt::format("{}: {}", name, reason));
+        } else if (m_at >= m_tokens.size()) {
+            cutOff(line, reg, fmt::format("the text ends inside {}: the header is cut off", name));
+            m_out.endsInside = name;
+        } else {
+            problem(line, reg, fmt::format("{} is not a list of {}", name, shape));
+        }
     }
 
     // `zr540_tx_addr[5] = {...};`; any other use of the name (a declaration) is passed over.
@@ -335,8 +433,9 @@ private:
         if (!declares({"[", "5", "]", "="}))
             return;
         HeaderAddress bytes;
-        if (!address(bytes) || !expect(";")) {
-            problem(line, "TX_ADDR", "zr540_tx_addr is not a list of 5 numbers");
+        const auto read = address(bytes);
+        if (!read || !expect(";")) {
+            badArray(line, "TX_ADDR", "zr540_tx_addr", "5 numbers", read ? std::string() : read.error());
             return;
         }
         definedOnce(m_out.txAddr, bytes, m_out.txAddrLine, line, "TX_ADDR", "zr540_tx_addr");
@@ -348,19 +447,104 @@ private:
         if (!declares({"[", "6", "]", "[", "5", "]", "="}))
             return;
         std::array<HeaderAddress, 6> pipes;
-        bool read = expect("{");
+        std::expected<void, std::string> read = expect("{") ? std::expected<void, std::string>()
+                                                            : std::unexpected(std::string());
         for (std::size_t pipe = 0; read && pipe < pipes.size(); ++pipe) {
             read = address(pipes[pipe]);
-            if (read && pipe + 1 < pipes.size())
-                read = expect(",");
+            if (!read && !read.error().empty())
+                read = std::unexpected(fmt::format("pipe {}: {}", pipe, read.error()));
+            if (read && pipe + 1 < pipes.size() && !expect(","))
+                read = std::unexpected(std::string());
         }
-        if (read && m_at < m_tokens.size() && m_tokens[m_at].text == ",")
-            ++m_at;
+        if (read) {
+            if (const HeaderToken* t = peek(); t && t->text == ",")
+                ++m_at;
+        }
         if (!read || !expect("}") || !expect(";")) {
-            problem(line, "RX_ADDR", "zr540_rx_addr is not a list of 6 pipes of 5 numbers");
+            badArray(line, "RX_ADDR", "zr540_rx_addr", "6 pipes of 5 numbers", read ? std::string() : read.error());
             return;
         }
         definedOnce(m_out.rxAddr, pipes, m_out.rxAddrLine, line, "RX_ADDR", "zr540_rx_addr");
+    }
+
+    // `zr540_init_table[COUNT] = {{register, value}, ...};`
+    void initTable()
+    {
+        const int line = m_tokens[m_at++].line;
+        if (!peekRaw("["))
+            return;
+        while (m_at < m_tokens.size() && m_tokens[m_at].text != "]" && m_tokens[m_at].text != ";")
+            ++m_at;
+        if (!peekRaw("]"))
+            return;
+        ++m_at;
+        if (!peekRaw("="))
+            return;
+        ++m_at;
+        std::vector<HeaderInitEntry> entries;
+        const auto endsInside = [&] {
+            m_out.endsInside = "zr540_init_table";
+            cutOff(line, "zr540_init_table",
+                   fmt::format("the text ends after entry {} of zr540_init_table: the header is cut off",
+                               entries.size()));
+        };
+        const auto notAPair = [&](int at) {
+            if (region() == Region::Undecided)
+                undecided(at, "zr540_init_table", fmt::format("entry {} is", entries.size() + 1));
+            else
+                problem(at, "zr540_init_table",
+                        fmt::format("entry {} is not a {{register, value}} pair", entries.size() + 1));
+        };
+        if (!expect("{")) {
+            m_at >= m_tokens.size() ? endsInside() : notAPair(line);
+            return;
+        }
+        while (true) {
+            const HeaderToken* t = next();
+            if (!t)
+                return endsInside();
+            if (t->text == "}")
+                break;
+            if (t->text != "{" || region() == Region::Undecided)
+                return notAPair(t->line);
+            HeaderInitEntry entry;
+            entry.line = t->line;
+            for (int part = 0; part < 2; ++part) {
+                const auto tokens = initialiser();
+                const HeaderToken* end = peek();
+                if (!end)
+                    return endsInside();
+                if (tokens.empty() || end->text != (part == 0 ? "," : "}") || region() == Region::Undecided)
+                    return notAPair(entry.line);
+                // A name the header lacks is the comparison's to tell, by the name.
+                const auto value = constantOf(tokens, m_macros);
+                const bool name = tokens.size() == 1 && isIdentifier(tokens.front().text);
+                if (!value && !name) {
+                    problem(tokens.front().line, "zr540_init_table",
+                            fmt::format("entry {}: {}", entries.size() + 1, value.error()));
+                    return;
+                }
+                if (value)
+                    (part == 0 ? entry.reg : entry.value) = *value;
+                if (name)
+                    (part == 0 ? entry.regName : entry.valueName) = std::string(tokens.front().text);
+                ++m_at;
+            }
+            entry.text = shownTokens(std::span<const HeaderToken>(t, m_tokens.data() + m_at), 200);
+            entries.push_back(std::move(entry));
+            const HeaderToken* after = peek();
+            if (!after)
+                return endsInside();
+            if (after->text == ",")
+                ++m_at;
+            else if (after->text != "}")
+                return notAPair(after->line);
+        }
+        if (!expect(";")) {
+            m_at >= m_tokens.size() ? endsInside() : notAPair(line);
+            return;
+        }
+        definedOnce(m_out.initTable, entries, m_out.initTableLine, line, "zr540_init_table", "zr540_init_table");
     }
 
     bool declares(std::initializer_list<std::string_view> texts)
@@ -388,9 +572,13 @@ private:
         slotLine = line;
     }
 
-    const std::vector<Token>& m_tokens;
+    const std::vector<HeaderToken>& m_tokens;
     HeaderRegisters& m_out;
     std::size_t m_at = 0;
+    std::vector<Block> m_blocks;
+    int m_deadBlocks = 0;
+    int m_undecidedBlocks = 0;
+    HeaderMacros m_macros;
     std::vector<FileProblem> m_problems;
 };
 
@@ -411,6 +599,19 @@ std::optional<std::size_t> binaryByteIn(std::string_view text)
 
 } // namespace
 
+bool isToolDefine(std::string_view name)
+{
+    for (const std::string_view family : kToolFamilies) {
+        if (name.starts_with(family))
+            return true;
+    }
+    for (const std::string_view tool : kToolNames) {
+        if (name == tool)
+            return true;
+    }
+    return false;
+}
+
 std::string placeOf(int line, std::string_view name)
 {
     return line > 0 ? fmt::format("line {}: {}", line, name) : std::string(name);
@@ -427,12 +628,12 @@ std::expected<HeaderRegisters, std::vector<FileProblem>> readHeaderRegisters(std
     if (text.starts_with(kUtf8Bom))
         text.remove_prefix(kUtf8Bom.size());
 
-    Lexer lexer(text);
-    if (!lexer.run())
-        return std::unexpected(Problems {{placeOf(lexer.unendedCommentLine(), "comment"), "never ends"}});
+    LexedHeader lexed = lexHeader(text);
+    if (lexed.unendedCommentLine)
+        return std::unexpected(Problems {{placeOf(lexed.unendedCommentLine, "comment"), "never ends"}});
     HeaderRegisters registers;
-    registers.configurationLines = std::move(lexer.configurationLines());
-    Reader reader(lexer.tokens(), registers);
+    registers.configurationLines = std::move(lexed.configurationLines);
+    Reader reader(lexed.tokens, registers);
     reader.run();
     if (!reader.problems().empty())
         return std::unexpected(std::move(reader.problems()));

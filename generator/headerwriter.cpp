@@ -75,6 +75,9 @@ std::string describe(const RadioSettings& s)
     line("CRC", fmt::format("{}, skips the address: {}", labelOf(crcOptions, s.crc), yesNo(s.crcSkipAddr)));
     line("Whitening", fmt::format("{}, seed 0x{:02X}, skips the address: {}", labelOf(enableOptions, s.enWhite),
                                   s.whiteInit, yesNo(s.scrSkipAddr)));
+    if (s.chipMode == 0)
+        line(kSeedSettingLabel, fmt::format("0x{:02X}, unused: chip mode K3M whitens with 0x{:02X}", s.ownWhiteInit,
+                                            s.whiteInit));
     line("Endian", labelOf(endianOptions, s.endian));
     line("Payload length", fmt::format("TX {} bytes, RX {} bytes", s.txLen, s.rxLen));
     line("Dynamic length", labelOf(enableOptions, s.enDPL));
@@ -87,6 +90,14 @@ std::string describe(const RadioSettings& s)
     line("TX address", fmt::format("{}, width {} bytes", bytesText(s.txAddr, " ", ""), s.txAddrWidth));
     line("RX address width", fmt::format("{} bytes", s.rxAddrWidth));
     line("Multi-pipe", labelOf(enableOptions, s.enMultiPipe));
+    if (s.enMultiPipe != 1) {
+        std::string pipes;
+        for (std::size_t pipe = 0; pipe < s.selectedPipes.size(); ++pipe) {
+            if (s.selectedPipes[pipe])
+                pipes += fmt::format("{}{}", pipes.empty() ? "" : " ", pipe + 1);
+        }
+        line(kPipesSelectedLabel, fmt::format("{} (they listen once multi-pipe is on)", pipes.empty() ? "none" : pipes));
+    }
     for (int pipe = 0; pipe < 6; ++pipe) {
         line(fmt::format("RX pipe {}", pipe),
              fmt::format("{}, {}", bytesText(s.rxPipes[static_cast<std::size_t>(pipe)].bytes, " ", ""),

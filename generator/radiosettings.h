@@ -3,6 +3,7 @@
 #include "config/pipeaddressentry.h"
 
 #include <array>
+#include <cstddef>
 
 namespace zr::generator {
 
@@ -46,11 +47,21 @@ struct RadioSettings {
     // Addr[39:32] first, as the request carries them.
     std::array<int, 5> txAddr {0xCC, 0xCC, 0xCC, 0xCC, 0xCC};
     std::array<config::PipeAddressEntry, 6> rxPipes {};
+    // What no register tells, which the header's comment block carries back: which of pipes 1
+    // to 5 the address editor has selected (while multi-pipe reception is on, those that are
+    // enabled), and in chip mode K3M, which whitens with the seed it sends as `whiteInit`, the
+    // whiteInit field's own byte. The int goes last so that the record has no tail padding:
+    // libc++ 16's std::expected keeps its flag there, where a copy of the value overwrites it.
+    std::array<bool, 5> selectedPipes {true, true, true, true, true};
+    int ownWhiteInit = 0x7F;
 
     bool isTransmitter() const { return trxMode == 1; }
     bool isEnhance() const { return workMode == 1; }
     // A pipe listens when it is enabled and, for pipes 1 to 5, multi-pipe reception is on.
     bool pipeListens(int pipe) const { return rxPipes[pipe].enabled && (pipe == 0 || enMultiPipe == 1); }
 };
+
+static_assert(offsetof(RadioSettings, ownWhiteInit) + sizeof(int) == sizeof(RadioSettings),
+              "RadioSettings must end without tail padding (see ownWhiteInit)");
 
 } // namespace zr::generator

@@ -2,11 +2,13 @@
 
 #include "config/fieldcheck.h"
 #include "config/fieldtable.h"
+#include "config/generationrequest.h"
 #include "config/hexbyte.h"
 #include "config/pipeaddressentry.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <fmt/format.h>
@@ -141,6 +143,35 @@ public:
         }
     }
 
+    // A key beyond the record's (config/generationrequest.h): absent, `out` keeps its default.
+    void ownByte(std::string_view key, int& out)
+    {
+        const auto found = m_document.find(key);
+        if (found == m_document.end())
+            return;
+        const Result<int> value = config::wholeNumberOf(*found);
+        if (!value || *value < 0 || *value > 255) {
+            problem(key, fmt::format("expected a byte from 0 to 255, got {}", config::shownInMessage(*found)));
+            return;
+        }
+        out = *value;
+    }
+
+    void flags(std::string_view key, std::array<bool, 5>& out)
+    {
+        const auto found = m_document.find(key);
+        if (found == m_document.end())
+            return;
+        if (!found->is_array() || found->size() != out.size()
+            || !std::ranges::all_of(*found, [](const FieldValue& flag) { return flag.is_boolean(); })) {
+            problem(key, fmt::format("expected a list of 5 true or false values, got {}",
+                                     config::shownInMessage(*found)));
+            return;
+        }
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = (*found)[i].get<bool>();
+    }
+
     const std::string& problems() const { return m_problems; }
 
 private:
@@ -247,6 +278,16 @@ Result<RadioSettings> parseGenerationRequest(std::string_view body, const std::f
     }
     read.byteList(key::txAddr, s.txAddr);
     read.pipeList(key::rxAddr, s.rxPipes);
+    // What no register tells: sent only where it applies and differs from its default.
+    s.ownWhiteInit = s.chipMode == 0 ? config::kWhiteningSeed : s.whiteInit;
+    if (s.chipMode == 0)
+        read.ownByte(config::kOwnWhiteInitKey, s.ownWhiteInit);
+    if (s.enMultiPipe == 1) {
+        for (std::size_t pipe = 0; pipe < s.selectedPipes.size(); ++pipe)
+            s.selectedPipes[pipe] = s.rxPipes[pipe + 1].enabled;
+    } else {
+        read.flags(config::kSelectedPipesKey, s.selectedPipes);
+    }
 
     if (!read.problems().empty())
         return Error(read.problems());

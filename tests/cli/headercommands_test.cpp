@@ -29,7 +29,7 @@ TEST_F(HeaderCommandsTest, AnImportedHeaderWritesTheSameHeaderAgain)
     const auto imported = runZr540({"import", "easy_reg.h", "-o", "back.zr540"}, folder.path());
     EXPECT_EQ(imported.code, 0) << imported.err;
     EXPECT_TRUE(imported.out.empty());
-    EXPECT_EQ(imported.err.find("easy_reg.h: line "), 0u) << imported.err; // the warnings, each placed
+    EXPECT_EQ(imported.err, ""); // a header the tool wrote tells all its configuration holds
     const auto again = runZr540({"header", "back.zr540"}, folder.path());
     ASSERT_EQ(again.code, 0) << again.err;
     EXPECT_EQ(again.out, header);

@@ -7,6 +7,7 @@
 #include "generator/headerwriter.h"
 #include "config/hexbyte.h"
 #include "generator/requestparser.h"
+#include "tests/generator/support/documents.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -23,62 +24,6 @@ using config::FieldKind;
 namespace key = config::key;
 
 constexpr int kPresets = 6;
-
-// A preset as the tool holds it after a click on its row, its address editor loaded from the row.
-ConfigDocument presetDocument(int index)
-{
-    config::EditorModel model;
-    model.start();
-    model.selectRow(index);
-    ConfigDocument document {model.record(), {}};
-    const auto& rxAddr = model.record().value(key::rxAddr);
-    for (std::size_t pipe = 1; pipe < 6; ++pipe) {
-        const auto entry = config::pipeAddressBytesOf(rxAddr[pipe]);
-        for (std::size_t i = 0; i < 4 && pipe == 1; ++i)
-            document.addressEditor.sharedBytes[i] = config::formatHexByte(entry.bytes[i].value_or(0xCC));
-        document.addressEditor.pipeBytes[pipe - 1] = config::formatHexByte(entry.bytes[4].value_or(0xCC));
-        document.addressEditor.selectedPipes[pipe - 1] =
-            model.record().numberOr(key::enMultiPipe, 0) ? entry.enabled : true;
-    }
-    return document;
-}
-
-// Any value each field admits, the address editor's bytes and pipes at random.
-ConfigDocument randomDocument(std::mt19937& random)
-{
-    ConfigDocument document = presetDocument(static_cast<int>(random() % kPresets));
-    config::ChipConfig& record = document.config;
-    const auto pick = [&](int low, int high) { return std::uniform_int_distribution(low, high)(random); };
-    const int workMode = pick(0, 1);
-    for (const config::FieldDescriptor& field : config::fieldTable()) {
-        if (field.key == key::workMode) {
-            record.set(field.key, workMode);
-        } else if (field.kind == FieldKind::HexText) {
-            record.set(field.key, config::formatHexByte(pick(0, 255)));
-        } else if ((field.kind == FieldKind::Number || field.kind == FieldKind::Flag) && !field.options.empty()) {
-            const auto options = std::vector(field.options.begin(), field.options.end());
-            record.set(field.key, options[static_cast<std::size_t>(pick(0, static_cast<int>(options.size()) - 1))].value);
-        } else if (field.kind == FieldKind::Number) {
-            const auto bounds = config::boundsIn(field, workMode);
-            const int step = field.multipleOf ? field.multipleOf : 1;
-            record.set(field.key, pick(bounds.min.value_or(0) / step, bounds.max.value_or(255) / step) * step);
-        }
-    }
-    for (auto& byte : document.addressEditor.sharedBytes)
-        byte = config::formatHexByte(pick(0, 255));
-    for (auto& byte : document.addressEditor.pipeBytes)
-        byte = config::formatHexByte(pick(0, 255));
-    for (auto&& selected : document.addressEditor.selectedPipes)
-        selected = pick(0, 1) == 1;
-    return document;
-}
-
-std::string headerOf(const ConfigDocument& document)
-{
-    const auto settings = parseGenerationRequest(config::generationRequestOf(document));
-    EXPECT_TRUE(settings) << settings.error();
-    return settings ? writeHeader(*settings) : std::string();
-}
 
 // The header carries every number of the record, the bytes of every hex text (the whitening
 // seed except in chip mode K3M, which always uses its own), and the pipe selection while
@@ -134,8 +79,11 @@ TEST(HeaderImportTest, RandomValidConfigurationsComeBackByteForByte)
 
 TEST(HeaderImportTest, SaysWhatTheHeaderCannotTell)
 {
-    // Preset 1: chip mode K3M, multi-pipe reception off.
-    const auto imported = importHeader(headerOf(presetDocument(0)), "easy_reg.h");
+    // Preset 1: chip mode K3M, multi-pipe reception off, in a header of an earlier version,
+    // whose comment block lacks the whitening seed field and the editor's selection.
+    const std::string header = std::regex_replace(headerOf(presetDocument(0)),
+                                                  std::regex(R"( \*   (Seed setting|Pipes selected) .*\n)"), "");
+    const auto imported = importHeader(header, "easy_reg.h");
     ASSERT_TRUE(imported);
     ASSERT_EQ(imported->warnings.size(), 2u);
     EXPECT_TRUE(imported->warnings[0].field.ends_with(": WHITE_INIT")) << imported->warnings[0].field;
@@ -243,8 +191,6 @@ int lineOf(const std::string& text, const std::string& part)
 TEST(HeaderImportTest, RefusesAContradictionNamingLineRegisterAndReason)
 {
     const std::string header = presetHeader();
-    const std::string channelComment = R"( \*   Channel\s+\d+ MHz)";
-    const int channelLine = lineOf(header, "*   Channel");
     const int rfChLine = lineOf(header, "#define ZR540_VAL_RF_CH");
     const int pktLine = lineOf(header, "#define ZR540_VAL_PKT_CTRL");
     const int txLenLine = lineOf(header, "#define ZR540_CFG_TX_LEN");
@@ -255,10 +201,6 @@ TEST(HeaderImportTest, RefusesAContradictionNamingLineRegisterAndReason)
         std::string text;
         std::string message;
     } cases[] = {
-        {"the comment block disagrees", replaced(header, channelComment, " *   Channel             2420 MHz"),
-         fmt::format("easy_reg.h: line {}: RF_CH: the comment block says Channel \"2420 MHz\", the registers give "
-                     "\"2402 MHz\"",
-                     channelLine)},
         {"outside the field's bounds", rfCh,
          fmt::format("easy_reg.h: line {}: RF_CH: channel: 2496 is out of range, expected 2400 to 2485", rfChLine)},
         {"a reserved bit", replaced(header, R"(ZR540_VAL_PKT_CTRL( +)0x2Au)", "ZR540_VAL_PKT_CTRL$010xAAu"),

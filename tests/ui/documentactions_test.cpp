@@ -448,6 +448,16 @@ TEST_F(DocumentActionsTest, TheListsContextMenuOffersTheFileActionsAndRecentFile
 TEST_F(DocumentActionsTest, AnImportedHeaderOpensAsANewUnsavedConfiguration)
 {
     const QString header = writeHeader(QStringLiteral("easy_reg.h"), 4, 2470);
+    {
+        // As an earlier version wrote it: without the address editor's selection.
+        QByteArray text = contentsOf(header);
+        const qsizetype at = text.indexOf(" *   Pipes selected");
+        ASSERT_GE(at, 0);
+        text.remove(at, text.indexOf('\n', at) + 1 - at);
+        QFile file(header);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
     Tool tool(profile());
     ASSERT_NE(tool.actions.button(tool.actions.importHeaderAction()), nullptr); // on the title bar's icon row
     tool.prompts.headers = {header};
