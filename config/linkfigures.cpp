@@ -2,6 +2,8 @@
 
 #include "config/internal/airtime.h"
 
+#include <cmath>
+
 namespace zr::config {
 
 LinkFigures linkFiguresOf(const ChipConfig& config)
@@ -12,18 +14,25 @@ LinkFigures linkFiguresOf(const ChipConfig& config)
     if (!framing || !rate)
         return {};
 
+    // A receiver gets `rxLen` bytes at its own address width and answers with `txLen`.
     const bool transmitter = config.numberOr(key::trxMode, 0) == 1;
-    const double txLen = field(key::txLen);
-    const double addrWidth = field(key::txAddrWidth);
+    const double addrWidth = field(transmitter ? key::txAddrWidth : key::rxAddrWidth);
+    const double packetBytes = field(transmitter ? key::txLen : key::rxLen);
+    const double answerBytes = field(transmitter ? key::rxLen : key::txLen);
     LinkFigures figures;
-    figures.packetUs = onAirUs(*framing, addrWidth, txLen, field(key::crc), *rate);
-    figures.ackUs = onAirUs(*framing, addrWidth, transmitter ? field(key::rxLen) : txLen, field(key::crc), *rate);
-    if (config.numberOr(key::workMode, 0) != 1)
+    figures.packetUs = onAirUs(*framing, addrWidth, packetBytes, field(key::crc), *rate);
+    figures.ackUs = onAirUs(*framing, addrWidth, answerBytes, field(key::crc), *rate);
+    if (config.numberOr(key::workMode, 0) != 1 || !transmitter)
+        return figures;
+    // The receiver answers once its host has moved the answer's payload into the FIFO.
+    const double answerDelayUs = fifoWriteUs(answerBytes, field(key::spiClk));
+    if (!std::isfinite(answerDelayUs))
         return figures;
     figures.worstTransferUs = worstTransferUs(*figures.packetUs, config.numberOr(key::autoMaxCnt, 0),
                                               field(key::rxTimeoutUs), field(key::autoDelayUs));
-    figures.rateWithAckKbps = payloadRateKbps(txLen, *figures.packetUs + kTurnaroundUs + *figures.ackUs);
-    figures.rateWithoutAckKbps = payloadRateKbps(txLen, *figures.packetUs);
+    figures.rateWithAckKbps =
+        payloadRateKbps(packetBytes, *figures.packetUs + kTurnaroundUs + answerDelayUs + *figures.ackUs);
+    figures.rateWithoutAckKbps = payloadRateKbps(packetBytes, *figures.packetUs);
     return figures;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// What the settings mean on air: packet and acknowledgement times, and in enhance mode the
-// worst-case transfer and the payload rates, from the chip's framing as the timing rule
-// models it (internal/airtime.h holds the formulas).
+// What the settings mean on air, for the side the configuration is: packet and
+// acknowledgement times, and for an enhance-mode transmitter the worst-case transfer and the
+// payload rates, from the chip's framing and the handshake as the timing rule models them
+// (internal/airtime.h holds the formulas).
 #include "config/chipconfig.h"
 
 #include <optional>
@@ -9,14 +10,17 @@
 namespace zr::config {
 
 struct LinkFigures {
-    // One packet of `txLen` bytes at `txAddrWidth`, in µs; nothing when the chip mode or the
-    // data rate names no framing.
+    // One packet in µs: on a transmitter the one it sends, `txLen` bytes at `txAddrWidth`; on a
+    // receiver the one it receives, `rxLen` bytes at `rxAddrWidth`. Nothing when the chip mode
+    // or the data rate names no framing.
     std::optional<double> packetUs;
-    // The acknowledgement as the timing rule models the answer: it carries `rxLen` bytes when
-    // this side transmits and `txLen` bytes when it receives and answers.
+    // The acknowledgement as the timing rule models the answer, at the same address width: the
+    // `rxLen` bytes a transmitter waits for, the `txLen` bytes a receiver sends back.
     std::optional<double> ackUs;
-    // Enhance mode only: one transfer with every retransmission used, in µs, and the largest
-    // payload rates in kbit/s, packets sent back to back with and without acknowledgements.
+    // An enhance-mode transmitter only: one transfer with every retransmission used, in µs, and
+    // the largest payload rates in kbit/s, packets sent back to back with the handshake's
+    // acknowledgement after each and without. Nothing either without an SPI clock, which the
+    // handshake's delay needs.
     std::optional<double> worstTransferUs;
     std::optional<double> rateWithAckKbps;
     std::optional<double> rateWithoutAckKbps;

@@ -33,6 +33,15 @@ double onAirUs(const ChipFraming& framing, double addrWidth, double payloadBytes
     return t;
 }
 
+double fifoWriteUs(double payloadBytes, double spiClkMHz)
+{
+    double t = payloadBytes * 8;
+    t = t / (spiClkMHz * 1000 * 1000);
+    t = t * 1000;
+    t = t * 1000;
+    return t;
+}
+
 double worstTransferUs(double packetUs, int autoMaxCnt, double rxTimeoutUs, double autoDelayUs)
 {
     return (autoMaxCnt + 1) * (packetUs + rxTimeoutUs) + autoMaxCnt * autoDelayUs;

@@ -25,6 +25,11 @@ double onAirUs(const ChipFraming& framing, double addrWidth, double payloadBytes
 // can start.
 inline constexpr double kTurnaroundUs = 100;
 
+// Twritefifo = payload bytes × 8 ÷ (S × 1000 × 1000) × 1000 × 1000, in µs, S the SPI clock in
+// MHz: the time the receiving host takes to move the answer's payload into the chip's FIFO,
+// by which the answer is delayed. Not finite for an SPI clock of 0.
+double fifoWriteUs(double payloadBytes, double spiClkMHz);
+
 // The worst case of one enhance-mode transfer, every retransmission used and none
 // acknowledged: (ARC + 1) × (Tpacket + Ttimeout) + ARC × Tdelay, where ARC is `autoMaxCnt`,
 // Ttimeout `rxTimeoutUs` (the wait for the acknowledgement) and Tdelay `autoDelayUs`.
@@ -32,7 +37,7 @@ double worstTransferUs(double packetUs, int autoMaxCnt, double rxTimeoutUs, doub
 
 // The payload rate in kbit/s when packets follow each other every `cycleUs`:
 // payload bytes × 8 ÷ cycle × 1000. Without acknowledgements a cycle is Tpacket; with them
-// Tpacket + Tturnaround + Tack.
+// it is the handshake: Tpacket + Tturnaround + Twritefifo + Tack.
 double payloadRateKbps(double payloadBytes, double cycleUs);
 
 } // namespace zr::config

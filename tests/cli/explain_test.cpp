@@ -44,7 +44,7 @@ TEST_F(ExplainTest, TextShowsEachRegisterItsFieldsAndTheLinkFigures)
              "    packet on air: 346.0 us\n"
              "    acknowledgement on air: 346.0 us\n"
              "    one transfer, every retransmission used: 5342.0 us\n"
-             "    payload rate: 323.2 kbit/s with acknowledgements, 739.9 kbit/s without\n",
+             "    payload rate: 244.3 kbit/s with acknowledgements, 739.9 kbit/s without\n",
          })
         EXPECT_NE(run.out.find(excerpt), std::string::npos) << excerpt << "\nin\n" << run.out;
     EXPECT_EQ(run.out.find("notes"), std::string::npos);
@@ -71,7 +71,7 @@ TEST_F(ExplainTest, JsonHoldsTheSameRegistersFieldsAndFigures)
     EXPECT_EQ(json["link"]["packetUs"], 346.0);
     EXPECT_EQ(json["link"]["ackUs"], 346.0);
     EXPECT_EQ(json["link"]["worstTransferUs"], 5342.0);
-    EXPECT_EQ(json["link"]["rateWithAckKbps"], 323.232);
+    EXPECT_EQ(json["link"]["rateWithAckKbps"], 244.275); // 32 bytes each 346 + 100 + 256 + 346 us
     EXPECT_EQ(json["link"]["rateWithoutAckKbps"], 739.884);
     EXPECT_EQ(json["notes"], nlohmann::ordered_json::array());
 
