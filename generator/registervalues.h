@@ -40,4 +40,21 @@ std::vector<DecodedRegister> registerValuesOf(const RadioSettings& settings);
 // The caption the form shows for a configuration field; the key where it shows none.
 std::string sourceCaptionOf(config::FieldKey key);
 
+// A bit field whose value differs between two configurations.
+struct ChangedField {
+    const RegisterInfo* reg;
+    const BitField* field;
+    std::string name; // "EN_RXADDR.EN_P1"
+    std::uint64_t before;
+    std::uint64_t after;
+    // The receive pipe the field is of (its address register or its EN_RXADDR bit), 0 to 5;
+    // -1 for the others. With `field->sources`, it ties the field to the settings that feed it.
+    int pipe;
+};
+
+// Every bit field of the configured registers whose value differs from `a` to `b`, and no
+// other, reserved bits included: in the order the header writes them, the one-byte registers
+// with CONFIG last, then the address registers.
+std::vector<ChangedField> changedFieldsOf(const RadioSettings& a, const RadioSettings& b);
+
 } // namespace zr::generator
