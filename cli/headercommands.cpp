@@ -35,6 +35,19 @@ std::string differenceLine(const generator::RegisterDifference& d, std::string_v
     return fmt::format("{}: {}, {} writes {}", place, d.found, fileName, d.expected);
 }
 
+// "easy_reg.h: stale: 1 register value and 2 init table entries differ from what radio.zr540 writes"
+std::string staleSummary(std::size_t values, std::size_t entries, std::string_view headerName,
+                         std::string_view fileName)
+{
+    std::string what;
+    if (values > 0)
+        what = fmt::format("{} register value{}", values, values == 1 ? "" : "s");
+    if (entries > 0)
+        what += fmt::format("{}{} init table entr{}", what.empty() ? "" : " and ", entries, entries == 1 ? "y" : "ies");
+    return fmt::format("{}: stale: {} differ{} from what {} writes", headerName, what,
+                       values + entries == 1 ? "s" : "", fileName);
+}
+
 } // namespace
 
 int runImport(Console& console, const std::string& header, const std::string& output)
@@ -70,12 +83,18 @@ int runCheckHeader(Console& console, const std::string& file, const std::string&
     const auto differences = generator::registerDifferences(*expected, *text, headerName);
     if (!differences)
         return reported(console, {kInvalidInput, differences.error().text()});
-    if (differences->empty())
+    const auto entries = generator::initTableDifferences(*expected, *text, headerName);
+    if (!entries)
+        return reported(console, {kInvalidInput, entries.error().text()});
+    if (differences->empty() && entries->empty())
         return kDone;
     for (const auto& d : *differences)
         console.err << differenceLine(d, headerName, fileName) << '\n';
-    console.err << fmt::format("{}: stale: {} register value{} from what {} writes\n", headerName,
-                               differences->size(), differences->size() == 1 ? " differs" : "s differ", fileName);
+    for (const auto& e : *entries)
+        console.err << (e.line > 0 ? fmt::format("{}: line {}: {}: ", headerName, e.line, e.name)
+                                   : fmt::format("{}: {}: ", headerName, e.name))
+                    << generator::initEntryReason(e, fileName) << '\n';
+    console.err << staleSummary(differences->size(), entries->size(), headerName, fileName) << '\n';
     return kInvalidInput;
 }
 

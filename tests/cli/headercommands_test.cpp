@@ -44,7 +44,7 @@ TEST_F(HeaderCommandsTest, ARefusedHeaderWritesNothing)
     EXPECT_FALSE(fs::exists(folder / "back.zr540"));
 }
 
-TEST_F(HeaderCommandsTest, TheStaleCheckCountsRegisterValuesOnly)
+TEST_F(HeaderCommandsTest, TheStaleCheckCountsRegisterValuesNotTheirSpelling)
 {
     // Comments, white space and line ends changed: the same registers.
     writeFile(folder / "reformatted.h",
@@ -66,6 +66,48 @@ TEST_F(HeaderCommandsTest, TheStaleCheckCountsRegisterValuesOnly)
     EXPECT_EQ(stale.code, 1);
     EXPECT_EQ(stale.err, "stale.h: line " + std::to_string(line) + ": TX_PL_LEN: 0x11, radio.zr540 writes " + written
                              + "\nstale.h: stale: 1 register value differs from what radio.zr540 writes\n");
+}
+
+TEST_F(HeaderCommandsTest, TheStaleCheckComparesTheInitTablesEntriesAndOrder)
+{
+    const std::string config = "    {ZR540_REG_CONFIG, ZR540_VAL_CONFIG},\n";
+    const std::string rfCh = "    {ZR540_REG_RF_CH, ZR540_VAL_RF_CH},\n";
+    const auto at = header.find(rfCh);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_NE(header.find(config), std::string::npos);
+    const std::string line = std::to_string(std::count(header.begin(), header.begin() + at, '\n') + 1);
+    std::string reordered = header;
+    reordered.erase(reordered.find(config), config.size());
+    reordered.insert(at, config); // the radio powers up before its settings are written
+    std::string swapped = header;
+    swapped.replace(at, rfCh.size(), "    {ZR540_REG_RF_CH, ZR540_VAL_RF_SETUP},\n");
+    const struct {
+        std::string text;
+        std::string entry;
+    } cases[] = {
+        {reordered, "CONFIG: {ZR540_REG_CONFIG, ZR540_VAL_CONFIG} is entry 1 of zr540_init_table, where radio.zr540 "
+                    "writes it as entry 23 of 23"},
+        {swapped, "RF_CH: entry 1 of zr540_init_table is {ZR540_REG_RF_CH, ZR540_VAL_RF_SETUP}, where radio.zr540 "
+                  "writes {ZR540_REG_RF_CH, ZR540_VAL_RF_CH}"},
+    };
+    for (const auto& c : cases) {
+        writeFile(folder / "table.h", c.text);
+        const auto checked = runZr540({"check", "radio.zr540", "--header", "table.h"}, folder.path());
+        EXPECT_EQ(checked.code, 1) << c.entry;
+        EXPECT_EQ(checked.err, "table.h: line " + line + ": " + c.entry
+                                   + "\ntable.h: stale: 1 init table entry differs from what radio.zr540 writes\n");
+        // The import holds the table to the same rule.
+        EXPECT_EQ(runZr540({"import", "table.h", "-o", "back.zr540"}, folder.path()).code, 1) << c.entry;
+    }
+
+    // Both kinds at once are counted together.
+    writeFile(folder / "both.h", std::regex_replace(reordered, std::regex(R"((ZR540_VAL_TX_PL_LEN +)0x[0-9A-F]{2}u)"),
+                                                    "$010x11u"));
+    const auto both = runZr540({"check", "radio.zr540", "--header", "both.h"}, folder.path());
+    EXPECT_EQ(both.code, 1);
+    EXPECT_TRUE(both.err.ends_with(
+        "both.h: stale: 1 register value and 1 init table entry differ from what radio.zr540 writes\n"))
+        << both.err;
 }
 
 TEST_F(HeaderCommandsTest, TheStaleCheckTakesOneFile)
