@@ -84,6 +84,12 @@ std::optional<std::string> problemWithField(const FieldDescriptor& field, const 
     return std::nullopt;
 }
 
+// A file beyond what a configuration may hold, found while it is parsed, before the
+// document is built any further.
+struct TooLarge {
+    std::string why;
+};
+
 // Keys that an object of the file names more than once. JSON readers keep the last value
 // without a word, so the reader sees the keys as they are parsed. Each is named the way the
 // other problems name its place: "format", "channel (Channel)", "addressEditor.pipeBytes".
@@ -134,6 +140,8 @@ private:
     void onKey(Open& object, const std::string& name)
     {
         object.lastKey = name;
+        if (object.keys.size() >= kMaxConfigObjectKeys)
+            throw TooLarge {fmt::format("an object holds more than {} keys", kMaxConfigObjectKeys)};
         if (object.keys.insert(name).second)
             return;
         std::string field = fmt::format("{}", fmt::join(object.path, "."));
@@ -306,6 +314,8 @@ std::expected<OpenedConfig, ConfigFileError> readConfigFile(std::string_view byt
     const auto fail = [&](std::vector<FileProblem> problems) {
         return std::unexpected(ConfigFileError {std::string(fileName), std::move(problems)});
     };
+    if (bytes.size() > kMaxConfigFileBytes)
+        return fail({{"", fmt::format("not a configuration file: larger than {} KiB", kMaxConfigFileBytes / 1024)}});
     if (bytes.starts_with(kUtf8Bom))
         bytes.remove_prefix(kUtf8Bom.size());
     if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos)
@@ -315,10 +325,15 @@ std::expected<OpenedConfig, ConfigFileError> readConfigFile(std::string_view byt
     OrderedJson file;
     RepeatedKeys repeated;
     try {
-        file = OrderedJson::parse(bytes, [&repeated](int, OrderedJson::parse_event_t event, OrderedJson& parsed) {
+        file = OrderedJson::parse(bytes, [&repeated](int depth, OrderedJson::parse_event_t event, OrderedJson& parsed) {
+            using Event = OrderedJson::parse_event_t;
+            if ((event == Event::object_start || event == Event::array_start) && depth >= kMaxConfigFileDepth)
+                throw TooLarge {fmt::format("nested deeper than {} levels", kMaxConfigFileDepth)};
             repeated.onEvent(event, parsed);
             return true;
         });
+    } catch (const TooLarge& large) {
+        return fail({{"", "not a configuration file: " + large.why}});
     } catch (const nlohmann::json::exception& e) {
         return fail({{"", "not a configuration file: not JSON: " + parseErrorText(e)}});
     }

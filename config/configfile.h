@@ -10,6 +10,7 @@
 #include "config/addresseditorstate.h"
 #include "config/chipconfig.h"
 
+#include <cstddef>
 #include <expected>
 #include <string>
 #include <string_view>
@@ -20,6 +21,14 @@ namespace zr::config {
 inline constexpr std::string_view kConfigFileFormat = "zr540-config";
 inline constexpr int kConfigFileVersion = 1;
 inline constexpr std::string_view kConfigFileSuffix = ".zr540";
+
+// What a file may hold before it is refused, checked while it is read: a written file is
+// a few KB, four levels deep, with some 60 keys in its largest object. Reading walks and
+// copies values once per level, and an object finds each key among those before it, so
+// unbounded depth ends the program and unbounded width takes quadratic time.
+inline constexpr std::size_t kMaxConfigFileBytes = 1024 * 1024;
+inline constexpr int kMaxConfigFileDepth = 16;
+inline constexpr std::size_t kMaxConfigObjectKeys = 1000;
 
 struct ConfigDocument {
     ChipConfig config;

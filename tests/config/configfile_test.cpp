@@ -227,6 +227,66 @@ TEST(ConfigFile, BadFilesAreRefusedWithOneErrorAndThePageKeepsItsConfiguration)
     }
 }
 
+// Files made to crash or stall the reader are refused while they are parsed, before a
+// document is built: depth (each level is walked and copied recursively), width (an object
+// finds each key among those before it) and size. At the limits a file still opens.
+TEST(ConfigFile, HostileFilesAreRefusedBeforeTheyAreBuilt)
+{
+    const std::string head = R"({"format": "zr540-config", "version": 1, "config": )";
+    const auto nested = [](std::size_t levels, const std::string& open, const std::string& close) {
+        std::string text;
+        for (std::size_t i = 0; i < levels; ++i)
+            text += open;
+        text += "0";
+        for (std::size_t i = 0; i < levels; ++i)
+            text += close;
+        return text;
+    };
+    const auto keys = [](std::size_t count) {
+        std::string text = "{";
+        for (std::size_t i = 0; i < count; ++i)
+            text += (i == 0 ? "\"k" : ", \"k") + std::to_string(i) + "\": 0";
+        return text + "}";
+    };
+    // A valid file with `extra` as the value of an unknown top-level key.
+    const auto withExtra = [](const std::string& extra) {
+        return withReplaced("\"format\"", "\"extra\": " + extra + ",\n  \"format\"");
+    };
+    struct Row {
+        const char* what;
+        std::string bytes;
+        std::string error; // empty: the file opens
+    };
+    const Row rows[] = {
+        {"100,000 nested lists where a field belongs", head + nested(100'000, "[", "]") + "}",
+         "deep.zr540: not a configuration file: nested deeper than 16 levels"},
+        {"100,000 nested objects", head + nested(100'000, "{\"a\": ", "}") + "}",
+         "deep.zr540: not a configuration file: nested deeper than 16 levels"},
+        {"an object of 50,000 keys", head + keys(50'000) + "}",
+         "deep.zr540: not a configuration file: an object holds more than 1000 keys"},
+        {"a million keys", head + keys(1'000'000) + "}", "deep.zr540: not a configuration file: larger than 1024 KiB"},
+        {"a valid file padded past 1 MiB", validFile() + std::string(kMaxConfigFileBytes, ' '),
+         "deep.zr540: not a configuration file: larger than 1024 KiB"},
+        {"16 levels in all", withExtra(nested(15, "[", "]")), ""},
+        {"17 levels in all", withExtra(nested(16, "[", "]")),
+         "deep.zr540: not a configuration file: nested deeper than 16 levels"},
+        {"1000 keys in one object", withExtra(keys(1000)), ""},
+        {"1001 keys in one object", withExtra(keys(1001)),
+         "deep.zr540: not a configuration file: an object holds more than 1000 keys"},
+        {"a valid file padded to 1 MiB", validFile() + std::string(kMaxConfigFileBytes - validFile().size(), ' '), ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto read = readConfigFile(row.bytes, "deep.zr540");
+        if (row.error.empty()) {
+            EXPECT_TRUE(read) << read.error().text();
+        } else {
+            ASSERT_FALSE(read);
+            EXPECT_EQ(read.error().text(), row.error);
+        }
+    }
+}
+
 TEST(ConfigFile, UnknownKeysAreReportedButTheFileOpens)
 {
     std::string text = withReplaced("\"endian\": 1,", "\"endian\": 1,\n    \"colour\": \"red\",");
