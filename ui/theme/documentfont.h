@@ -1,8 +1,9 @@
 #pragma once
 // The document font, 14 px, in the faces the system has for Chinese interface text: on
-// Windows its own UI face, "Microsoft YaHei UI"; elsewhere "Microsoft YaHei" where it is
-// installed, then the CJK faces Linux has. Header-only, so that the start-up benchmark's text
-// window uses the same font without the views.
+// Windows its own UI face, "Microsoft YaHei UI", and last a face that Wine finds on a Linux
+// machine (where no listed face exists, Qt's fallback there leaves the line edits blank);
+// elsewhere "Microsoft YaHei" where it is installed, then the CJK faces Linux has.
+// Header-only, so that the start-up benchmark's text window uses the same font without the views.
 #include <QFont>
 #include <QStringList>
 
@@ -11,7 +12,8 @@ namespace zr::ui {
 inline QStringList documentFamilies()
 {
 #ifdef Q_OS_WIN
-    return {QStringLiteral("Microsoft YaHei UI"), QStringLiteral("Microsoft YaHei"), QStringLiteral("Segoe UI")};
+    return {QStringLiteral("Microsoft YaHei UI"), QStringLiteral("Microsoft YaHei"), QStringLiteral("Segoe UI"),
+            QStringLiteral("Noto Sans CJK SC")};
 #else
     return {QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK"),
             QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("sans-serif")};
@@ -24,7 +26,7 @@ inline QStringList documentFamilies()
 inline QStringList labelFamilies()
 {
 #ifdef Q_OS_WIN
-    return {QStringLiteral("Segoe UI"), QStringLiteral("Microsoft YaHei UI")};
+    return {QStringLiteral("Segoe UI"), QStringLiteral("Microsoft YaHei UI"), QStringLiteral("Noto Sans CJK SC")};
 #else
     return {QStringLiteral("sans-serif")};
 #endif
