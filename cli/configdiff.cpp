@@ -19,45 +19,46 @@ namespace key = config::key;
 using config::ConfigDocument;
 using config::FieldDescriptor;
 
-// The configured registers as the generator fills them in, by address.
-using RegisterValues = std::vector<generator::DecodedRegister>;
-
-Outcome<RegisterValues> registersOf(const ConfigDocument& document)
+Outcome<generator::RadioSettings> settingsOf(const ConfigDocument& document)
 {
-    const auto settings = generator::parseGenerationRequest(config::generationRequestOf(document));
+    auto settings = generator::parseGenerationRequest(config::generationRequestOf(document));
     if (!settings)
         return fail(kInvalidInput, settings.error());
-    return generator::registerValuesOf(*settings);
+    return std::move(*settings);
 }
 
-struct ChangedBits {
+bool fedBy(const generator::ChangedField& c, config::FieldKey source)
+{
+    return std::ranges::find(c.field->sources, source) != c.field->sources.end();
+}
+
+// Addr[39:8] of pipes 1 to 5: the four bytes the editor shares among them.
+bool isSharedByte(const generator::ChangedField& c)
+{
+    return c.pipe >= 1 && c.reg->size == 5 && c.field->name != "BYTE4";
+}
+
+// A difference names the changed bit fields that its setting feeds: a record field through
+// the fields' sources, an editor pipe through its own address byte and EN_RXADDR bit, the
+// shared bytes through Addr[39:8] of pipes 1 to 5. Both configurations are computed in full,
+// so a field is named only where its value really differs.
+struct Attached {
     std::vector<std::string> registers;
     std::vector<std::string> fields;
 };
 
-// In header order: the one-byte registers with CONFIG, which powers up, last; then the addresses.
-ChangedBits changedBits(const RegisterValues& a, const RegisterValues& b)
+template <typename Feeds>
+Attached attached(const std::vector<generator::ChangedField>& changed, Feeds feeds)
 {
-    enum Group { Settings, Config, Addresses };
-    const auto groupOf = [](const generator::DecodedRegister& reg) {
-        return reg.info->size == 5 ? Addresses : reg.name == "CONFIG" ? Config : Settings;
-    };
-    ChangedBits changed;
-    const auto collect = [&](Group group) {
-        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-            if (groupOf(a[i]) != group || a[i].value == b[i].value)
-                continue;
-            changed.registers.emplace_back(a[i].name);
-            for (std::size_t f = 0; f < a[i].fields.size(); ++f) {
-                if (a[i].fields[f].value != b[i].fields[f].value)
-                    changed.fields.push_back(fmt::format("{}.{}", a[i].name, a[i].fields[f].name));
-            }
-        }
-    };
-    collect(Settings);
-    collect(Config);
-    collect(Addresses);
-    return changed;
+    Attached result;
+    for (const auto& c : changed) {
+        if (!feeds(c))
+            continue;
+        result.fields.push_back(c.name);
+        if (std::ranges::find(result.registers, c.reg->name) == result.registers.end())
+            result.registers.emplace_back(c.reg->name);
+    }
+    return result;
 }
 
 // The display texts follow their field and the lists are rebuilt from the address texts
@@ -91,23 +92,22 @@ std::string pipeShown(const config::AddressEditorState& state, std::size_t pipe)
 
 Outcome<std::vector<FieldDifference>> compareDocuments(const ConfigDocument& a, const ConfigDocument& b)
 {
-    const auto registersA = registersOf(a);
-    if (!registersA)
-        return std::unexpected(registersA.error());
-    if (const auto registersB = registersOf(b); !registersB)
-        return std::unexpected(registersB.error());
-
-    // The registers and fields that change when `a` takes only this change from `b`; none
-    // when that mixture is not a configuration the generator takes.
-    const auto difference = [&](std::string key, std::string caption, std::string before, std::string after,
-                                const ConfigDocument& mixed) {
-        const auto registers = registersOf(mixed);
-        ChangedBits changed = registers ? changedBits(*registersA, *registers) : ChangedBits {};
-        return FieldDifference {std::move(key),   std::move(caption),           std::move(before),
-                                std::move(after), std::move(changed.registers), std::move(changed.fields)};
-    };
+    const auto settingsA = settingsOf(a);
+    if (!settingsA)
+        return std::unexpected(settingsA.error());
+    const auto settingsB = settingsOf(b);
+    if (!settingsB)
+        return std::unexpected(settingsB.error());
+    const auto changed = generator::changedFieldsOf(*settingsA, *settingsB);
 
     std::vector<FieldDifference> differences;
+    const auto add = [&](std::string key, std::string caption, std::string before, std::string after,
+                         const auto& feeds) {
+        Attached bits = attached(changed, feeds);
+        differences.push_back({std::move(key), std::move(caption), std::move(before), std::move(after),
+                               std::move(bits.registers), std::move(bits.fields)});
+    };
+
     for (const FieldDescriptor& field : config::fieldTable()) {
         if (!comparedAsField(field))
             continue;
@@ -115,30 +115,26 @@ Outcome<std::vector<FieldDifference>> compareDocuments(const ConfigDocument& a, 
         const auto& after = b.config.value(field.key);
         if (before == after && a.config.has(field.key) == b.config.has(field.key))
             continue;
-        ConfigDocument mixed = a;
-        mixed.config.set(field.key, after);
-        differences.push_back(difference(field.key.str(), captionOf(field), config::formTextOf(field, before),
-                                         config::formTextOf(field, after), mixed));
+        add(field.key.str(), captionOf(field), config::formTextOf(field, before), config::formTextOf(field, after),
+            [&](const generator::ChangedField& c) { return fedBy(c, field.key); });
     }
     // The multi-pipe editor as each file holds it, whatever either's multi-pipe switch says.
     const auto& editorA = a.addressEditor;
     const auto& editorB = b.addressEditor;
     if (editorA.sharedBytes != editorB.sharedBytes) {
-        ConfigDocument mixed = a;
-        mixed.addressEditor.sharedBytes = editorB.sharedBytes;
-        differences.push_back(difference("rxAddr.shared", "Pipes 1 to 5, Addr[39:8]", bytesShown(editorA.sharedBytes),
-                                         bytesShown(editorB.sharedBytes), mixed));
+        add("rxAddr.shared", "Pipes 1 to 5, Addr[39:8]", bytesShown(editorA.sharedBytes),
+            bytesShown(editorB.sharedBytes), [](const generator::ChangedField& c) { return isSharedByte(c); });
     }
     for (std::size_t pipe = 0; pipe < editorA.pipeBytes.size(); ++pipe) {
         const std::string before = pipeShown(editorA, pipe);
         const std::string after = pipeShown(editorB, pipe);
         if (before == after)
             continue;
-        ConfigDocument mixed = a;
-        mixed.addressEditor.pipeBytes[pipe] = editorB.pipeBytes[pipe];
-        mixed.addressEditor.selectedPipes[pipe] = editorB.selectedPipes[pipe];
-        differences.push_back(difference(fmt::format("rxAddr.pipe{}", pipe + 1), fmt::format("Pipe {}", pipe + 1),
-                                         before, after, mixed));
+        const int chipPipe = static_cast<int>(pipe) + 1;
+        add(fmt::format("rxAddr.pipe{}", chipPipe), fmt::format("Pipe {}", chipPipe), before, after,
+            [&](const generator::ChangedField& c) {
+                return c.pipe == chipPipe && fedBy(c, config::key::rxAddr) && !isSharedByte(c);
+            });
     }
     return differences;
 }

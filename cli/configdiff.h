@@ -1,7 +1,7 @@
 #pragma once
 // `zr540 diff`: two configurations compared field by field, each as it is. Each difference
-// names the field's caption, shows both values as the form shows them, and lists the
-// registers and their bit fields that change because of that field alone.
+// names the field's caption, shows both values as the form shows them, and lists the bit
+// fields whose values differ between the two that the field feeds, with their registers.
 #include "config/configfile.h"
 #include "cli/exitstatus.h"
 
@@ -17,10 +17,10 @@ struct FieldDifference {
     std::string caption; // the control's caption; the key for a field without one
     std::string before;
     std::string after;
-    // The header's registers, by name in header order, whose value differs between `a` and
-    // `a` with only this field taken from `b`.
+    // The registers of `fields`, by name, each once, in header order.
     std::vector<std::string> registers;
-    // The bit fields of those registers that change, "REGISTER.FIELD", in the same order.
+    // The bit fields the field feeds whose values differ between `a` and `b`,
+    // "REGISTER.FIELD", in header order.
     std::vector<std::string> fields;
 };
 

@@ -1,10 +1,20 @@
 // `zr540 diff` on two presets: each differing field with its caption, both values as the
 // form shows them, and the header registers that field changes; the same as JSON.
+#include "cli/configdiff.h"
+#include "config/generationrequest.h"
+#include "generator/registervalues.h"
+#include "generator/requestparser.h"
 #include "tests/cli/support/programs.h"
+#include "tests/generator/support/documents.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
 
 namespace zr::cli::test {
 namespace {
@@ -132,13 +142,64 @@ TEST_F(DiffTest, PipesAreComparedAsEachFileHoldsThemBothWaysRound)
         << forward.out;
     const ProgramRun backward = runZr540({"diff", "deselected.zr540", "multi.zr540"}, folder.path());
     EXPECT_EQ(backward.code, 0) << backward.err;
-    // With multi-pipe reception off in the first file, only the pipe's byte changes a register.
+    // The pipe starts listening in the second file, through its selection and the switch both.
     EXPECT_NE(backward.out.find("Pipe 3 (rxAddr.pipe3): not selected, 5A -> selected, CC\n"
-                                "    registers: RX_ADDR_P3\n"
-                                "    fields: RX_ADDR_P3.BYTE4\n"),
+                                "    registers: EN_RXADDR, RX_ADDR_P3\n"
+                                "    fields: EN_RXADDR.EN_P3, RX_ADDR_P3.BYTE4\n"),
               std::string::npos)
         << backward.out;
     EXPECT_EQ(forward.out.find("[["), std::string::npos) << "pipes shown as raw JSON";
+}
+
+// The bit fields whose decoded values differ between the two configurations' registers.
+std::set<std::string> changedBitFields(const config::ConfigDocument& a, const config::ConfigDocument& b)
+{
+    const auto settingsA = generator::parseGenerationRequest(config::generationRequestOf(a));
+    const auto settingsB = generator::parseGenerationRequest(config::generationRequestOf(b));
+    EXPECT_TRUE(settingsA && settingsB);
+    if (!settingsA || !settingsB)
+        return {};
+    const auto before = generator::registerValuesOf(*settingsA);
+    const auto after = generator::registerValuesOf(*settingsB);
+    std::set<std::string> changed;
+    EXPECT_EQ(before.size(), after.size());
+    for (std::size_t r = 0; r < before.size() && r < after.size(); ++r) {
+        for (std::size_t f = 0; f < before[r].fields.size(); ++f) {
+            if (before[r].fields[f].value != after[r].fields[f].value)
+                changed.insert(fmt::format("{}.{}", before[r].name, before[r].fields[f].name));
+        }
+    }
+    return changed;
+}
+
+TEST(DiffRegistersTest, EveryChangedBitFieldIsNamedAndNoUnchangedOne)
+{
+    std::mt19937 random(39);
+    for (int pair = 0; pair < 200; ++pair) {
+        // Every fourth pair a small change: one setting of a copy, as a hand edit makes.
+        const config::ConfigDocument a = generator::test::randomDocument(random);
+        config::ConfigDocument b = generator::test::randomDocument(random);
+        if (pair % 4 == 0) {
+            const config::ConfigDocument other = b;
+            b = a;
+            b.addressEditor = pair % 8 == 0 ? other.addressEditor : a.addressEditor;
+            b.config.set(config::key::enMultiPipe, other.config.value(config::key::enMultiPipe));
+        }
+        const auto differences = compareDocuments(a, b);
+        ASSERT_TRUE(differences) << differences.error().message;
+        std::set<std::string> named;
+        for (const FieldDifference& d : *differences) {
+            named.insert(d.fields.begin(), d.fields.end());
+            std::vector<std::string> registers;
+            for (const std::string& field : d.fields) {
+                const std::string reg = field.substr(0, field.find('.'));
+                if (std::ranges::find(registers, reg) == registers.end())
+                    registers.push_back(reg);
+            }
+            EXPECT_EQ(d.registers, registers) << "pair " << pair << ", " << d.key;
+        }
+        EXPECT_EQ(named, changedBitFields(a, b)) << "pair " << pair << "\n" << differencesText(*differences);
+    }
 }
 
 } // namespace
