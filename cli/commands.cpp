@@ -16,6 +16,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -41,7 +42,7 @@ std::string shownName(const std::string& path)
 
 } // namespace
 
-Outcome<std::string> readBytes(const std::string& path)
+Outcome<std::string> readBytes(const std::string& path, std::size_t maxBytes)
 {
     const fs::path file = pathFromUtf8(path);
     std::error_code error;
@@ -51,15 +52,20 @@ Outcome<std::string> readBytes(const std::string& path)
     if (!in)
         return fail(kInvalidInput,
                     fmt::format("{}: cannot open the file: {}", shownName(path), std::strerror(errno)));
-    // Read in chunks, the room for a regular file's size taken at once: a file too large for
-    // the memory fails with bad_alloc, not with a cut-off text.
+    // The room for a regular file's size is taken at once, up to the limit; a device or a
+    // pipe has no size and grows chunk by chunk until the limit or its end.
+    const std::size_t wanted = maxBytes + 1;
     std::string bytes;
     const auto size = fs::file_size(file, error);
     if (!error)
-        bytes.reserve(static_cast<std::size_t>(size));
+        bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, wanted)));
     char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+    while (bytes.size() < wanted) {
+        const auto room = static_cast<std::streamsize>(std::min(sizeof chunk, wanted - bytes.size()));
+        if (!in.read(chunk, room) && in.gcount() == 0)
+            break;
         bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad())
         return fail(kInvalidInput, fmt::format("{}: cannot read the file", shownName(path)));
     return bytes;
@@ -69,7 +75,7 @@ Outcome<std::string> readBytes(const std::string& path)
 // reported on stderr and left out.
 Outcome<config::ConfigDocument> openConfigFile(Console& console, const std::string& path)
 {
-    const auto bytes = readBytes(path);
+    const auto bytes = readBytes(path, config::kMaxConfigFileBytes);
     if (!bytes)
         return std::unexpected(bytes.error());
     auto opened = config::readConfigFile(*bytes, shownName(path));

@@ -49,6 +49,8 @@ protected:
         writeFile(folder / "plainfile", "");
         writeFile(folder / "huge.zr540", "");
         fs::resize_file(folder / "huge.zr540", 1ull << 30); // sparse: takes no room on disk
+        writeFile(folder / "deep.zr540", R"({"format": "zr540-config", "version": 1, "config": )" +
+                                             std::string(100'000, '[') + std::string(100'000, ']') + "}");
     }
 
     ScratchFolder folder;
@@ -57,13 +59,18 @@ protected:
 TEST_F(BadInputsTest, ExitCodeAndMessage)
 {
     const std::string down = "http://127.0.0.1:" + std::to_string(unusedPort()) + "/zr540/";
-    const std::vector<BadInput> rows {
+    std::vector<BadInput> rows {
         {"missing file", {"header", "missing.zr540"}, 1,
          "missing.zr540: cannot open the file: No such file or directory\n"},
         {"a name that is not UTF-8", {"check", "missing\xFE.zr540"}, 1,
          "missing\uFFFD.zr540: cannot open the file: No such file or directory\n"},
-        {"a file larger than the memory allows", {"check", "huge.zr540"}, 3, "zr540: out of memory\n",
-         kSmallMemoryKb},
+        // Every input is read only up to its format's limit, so none can take the memory.
+        {"a configuration of a gigabyte", {"check", "huge.zr540"}, 1,
+         "huge.zr540: not a configuration file: larger than 1024 KiB\n", kSmallMemoryKb},
+        {"a header of a gigabyte", {"import", "huge.zr540", "-o", "out.zr540"}, 1,
+         "huge.zr540: larger than 1024 KiB: not a register header\n", kSmallMemoryKb},
+        {"100,000 nested lists", {"check", "deep.zr540"}, 1,
+         "deep.zr540: not a configuration file: nested deeper than 16 levels\n", kSmallMemoryKb},
         {"a folder given as file", {"check", "."}, 1, ".: is a folder, not a configuration file\n"},
         {"not JSON", {"check", "notjson.zr540"}, 1,
          "notjson.zr540: not a configuration file: not JSON: parse error at line 1, column 1: syntax error while "
@@ -97,6 +104,15 @@ TEST_F(BadInputsTest, ExitCodeAndMessage)
         {"unknown project format", {"project", "good.zr540", "--zip", "out.zip", "--format", "gcc"}, 2,
          "--format: gcc not in {keil,cmake}\nRun with --help for more information.\n"},
     };
+#ifndef _WIN32
+    // Endless inputs: without a bound while reading they would take all the memory.
+    rows.push_back({"/dev/zero as configuration", {"check", "/dev/zero"}, 1,
+                    "/dev/zero: not a configuration file: larger than 1024 KiB\n", kSmallMemoryKb});
+    rows.push_back({"/dev/zero as header to import", {"import", "/dev/zero", "-o", "out.zr540"}, 1,
+                    "/dev/zero: larger than 1024 KiB: not a register header\n", kSmallMemoryKb});
+    rows.push_back({"/dev/zero as header to check", {"check", "good.zr540", "--header", "/dev/zero"}, 1,
+                    "/dev/zero: larger than 1024 KiB: not a register header\n", kSmallMemoryKb});
+#endif
     for (const BadInput& row : rows) {
         SCOPED_TRACE(row.what);
         if (row.memoryLimitKb > 0 && !kAddressSpaceLimitsWork)
@@ -125,7 +141,7 @@ TEST_F(BadInputsTest, AFailedWriteLeavesTheTargetAsItWas)
     for (const auto& entry : fs::directory_iterator(folder.path()))
         names.push_back(entry.path().filename().string());
     std::ranges::sort(names);
-    EXPECT_EQ(names, (std::vector<std::string> {"bounds.zr540", "easy_reg.h", "empty.zr540", "good.zr540",
+    EXPECT_EQ(names, (std::vector<std::string> {"bounds.zr540", "deep.zr540", "easy_reg.h", "empty.zr540", "good.zr540",
                                                 "huge.zr540", "notjson.zr540", "plainfile"}));
 }
 
