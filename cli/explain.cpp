@@ -36,7 +36,8 @@ std::string linkText(const config::LinkFigures& link)
         return "link\n    no figures: the chip mode or the data rate has no framing\n";
     std::string text = "link\n";
     text += fmt::format("    packet on air: {:.1f} us\n", *link.packetUs);
-    text += fmt::format("    acknowledgement on air: {:.1f} us\n", *link.ackUs);
+    if (link.ackUs)
+        text += fmt::format("    acknowledgement on air: {:.1f} us\n", *link.ackUs);
     if (link.worstTransferUs) {
         text += fmt::format("    one transfer, every retransmission used: {:.1f} us\n", *link.worstTransferUs);
         text += fmt::format("    payload rate: {:.1f} kbit/s with acknowledgements, {:.1f} kbit/s without\n",

@@ -21,8 +21,11 @@ LinkFigures linkFiguresOf(const ChipConfig& config)
     const double answerBytes = field(transmitter ? key::rxLen : key::txLen);
     LinkFigures figures;
     figures.packetUs = onAirUs(*framing, addrWidth, packetBytes, field(key::crc), *rate);
+    // Only enhance mode answers a packet.
+    if (config.numberOr(key::workMode, 0) != 1)
+        return figures;
     figures.ackUs = onAirUs(*framing, addrWidth, answerBytes, field(key::crc), *rate);
-    if (config.numberOr(key::workMode, 0) != 1 || !transmitter)
+    if (!transmitter)
         return figures;
     // The receiver answers once its host has moved the answer's payload into the FIFO.
     const double answerDelayUs = fifoWriteUs(answerBytes, field(key::spiClk));

@@ -1,6 +1,6 @@
 #pragma once
-// What the settings mean on air, for the side the configuration is: packet and
-// acknowledgement times, and for an enhance-mode transmitter the worst-case transfer and the
+// What the settings mean on air, for the side the configuration is: packet and (in enhance
+// mode) acknowledgement times, and for an enhance-mode transmitter the worst-case transfer and the
 // payload rates, from the chip's framing and the handshake as the timing rule models them
 // (internal/airtime.h holds the formulas).
 #include "config/chipconfig.h"
@@ -14,8 +14,9 @@ struct LinkFigures {
     // receiver the one it receives, `rxLen` bytes at `rxAddrWidth`. Nothing when the chip mode
     // or the data rate names no framing.
     std::optional<double> packetUs;
-    // The acknowledgement as the timing rule models the answer, at the same address width: the
-    // `rxLen` bytes a transmitter waits for, the `txLen` bytes a receiver sends back.
+    // Enhance mode only, normal mode answering nothing: the acknowledgement as the timing rule
+    // models the answer, at the same address width: the `rxLen` bytes a transmitter waits for,
+    // the `txLen` bytes a receiver sends back.
     std::optional<double> ackUs;
     // An enhance-mode transmitter only: one transfer with every retransmission used, in µs, and
     // the largest payload rates in kbit/s, packets sent back to back with the handshake's

@@ -50,6 +50,17 @@ TEST_F(ExplainTest, TextShowsEachRegisterItsFieldsAndTheLinkFigures)
     EXPECT_EQ(run.out.find("notes"), std::string::npos);
 }
 
+TEST_F(ExplainTest, NormalModeShowsNoAcknowledgement)
+{
+    EXPECT_EQ(runZr540({"new", "--preset", "K3M-TX-normal", "-o", "normal.zr540"}, folder.path()).code, 0);
+    const ProgramRun run = runZr540({"explain", "normal.zr540"}, folder.path());
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("link\n    packet on air: "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("acknowledgement"), std::string::npos) << run.out;
+    const ProgramRun json = runZr540({"explain", "--json", "normal.zr540"}, folder.path());
+    EXPECT_TRUE(nlohmann::ordered_json::parse(json.out)["link"]["ackUs"].is_null()) << json.out;
+}
+
 TEST_F(ExplainTest, JsonHoldsTheSameRegistersFieldsAndFigures)
 {
     const ProgramRun run = runZr540({"explain", "--json", "tx.zr540"}, folder.path());

@@ -121,6 +121,18 @@ TEST_F(RegistersTabTest, IsTheThirdTabBesideTheTwoThePageHad)
         << tab->figures()->text().toStdString();
 }
 
+TEST_F(RegistersTabTest, TheFiguresShowAnAcknowledgementInEnhanceModeOnly)
+{
+    page.model().formData().set(key::workMode, 0);
+    QApplication::processEvents();
+    const QString normal = tab->figures()->text();
+    EXPECT_TRUE(normal.endsWith(QStringLiteral(" µs, no acknowledgement."))) << normal.toStdString();
+    page.model().formData().set(key::workMode, 1);
+    QApplication::processEvents();
+    const QString enhance = tab->figures()->text();
+    EXPECT_TRUE(enhance.contains(QStringLiteral(", an acknowledgement "))) << enhance.toStdString();
+}
+
 TEST_F(RegistersTabTest, AnEditOfTheChannelMarksRfChAndItsFieldOnly)
 {
     page.model().formData().set(key::channel, 2450);

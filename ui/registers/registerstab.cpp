@@ -28,9 +28,11 @@ QString figuresText(const config::LinkFigures& link)
 {
     if (!link.packetUs)
         return RegistersTab::tr("On air: the chip mode or the data rate has no framing.");
-    QString text = RegistersTab::tr("On air: one packet %1 µs, an acknowledgement %2 µs.")
-                       .arg(*link.packetUs, 0, 'f', 1)
-                       .arg(*link.ackUs, 0, 'f', 1);
+    QString text = link.ackUs ? RegistersTab::tr("On air: one packet %1 µs, an acknowledgement %2 µs.")
+                                    .arg(*link.packetUs, 0, 'f', 1)
+                                    .arg(*link.ackUs, 0, 'f', 1)
+                              : RegistersTab::tr("On air: one packet %1 µs, no acknowledgement.")
+                                    .arg(*link.packetUs, 0, 'f', 1);
     if (link.worstTransferUs) {
         text += QLatin1Char('\n') + RegistersTab::tr("One transfer with every retransmission used: %1 µs. "
                                                      "Payload rate: %2 kbit/s with acknowledgements, %3 kbit/s "

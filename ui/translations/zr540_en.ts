@@ -250,8 +250,8 @@
         <translation>Importing the header file failed: </translation>
     </message>
     <message>
-        <source>导入时已补全:</source>
-        <translation>Filled in on import: </translation>
+        <source>导入成功，请注意:</source>
+        <translation>Imported, with these warnings: </translation>
     </message>
     <message>
         <source>%1 (imported)</source>
@@ -334,6 +334,10 @@
     <message>
         <source>On air: one packet %1 µs, an acknowledgement %2 µs.</source>
         <translation>On air: one packet %1 µs, an acknowledgement %2 µs.</translation>
+    </message>
+    <message>
+        <source>On air: one packet %1 µs, no acknowledgement.</source>
+        <translation>On air: one packet %1 µs, no acknowledgement.</translation>
     </message>
     <message>
         <source>One transfer with every retransmission used: %1 µs. Payload rate: %2 kbit/s with acknowledgements, %3 kbit/s without.</source>
