@@ -469,11 +469,11 @@ TEST_F(DocumentActionsTest, AnImportedHeaderOpensAsANewUnsavedConfiguration)
     EXPECT_EQ(tool.record().number(config::key::channel), 2470);
     EXPECT_EQ(tool.record().number(config::key::chipMode), 1);
     EXPECT_EQ(tool.page->model().selectedRow(), -1);
-    // What the header could not tell is shown as a file's ignored keys are.
+    // What the header could not tell comes with the import's success, not as a refusal.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !MessageNotice::noticesOf(&tool.window).isEmpty(); }, 5000));
     const auto notices = MessageNotice::noticesOf(&tool.window);
-    EXPECT_EQ(notices.front()->kind(), MessageKind::Error);
-    EXPECT_TRUE(notices.front()->text().startsWith(QStringLiteral("导入时已补全:easy_reg.h: line ")))
+    EXPECT_EQ(notices.front()->kind(), MessageKind::Success);
+    EXPECT_TRUE(notices.front()->text().startsWith(QStringLiteral("导入成功，请注意:easy_reg.h: line ")))
         << notices.front()->text().toStdString();
     EXPECT_TRUE(tool.waitForAutosave());
 

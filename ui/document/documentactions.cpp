@@ -287,9 +287,10 @@ bool DocumentActions::importHeaderPath(const QString& path)
         return false;
     }
     afterOpen();
-    // What the header could not tell, shown as a file's ignored keys are.
+    // The import succeeded: its warnings (what the header could not tell, a comment block out
+    // of date) come with a success notice; red is for a refused header.
     if (!imported->isEmpty())
-        showMessage(&m_page, MessageKind::Error, tr("导入时已补全:") + imported->join(u'\n'));
+        showMessage(&m_page, MessageKind::Success, tr("导入成功，请注意:") + imported->join(u'\n'));
     return true;
 }
 
