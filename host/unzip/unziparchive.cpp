@@ -107,6 +107,8 @@ public:
         if (auto opened = open(zip); !opened)
             return opened;
         OutputTree tree(folder);
+        if (auto held = tree.holdArchive(zip.filename()); !held)
+            return std::unexpected("cannot open archive " + inQuotes(m_zipPath) + ": " + held.error());
         const std::size_t count = m_records.size();
         for (std::size_t index = 0; index < count; ++index) {
             if (auto handled = extractEntry(index, folder, tree); !handled)
@@ -116,8 +118,9 @@ public:
 
         m_archive.reset();
         m_archiveFile.close();
-        // Through the output folder's handle, so that it is this folder's archive that goes.
-        if (auto removed = tree.removeFile(zip.filename()); !removed)
+        // Through the output folder's handle, and only while the name stands for the file that
+        // was unpacked, so that it is this folder's archive that goes and nothing else.
+        if (auto removed = tree.removeArchive(); !removed)
             m_err << "文件删除失败: " << removed.error() << '\n';
         else
             m_out << "文件删除成功" << std::endl;
@@ -195,10 +198,14 @@ private:
 
         EntrySource source(file.get(), m_buffer);
         EntrySink sink(*output, stat.size);
-        if (auto decoded = decodeEntry({stat.comp_method, record.flags, stat.size}, source, sink); !decoded)
+        const auto decoded = decodeEntry({stat.comp_method, record.flags, stat.size}, source, sink);
+        // What was written stays, as it did before a decoding error; it replaces the file of
+        // that name whole, never rewrites it in place.
+        const auto committed = output->commit();
+        if (!decoded)
             return decoded;
-        if (auto closed = output->close(); !closed)
-            return std::unexpected("cannot write " + inQuotes(shown) + ": " + closed.error());
+        if (!committed)
+            return std::unexpected("cannot write " + inQuotes(shown) + ": " + committed.error());
         if (sink.written() != stat.size)
             return std::unexpected(fmt::format("data ends after {} of its {} bytes", sink.written(), stat.size));
         if (sink.crc() != record.crc)

@@ -55,6 +55,11 @@ std::string cannotCreate(const fs::path& folder, std::string_view name, const st
     return "cannot create \"" + displayText(utf8FromPath(folder / pathFromUtf8(name))) + "\": " + reason;
 }
 
+// An entry is refused rather than renamed: an archive holding itself is no project the
+// tool wrote, and the archive must stay whole while it is read.
+constexpr std::string_view kIsTheArchive = "it is the archive being unpacked; refusing to replace it";
+constexpr std::string_view kNoLongerTheArchive = "its name no longer stands for the archive that was unpacked";
+
 std::string aFileIsInTheWay(const fs::path& physical)
 {
     return "cannot create folder " + inQuotes(physical) + ": a file of that name is in the way";
@@ -127,20 +132,57 @@ std::expected<void, std::string> OutputTree::prepare(std::string_view name, bool
     return {};
 }
 
+namespace {
+
+// The file itself, not a link standing at the path; nothing when there is none.
+std::optional<OutputTree::FileIdentity> identityOf(const fs::path& path)
+{
+    const HANDLE handle = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information {};
+    const bool known = GetFileInformationByHandle(handle, &information);
+    CloseHandle(handle);
+    if (!known)
+        return std::nullopt;
+    return OutputTree::FileIdentity {
+        information.dwVolumeSerialNumber,
+        (std::uint64_t(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+}
+
+} // namespace
+
 std::expected<OutputFile, std::string> OutputTree::createFile(std::string_view name)
 {
     if (auto prepared = prepare(name, false); !prepared)
         return std::unexpected(prepared.error());
-    auto file = OutputFile::create(m_folder / pathFromUtf8(name));
+    const fs::path path = m_folder / pathFromUtf8(name);
+    if (m_archive && identityOf(path) == m_archive)
+        return std::unexpected(cannotCreate(m_folder, name, std::string(kIsTheArchive)));
+    auto file = OutputFile::create(path);
     if (!file)
         return std::unexpected(cannotCreate(m_folder, name, file.error()));
     return file;
 }
 
-std::expected<void, std::string> OutputTree::removeFile(const fs::path& name)
+std::expected<void, std::string> OutputTree::holdArchive(const fs::path& name)
 {
+    m_archiveName = name;
+    m_archive = identityOf(m_folder / name);
+    if (!m_archive)
+        return std::unexpected(errorText(std::error_code(static_cast<int>(GetLastError()), std::system_category())));
+    return {};
+}
+
+std::expected<void, std::string> OutputTree::removeArchive()
+{
+    const fs::path path = m_folder / m_archiveName;
+    if (!m_archive || identityOf(path) != m_archive)
+        return std::unexpected(std::string(kNoLongerTheArchive));
     std::error_code error;
-    if (!fs::remove(m_folder / name, error) && !error)
+    if (!fs::remove(path, error) && !error)
         error = std::make_error_code(std::errc::no_such_file_or_directory);
     if (error)
         return std::unexpected(errorText(error));
@@ -156,6 +198,15 @@ constexpr int kWalkFlags = O_PATH; // enough to walk through and create in
 #else
 constexpr int kWalkFlags = O_RDONLY;
 #endif
+
+// The file itself, not a link standing at the name; nothing when there is none.
+std::optional<OutputTree::FileIdentity> identityAt(int folder, const fs::path& name)
+{
+    struct stat status {};
+    if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return OutputTree::FileIdentity {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
 
 int openEntry(int folder, const fs::path& name, int flags)
 {
@@ -266,6 +317,10 @@ std::expected<OutputFile, std::string> OutputTree::createFile(std::string_view n
     const auto folder = openFolders(name, false);
     if (!folder)
         return std::unexpected(folder.error());
+    if (m_archive && identityAt(*folder, leaf) == m_archive) {
+        ::close(*folder);
+        return std::unexpected(cannotCreate(m_folder, name, std::string(kIsTheArchive)));
+    }
     auto file = OutputFile::create(*folder, leaf);
     ::close(*folder);
     if (!file)
@@ -273,12 +328,26 @@ std::expected<OutputFile, std::string> OutputTree::createFile(std::string_view n
     return file;
 }
 
-std::expected<void, std::string> OutputTree::removeFile(const fs::path& name)
+std::expected<void, std::string> OutputTree::holdArchive(const fs::path& name)
 {
     const auto folder = folderHandle();
     if (!folder)
         return std::unexpected(folder.error());
-    if (::unlinkat(*folder, name.c_str(), 0) != 0)
+    m_archiveName = name;
+    m_archive = identityAt(*folder, name);
+    if (!m_archive)
+        return std::unexpected(errnoText(errno));
+    return {};
+}
+
+std::expected<void, std::string> OutputTree::removeArchive()
+{
+    const auto folder = folderHandle();
+    if (!folder)
+        return std::unexpected(folder.error());
+    if (!m_archive || identityAt(*folder, m_archiveName) != m_archive)
+        return std::unexpected(std::string(kNoLongerTheArchive));
+    if (::unlinkat(*folder, m_archiveName.c_str(), 0) != 0)
         return std::unexpected(errnoText(errno));
     return {};
 }

@@ -2,8 +2,10 @@
 
 #include "host/unzip/internal/outputfile.h"
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -35,15 +37,31 @@ public:
     // entry, all but the last for a file entry. Folders that exist are fine.
     std::expected<void, std::string> prepare(std::string_view name, bool isDirectory);
 
-    // Prepares a file entry's folders and creates its file there, replacing and truncating
-    // a file of that name. A file that cannot be created reads "cannot create "PATH": why".
+    // Prepares a file entry's folders and creates its file there, to replace a file of that
+    // name when it is committed. A file that cannot be created reads "cannot create "PATH":
+    // why"; so does an entry that would replace the archive being unpacked.
     std::expected<OutputFile, std::string> createFile(std::string_view name);
 
-    // Removes a file directly in the output folder (the archive, once it is unpacked).
-    std::expected<void, std::string> removeFile(const std::filesystem::path& name);
+    // Takes note of the archive being unpacked, the file `name` directly in the output
+    // folder: no entry may replace it, whatever name leads to it ("a/../temp.zip", another
+    // case where names ignore case), and removeArchive deletes it only while its name still
+    // stands for that file.
+    std::expected<void, std::string> holdArchive(const std::filesystem::path& name);
+
+    // Removes the archive noted by holdArchive, once it is unpacked.
+    std::expected<void, std::string> removeArchive();
+
+    // What makes a file itself, whatever its name: device and file number.
+    struct FileIdentity {
+        std::uint64_t device = 0;
+        std::uint64_t file = 0;
+        friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+    };
 
 private:
     std::filesystem::path m_folder;
+    std::filesystem::path m_archiveName;
+    std::optional<FileIdentity> m_archive;
 #ifdef _WIN32
     // Folders known to be real folders, by their path relative to m_folder with ".."
     // resolved; this run only ever adds folders and files, so they stay that way.

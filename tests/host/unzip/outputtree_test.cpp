@@ -56,7 +56,7 @@ std::expected<void, std::string> writeEntry(const fs::path& folder, const std::s
         return std::unexpected(file.error());
     if (auto written = file->write({reinterpret_cast<const std::uint8_t*>(kData.data()), kData.size()}); !written)
         return written;
-    return file->close();
+    return file->commit();
 }
 
 struct LandingCase {
@@ -171,6 +171,44 @@ TEST(OutputTree, NeverWritesThroughALinkInTheFolder)
         EXPECT_THAT(written.error(), HasSubstr("symbolic link; refusing to write through it"));
     }
     EXPECT_EQ(treeOf(outside), (std::map<std::string, std::string>{{"f.txt", "untouched"}}));
+}
+
+// The archive is deleted only while its name stands for the file that was unpacked: a
+// file put in its place since is another's and stays.
+TEST(OutputTree, RemovesTheArchiveOnlyWhileItsNameStandsForIt)
+{
+    ScratchFolder scratch;
+    writeFile(scratch / "temp.zip", "the archive");
+    OutputTree tree(scratch.path());
+    ASSERT_TRUE(tree.holdArchive("temp.zip"));
+    writeFile(scratch / "other.zip", "another file");
+    fs::rename(scratch / "other.zip", scratch / "temp.zip");
+
+    const auto removed = tree.removeArchive();
+
+    ASSERT_FALSE(removed);
+    EXPECT_EQ(removed.error(), "its name no longer stands for the archive that was unpacked");
+    EXPECT_EQ(readFile(scratch / "temp.zip"), "another file");
+
+    OutputTree again(scratch.path());
+    ASSERT_TRUE(again.holdArchive("temp.zip"));
+    EXPECT_TRUE(again.removeArchive());
+    EXPECT_TRUE(fs::is_empty(scratch.path()));
+}
+
+// A file whose entry fails before it is committed leaves nothing, no temporary name either,
+// and the file it was to replace stays as it was.
+TEST(OutputTree, AFileNeverCommittedLeavesTheOldOneAndNoTemporary)
+{
+    ScratchFolder scratch;
+    writeFile(scratch / "keep.txt", "old");
+    {
+        OutputTree tree(scratch.path());
+        auto file = tree.createFile("keep.txt");
+        ASSERT_TRUE(file) << file.error();
+        ASSERT_TRUE(file->write({reinterpret_cast<const std::uint8_t*>(kData.data()), kData.size()}));
+    }
+    EXPECT_EQ(treeOf(scratch.path()), (std::map<std::string, std::string>{{"keep.txt", "old"}}));
 }
 
 #ifdef __linux__

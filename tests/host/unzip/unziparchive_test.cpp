@@ -154,6 +154,81 @@ TEST(UnzipArchive, ReplacesFilesAndCreatesMissingFolders)
                                             {"empty/dir/", ""}}));
 }
 
+// A file already in the folder that is a hard link to one elsewhere (as `cp -al` and backup
+// trees make) is replaced by a new file: written in place, it changed the file elsewhere.
+TEST(UnzipArchive, ReplacesAHardLinkedFileAndLeavesItsOtherNameAlone)
+{
+    ScratchFolder scratch;
+    writeFile(scratch / "backup/keep.txt", "the backup's copy");
+    writeFile(scratch / "backup/sub/deep.txt", "the backup's deeper copy");
+    const fs::path out = scratch / "out";
+    fs::create_directories(out / "sub");
+    std::error_code linkError;
+    fs::create_hard_link(scratch / "backup/keep.txt", out / "keep.txt", linkError);
+    if (!linkError)
+        fs::create_hard_link(scratch / "backup/sub/deep.txt", out / "sub/deep.txt", linkError);
+    if (linkError)
+        GTEST_SKIP() << "this system makes no hard links here: " << linkError.message();
+    writeFile(out / "temp.zip", buildZip({{.name = "keep.txt", .data = "new"},
+                                          {.name = "sub/deep.txt", .data = "newer"}}));
+
+    const auto run = runUnzip((out / "temp.zip").string());
+
+    ASSERT_TRUE(run.answer) << run.answer.error();
+    EXPECT_EQ(treeOf(scratch / "backup"),
+              (Tree{{"keep.txt", "the backup's copy"}, {"sub/", ""}, {"sub/deep.txt", "the backup's deeper copy"}}));
+    EXPECT_EQ(treeOf(out), (Tree{{"keep.txt", "new"}, {"sub/", ""}, {"sub/deep.txt", "newer"}}));
+}
+
+// An entry that would land on the archive itself, by whatever name, is refused: first it
+// would cut off the archive being read, last it would be unpacked and then deleted as the
+// archive. The archive stays whole and is not deleted.
+TEST(UnzipArchive, RefusesAnEntryThatWouldReplaceTheArchive)
+{
+#ifdef _WIN32
+    const bool namesIgnoreCase = true;
+#else
+    const bool namesIgnoreCase = false;
+#endif
+    struct Row {
+        std::vector<HandEntry> entries;
+        std::string error;  // empty: unpacked, and the archive deleted
+        Tree left;          // besides the archive
+    };
+    const std::vector<Row> rows {
+        {{{.name = "temp.zip", .data = "not the archive"}, {.name = "a.txt", .data = "a"}},
+         "entry 0 \"temp.zip\": cannot create", {}},
+        {{{.name = "a.txt", .data = "a"}, {.name = "temp.zip", .data = "not the archive"}},
+         "entry 1 \"temp.zip\": cannot create", {{"a.txt", "a"}}},
+        {{{.name = "sub/../temp.zip", .data = "not the archive"}}, "entry 0 \"sub/../temp.zip\": cannot create",
+         {{"sub/", ""}}},
+        // Where names ignore case, another case names the archive too.
+        {{{.name = "TEMP.ZIP", .data = "not the archive"}},
+         namesIgnoreCase ? "entry 0 \"TEMP.ZIP\": cannot create" : "",
+         namesIgnoreCase ? Tree {} : Tree {{"TEMP.ZIP", "not the archive"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.entries.front().name + ", " + row.entries.back().name);
+        ScratchFolder scratch;
+        const std::string archive = buildZip(row.entries);
+        writeFile(scratch / "temp.zip", archive);
+
+        const auto run = runUnzip((scratch / "temp.zip").string());
+
+        Tree left = treeOf(scratch.path());
+        if (row.error.empty()) {
+            ASSERT_TRUE(run.answer) << run.answer.error();
+        } else {
+            ASSERT_FALSE(run.answer);
+            EXPECT_THAT(run.answer.error(), HasSubstr(row.error));
+            EXPECT_THAT(run.answer.error(), HasSubstr("it is the archive being unpacked; refusing to replace it"));
+            EXPECT_EQ(left["temp.zip"], archive);
+            left.erase("temp.zip");
+        }
+        EXPECT_EQ(left, row.left);
+    }
+}
+
 TEST(UnzipArchive, CommentLineComesBetweenOutpathAndExtractedLines)
 {
     REQUIRE_TOOL("zip");
