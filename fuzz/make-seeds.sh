@@ -6,6 +6,10 @@
 # the square of the keys exceeds the runner's time-out on it. libFuzzer sizes its inputs by
 # the largest seed, so this one slows the target's runs; one near the service's 1 MiB limit
 # would slow them five times more.
+# OUT/configfile gets a preset whose config holds 1,100 keys it does not know and a list
+# nested 20 deep (14 KB): libFuzzer sizes its inputs by the largest seed, so without it no
+# input could pass the reader's limits of 1000 keys in an object and 16 levels, which the
+# 4 KB inputs it makes by default never reach.
 # OUT/headerimport gets the committed header edited as a person might: CRLF line ends,
 # lower-case hex without suffixes, and no comment block.
 # Decoder seeds start with the three bytes decoders_fuzz.cpp reads: method index, flags,
@@ -13,7 +17,7 @@
 set -euo pipefail
 out=$(realpath -m "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-mkdir -p "$out/unziparchive" "$out/decoders" "$out/requestparser" "$out/headerimport"
+mkdir -p "$out/unziparchive" "$out/decoders" "$out/requestparser" "$out/configfile" "$out/headerimport"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -60,6 +64,12 @@ fi
 # A request of many keys: the first export's fields, then keys of five hex digits.
 sed -e '$ s/}[[:space:]]*$//' "$here/corpus/requestparser/first-export.json" >"$out/requestparser/many-keys.json"
 awk 'BEGIN { for (i = 0; i < 20000; i++) printf ",\"%05x\":0", i; print "}" }' >>"$out/requestparser/many-keys.json"
+
+# A configuration as wide and deep as the reader refuses: the keys and the list go first in
+# its config object.
+awk 'BEGIN { for (i = 0; i < 1100; i++) w = w sprintf("\"%04x\": 0, ", i); for (i = 0; i < 20; i++) d = "[" d "]" }
+     { print } /"config": \{/ && !done { print "    " w "\"deep\": " d ","; done = 1 }' \
+  "$here/corpus/configfile/preset-1.zr540" >"$out/configfile/wide-and-deep.zr540"
 
 # A register header edited by hand.
 sed -e '1,/^ \*\//d' -e 's/0x\([0-9A-F][0-9A-F]\)u/0x\L\1/g' -e 's/$/\r/' \
