@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -230,6 +231,37 @@ TEST_F(CodePreviewTest, CopyButtonFloatsBelowTheHeaderBarAtTheRight)
     const QRect copy = preview->copyButton()->geometry();
     EXPECT_EQ(copy.right() + 1, preview->width() - CodePreview::kCopyRight - CodePreview::kCopyMargin);
     EXPECT_EQ(copy.top(), CodePreview::kCopyTop + CodePreview::kCopyMargin);
+}
+
+// Esc leaves the preview as the back arrow does, wherever the focus is in it; a notice shown
+// over it is dismissed by the first press, and only the next one leaves.
+TEST_F(CodePreviewTest, EscLeavesAsTheBackArrowDoes)
+{
+    openOn(kHeader);
+    QSignalSpy closed(preview, &CodePreview::closed);
+    QTest::mouseClick(preview->findChild<QToolButton*>(QStringLiteral("back")), Qt::LeftButton);
+    EXPECT_EQ(closed.size(), 1);
+
+    for (QWidget* focused : {static_cast<QWidget*>(preview->codeBlock()), static_cast<QWidget*>(preview->copyButton()),
+                             static_cast<QWidget*>(preview->findChild<QPushButton*>(QStringLiteral("导出头文件")))}) {
+        SCOPED_TRACE(focused->metaObject()->className());
+        closed.clear();
+        QTest::keyClick(focused, Qt::Key_Escape);
+        EXPECT_EQ(closed.size(), 1);
+        QTest::keyClick(focused, Qt::Key_Escape, Qt::ShiftModifier); // not the same key
+        EXPECT_EQ(closed.size(), 1);
+    }
+
+    closed.clear();
+    QTest::mouseClick(preview->copyButton(), Qt::LeftButton); // "复制成功"
+    ASSERT_EQ(window.findChildren<MessageNotice*>().size(), 1);
+    QTest::keyClick(preview->codeBlock(), Qt::Key_Escape);
+    EXPECT_EQ(closed.size(), 0);
+    QTest::qWait(0); // the dismissed notice goes
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.findChildren<MessageNotice*>().isEmpty());
+    QTest::keyClick(preview->codeBlock(), Qt::Key_Escape);
+    EXPECT_EQ(closed.size(), 1);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -212,6 +213,17 @@ QString CodePreview::lineFeedText() const
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     return text;
+}
+
+void CodePreview::keyPressEvent(QKeyEvent* event)
+{
+    // The code block and the buttons leave Esc to their parent. A notice shown over the
+    // preview takes it first, as a window shortcut: one press dismisses the notice, the next leaves.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        emit closed();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CodePreview::showEvent(QShowEvent* event)

@@ -46,7 +46,7 @@ public:
     static constexpr int kCopyMargin = 10;
 
 signals:
-    // The back arrow was pressed; the page hides the preview.
+    // The back arrow or Esc was pressed; the page hides the preview.
     void closed();
     // The clipboard took the text.
     void copied();
@@ -56,6 +56,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Esc leaves, as the back arrow does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void setText(const QString& text);
