@@ -11,6 +11,8 @@
 #include <QMimeData>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace zr::host {
 
 MainWindow::MainWindow(FileScope& scope, QWidget* parent) : QMainWindow(parent), m_scope(scope)
@@ -61,18 +63,23 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     auto* drop = static_cast<QDropEvent*>(event);
     if (!widget || widget->window() != this || !drop->mimeData()->hasUrls())
         return QMainWindow::eventFilter(watched, event);
+    QStringList paths;
+    for (const QUrl& url : drop->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    // Files that the views cannot use are refused at once, so the pointer says so; no text
+    // field takes their names either.
+    if (m_dropFilter && std::none_of(paths.cbegin(), paths.cend(), m_dropFilter)) {
+        drop->ignore();
+        return true;
+    }
     // Files go to the window wherever they land, text field or not, and always as a copy:
     // a move would let the file manager delete the original.
     drop->setDropAction(Qt::CopyAction);
     drop->accept();
-    if (type == QEvent::Drop) {
-        QStringList paths;
-        for (const QUrl& url : drop->mimeData()->urls()) {
-            if (url.isLocalFile())
-                paths << url.toLocalFile();
-        }
+    if (type == QEvent::Drop)
         takeDroppedPaths(paths);
-    }
     return true;
 }
 

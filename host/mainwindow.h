@@ -1,6 +1,7 @@
 #pragma once
 // The program's only window. Files dropped onto it join the file scope and are announced
-// to the views, which open the configuration files among them.
+// to the views, which open the configuration files among them; a drag of files that the
+// views cannot use is refused.
 #include <QIcon>
 #include <QMainWindow>
 #include <QStringList>
@@ -21,6 +22,9 @@ public:
     // The title names the open document, "name.zr540 - " before the fixed title, with "*"
     // after the name while it has unsaved changes; without a document it is the fixed title.
     void showDocument(const QString& fileName, bool modified);
+    // Which dropped files the views can use; a drag that brings none of them is refused.
+    // Without one every file is taken.
+    void setDropFilter(std::function<bool(const QString& path)> usable) { m_dropFilter = std::move(usable); }
     // Asked when the user closes the window; false keeps it open.
     void setCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
 
@@ -36,6 +40,7 @@ protected:
 private:
     FileScope& m_scope;
     std::function<bool()> m_closeGuard;
+    std::function<bool(const QString&)> m_dropFilter;
     QString m_documentName;
     bool m_documentModified = false;
 };

@@ -42,6 +42,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zr::ui {
 namespace {
@@ -127,6 +128,23 @@ struct Tool {
     DocumentActions actions;
 };
 
+// Files dropped onto the window, as a file manager drops them; true when the drag was taken.
+bool dropFiles(QWidget& target, const QStringList& paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter); // the drag's target is chosen on entering
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &event);
+    return event.isAccepted();
+}
+
 class DocumentActionsTest : public ::testing::Test {
 protected:
     // A file holding preset `row` (0 based) with `channel`.
@@ -181,8 +199,15 @@ TEST_F(DocumentActionsTest, TitleNamesTheDocumentAndMarksUnsavedChanges)
     const QString path = writeFile(QStringLiteral("bench.zr540"), 1, 2420);
     Tool tool(profile());
     EXPECT_EQ(tool.window.windowTitle(), kTitle);
-    tool.setChannel(2430); // edits without a document leave the fixed title
+    // An edit without a document is marked from the first one, under the name the
+    // unsaved-changes question gives it; a preset clicked holds nothing to save.
+    tool.setChannel(2430);
+    EXPECT_EQ(tool.window.windowTitle(), QStringLiteral("未命名* - ") + kTitle);
+    tool.clickRow(2);
     EXPECT_EQ(tool.window.windowTitle(), kTitle);
+    tool.setChannel(2431);
+    EXPECT_EQ(tool.window.windowTitle(), QStringLiteral("未命名* - ") + kTitle);
+    tool.prompts.unsaved = {UnsavedChoice::Discard};
 
     ASSERT_TRUE(tool.actions.openPath(path));
     EXPECT_EQ(tool.window.windowTitle(), QStringLiteral("bench.zr540 - ") + kTitle);
@@ -338,7 +363,7 @@ TEST_F(DocumentActionsTest, ClosingAConfigurationNeverSavedAsksWhenItWasEdited)
 
         EXPECT_EQ(tool.window.close(), row.closes);
         EXPECT_EQ(tool.window.isVisible(), !row.closes);
-        EXPECT_EQ(tool.prompts.askedAbout, row.asks ? QStringList {QString()} : QStringList {});
+        EXPECT_EQ(tool.prompts.askedAbout, row.asks ? QStringList {QStringLiteral("未命名")} : QStringList {});
         EXPECT_TRUE(tool.prompts.saves.empty()) << "the save-as dialog was asked for";
         // A window that stays keeps its recovery; a closed one leaves nothing.
         EXPECT_EQ(tool.documents.hasAutosave(), !row.closes);
@@ -370,6 +395,131 @@ TEST_F(DocumentActionsTest, OpeningAnotherFileAsksFirstAndCancelKeepsTheConfigur
     EXPECT_EQ(tool.prompts.askedAbout, (QStringList {QStringLiteral("first.zr540"), QStringLiteral("first.zr540")}));
 }
 
+// Every way of putting another configuration on the page asks the question closing asks,
+// about the configuration as the title names it, whenever it holds changes since it was last
+// saved, opened or taken from the list; an answer that does not let it go keeps everything.
+TEST_F(DocumentActionsTest, ReplacingAnEditedConfigurationAsksAsClosingDoes)
+{
+    const QString edited = writeFile(QStringLiteral("edited.zr540"), 1, 2420);
+    const QString second = writeFile(QStringLiteral("second.zr540"), 4, 2466);
+    const QString imported = writeHeader(QStringLiteral("imported.h"), 2, 2444);
+    const QString header = writeHeader(QStringLiteral("easy_reg.h"), 3, 2470);
+    const QString target = folder.filePath(QStringLiteral("saved.zr540"));
+    {
+        Tool earlier(profile()); // leaves the second file in the recent list
+        ASSERT_TRUE(earlier.actions.openPath(second));
+    }
+
+    struct State {
+        const char* name;
+        std::function<void(Tool&)> make;
+        QString asked; // empty: no question
+        int channel; // -1: not checked, nothing was changed
+    };
+    const State states[] = {
+        {"an edited file", [&](Tool& tool) { ASSERT_TRUE(tool.actions.openPath(edited)); tool.setChannel(2401); },
+         QStringLiteral("edited.zr540"), 2401},
+        {"an edited preset", [](Tool& tool) { tool.setChannel(2411); }, QStringLiteral("未命名"), 2411},
+        {"an imported header", [&](Tool& tool) { ASSERT_TRUE(tool.actions.importHeaderPath(imported)); },
+         QStringLiteral("imported.h (imported)"), 2444},
+        {"a file as opened", [&](Tool& tool) { ASSERT_TRUE(tool.actions.openPath(edited)); }, QString(), -1},
+        {"an edit undone by a list click",
+         [](Tool& tool) {
+             tool.setChannel(2403);
+             tool.clickRow(2);
+             QTest::qWait(300); // the address editor loads the row 200 ms later
+         },
+         QString(), -1},
+    };
+    struct Way {
+        const char* name;
+        std::function<void(Tool&)> replace;
+        int channel; // of what replaces the configuration
+    };
+    const Way ways[] = {
+        {"Ctrl+O",
+         [&](Tool& tool) {
+             tool.prompts.opens = {second};
+             tool.actions.openAction()->trigger();
+         },
+         2466},
+        {"the recent list",
+         [&](Tool& tool) {
+             std::unique_ptr<QMenu> menu(tool.actions.contextMenu(tool.page));
+             const QString shown = QDir::toNativeSeparators(QFileInfo(second).absoluteFilePath());
+             QAction* entry = nullptr;
+             for (QAction* action : menu->actions()) {
+                 if (action->text().endsWith(shown))
+                     entry = action;
+             }
+             ASSERT_NE(entry, nullptr);
+             entry->trigger();
+         },
+         2466},
+        {"a drop", [&](Tool& tool) { EXPECT_TRUE(dropFiles(tool.window, {second})); }, 2466},
+        {"the header import",
+         [&](Tool& tool) {
+             tool.prompts.headers = {header};
+             tool.actions.importHeaderAction()->trigger();
+         },
+         2470},
+    };
+    enum class Answer { Cancel, SaveFails, Save, Discard };
+    for (const State& state : states) {
+        for (const Way& way : ways) {
+            for (const Answer answer : {Answer::Cancel, Answer::SaveFails, Answer::Save, Answer::Discard}) {
+                if (state.asked.isEmpty() && answer != Answer::Discard)
+                    continue; // no question to answer
+                SCOPED_TRACE(testing::Message() << state.name << ", " << way.name << ", answer " << static_cast<int>(answer));
+                QFile::remove(target);
+                QFile::remove(edited);
+                writeFile(QStringLiteral("edited.zr540"), 1, 2420);
+                Tool tool(profile());
+                state.make(tool);
+                const int before = tool.record().number(config::key::channel).value_or(-1);
+                ASSERT_TRUE(state.asked.isEmpty() || before == state.channel);
+                const QString title = tool.window.windowTitle();
+                const QString path = tool.documents.path();
+                const bool hasFile = tool.documents.hasDocument();
+                tool.prompts.unsaved = {answer == Answer::Discard ? UnsavedChoice::Discard
+                                            : answer == Answer::Cancel ? UnsavedChoice::Cancel
+                                                                       : UnsavedChoice::Save};
+                // Without a file, saving asks where: cancelled there, or a new file.
+                if (!hasFile && answer == Answer::SaveFails)
+                    tool.prompts.saves = {std::nullopt};
+                if (!hasFile && answer == Answer::Save)
+                    tool.prompts.saves = {target};
+                {
+                    std::optional<test::FailingWrites> failing;
+                    if (hasFile && answer == Answer::SaveFails)
+                        failing.emplace(path);
+                    way.replace(tool);
+                }
+
+                EXPECT_EQ(tool.prompts.askedAbout, state.asked.isEmpty() ? QStringList {} : QStringList {state.asked});
+                const bool replaced = answer == Answer::Save || answer == Answer::Discard;
+                if (replaced) {
+                    EXPECT_EQ(tool.record().number(config::key::channel), way.channel);
+                } else {
+                    EXPECT_EQ(tool.record().number(config::key::channel), before);
+                    EXPECT_EQ(tool.window.windowTitle(), title);
+                    EXPECT_EQ(tool.documents.path(), path);
+                    EXPECT_TRUE(tool.documents.isModified());
+                    EXPECT_TRUE(tool.prompts.opens.size() + tool.prompts.headers.size() <= 1u);
+                }
+                if (answer == Answer::Save) {
+                    const QString saved = hasFile ? edited : target;
+                    EXPECT_TRUE(contentsOf(saved).contains(QStringLiteral("\"channel\": %1,").arg(before).toUtf8()));
+                }
+                if (!hasFile && answer != Answer::Save)
+                    EXPECT_FALSE(QFileInfo::exists(target));
+                if (answer != Answer::Save)
+                    EXPECT_TRUE(contentsOf(edited).contains("\"channel\": 2420,"));
+            }
+        }
+    }
+}
+
 TEST_F(DocumentActionsTest, AFailedSaveShowsTheErrorKeepsTheOldFileAndTheModifiedMarker)
 {
     const QString path = writeFile(QStringLiteral("full.zr540"), 0, 2420);
@@ -397,25 +547,29 @@ TEST_F(DocumentActionsTest, AFailedSaveShowsTheErrorKeepsTheOldFileAndTheModifie
         << written.error();
 }
 
-TEST_F(DocumentActionsTest, DroppingAConfigurationFileOpensIt)
+// A drag that brings nothing the tool can use is refused as it enters, so the pointer says
+// so; one that brings a configuration file among others opens that file.
+TEST_F(DocumentActionsTest, DroppingAConfigurationFileOpensItAndOtherFilesAreRefused)
 {
     const QString path = writeFile(QStringLiteral("dropped.zr540"), 5, 2480);
     const QString other = folder.filePath(QStringLiteral("notes.txt"));
     QFile(other).open(QIODevice::WriteOnly);
+    const QString missing = folder.filePath(QStringLiteral("gone.zr540"));
+    const QString aFolder = folder.filePath(QStringLiteral("looks-like.zr540"));
+    ASSERT_TRUE(QDir().mkpath(aFolder));
     Tool tool(profile());
-    const auto drop = [&](const QString& file) {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(file)});
-        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&tool.window, &enter); // the drag's target is chosen on entering
-        QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&tool.window, &event);
-    };
-    drop(other);
-    EXPECT_EQ(tool.window.windowTitle(), kTitle);
-    EXPECT_EQ(tool.page->model().selectedRow(), 0);
+    tool.setChannel(2411); // a refused drop asks nothing about it
+    for (const QStringList& refused : {QStringList {other}, QStringList {missing}, QStringList {aFolder},
+                                       QStringList {other, missing}}) {
+        SCOPED_TRACE(refused.join(u' ').toStdString());
+        EXPECT_FALSE(dropFiles(tool.window, refused));
+        EXPECT_FALSE(dropFiles(*tool.page->configList()->table()->viewport(), refused)) << "wherever it lands";
+    }
+    EXPECT_EQ(tool.window.windowTitle(), QStringLiteral("未命名* - ") + kTitle);
+    EXPECT_TRUE(tool.prompts.askedAbout.isEmpty());
 
-    drop(path);
+    tool.prompts.unsaved = {UnsavedChoice::Discard};
+    EXPECT_TRUE(dropFiles(tool.window, {other, path}));
     EXPECT_EQ(tool.window.windowTitle(), QStringLiteral("dropped.zr540 - ") + kTitle);
     EXPECT_EQ(tool.record().number(config::key::chipMode), 2);
     EXPECT_EQ(tool.page->model().selectedRow(), -1);
@@ -463,7 +617,7 @@ TEST_F(DocumentActionsTest, AnImportedHeaderOpensAsANewUnsavedConfiguration)
     tool.prompts.headers = {header};
     tool.actions.importHeaderAction()->trigger();
 
-    EXPECT_EQ(tool.window.windowTitle(), QStringLiteral("easy_reg.h (imported) - ") + kTitle);
+    EXPECT_EQ(tool.window.windowTitle(), QStringLiteral("easy_reg.h (imported)* - ") + kTitle);
     EXPECT_TRUE(tool.documents.isModified());
     EXPECT_FALSE(tool.documents.hasDocument());
     EXPECT_EQ(tool.record().number(config::key::channel), 2470);
@@ -488,17 +642,11 @@ TEST_F(DocumentActionsTest, DroppingAHeaderImportsIt)
 {
     const QString header = writeHeader(QStringLiteral("easy_reg.h"), 2, 2444);
     Tool tool(profile());
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(header)});
-    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&tool.window, &enter);
-    QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&tool.window, &event);
-    EXPECT_EQ(tool.window.windowTitle(), QStringLiteral("easy_reg.h (imported) - ") + kTitle);
+    EXPECT_TRUE(dropFiles(tool.window, {header}));
+    EXPECT_EQ(tool.window.windowTitle(), QStringLiteral("easy_reg.h (imported)* - ") + kTitle);
     EXPECT_EQ(tool.record().number(config::key::channel), 2444);
 }
 
-// A file named on the command line: a configuration opens, a register header is imported.
 TEST_F(DocumentActionsTest, AFileNamedFromOutsideOpensOrImportsByItsKind)
 {
     struct Row {
@@ -508,7 +656,7 @@ TEST_F(DocumentActionsTest, AFileNamedFromOutsideOpensOrImportsByItsKind)
     };
     const Row rows[] = {
         {writeFile(QStringLiteral("named.zr540"), 3, 2466), QStringLiteral("named.zr540 - ") + kTitle, 2466},
-        {writeHeader(QStringLiteral("easy_reg.h"), 2, 2444), QStringLiteral("easy_reg.h (imported) - ") + kTitle, 2444},
+        {writeHeader(QStringLiteral("easy_reg.h"), 2, 2444), QStringLiteral("easy_reg.h (imported)* - ") + kTitle, 2444},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path.toStdString());
@@ -553,6 +701,8 @@ TEST_F(DocumentActionsTest, ARefusedHeaderLeavesThePageAsItWas)
     const QString title = tool.window.windowTitle();
     for (const QString& path : {bad, binary, huge, other}) {
         SCOPED_TRACE(path.toStdString());
+        // The edit is dropped only once a header takes its place.
+        tool.prompts.unsaved = {UnsavedChoice::Discard};
         EXPECT_FALSE(tool.actions.importHeaderPath(path));
         EXPECT_EQ(tool.page->model().document(), before);
         EXPECT_EQ(tool.window.windowTitle(), title);
@@ -753,7 +903,8 @@ TEST_F(DocumentActionsTest, EveryLeftAutosaveIsOfferedInTurn)
         tool.prompts.unsaved = {row.aboutTheFirst};
         tool.actions.offerRecovery();
         EXPECT_EQ(tool.prompts.restoreQuestions, 2);
-        EXPECT_EQ(tool.prompts.askedAbout, QStringList {QString()}) << "asked once, about the newest, restored first";
+        EXPECT_EQ(tool.prompts.askedAbout, QStringList {QStringLiteral("未命名")})
+            << "asked once, about the newest, restored first";
         EXPECT_EQ(tool.record().number(config::key::channel), row.channelShown);
         EXPECT_EQ(tool.documents.leftAutosaves().size(), static_cast<std::size_t>(row.autosavesLeft));
         tool.documents.closeCleanly();

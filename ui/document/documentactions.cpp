@@ -94,6 +94,9 @@ DocumentActions::DocumentActions(HomePage& page, flows::DocumentController& docu
         showMessage(&m_page, MessageKind::Error, tr("自动保存失败:") + error);
     });
     connect(&window, &host::MainWindow::filesDropped, this, &DocumentActions::onFilesDropped);
+    window.setDropFilter([](const QString& path) {
+        return (isConfigFile(path) || isHeaderFile(path)) && QFileInfo(path).isFile();
+    });
     connect(page.configList(), &ConfigListView::rowApplied, &documents, &flows::DocumentController::presetApplied);
     window.setCloseGuard([this] {
         if (!mayDiscardEdits())
@@ -118,6 +121,7 @@ void DocumentActions::retranslate()
         if (QToolButton* shown = button(action))
             shown->setAccessibleName(action->toolTip());
     }
+    showTitle();
 }
 
 bool DocumentActions::eventFilter(QObject* watched, QEvent* event)
@@ -197,9 +201,8 @@ bool DocumentActions::pageCovered() const
 
 bool DocumentActions::mayReplaceConfiguration()
 {
-    if (!m_documents.hasDocument() || !m_documents.isModified())
-        return true;
-    return resolveUnsaved();
+    // Another file or a header takes the page as closing would: the same question.
+    return mayDiscardEdits();
 }
 
 bool DocumentActions::mayDiscardEdits()
@@ -212,7 +215,7 @@ bool DocumentActions::mayDiscardEdits()
 bool DocumentActions::resolveUnsaved()
 {
     // Without a document, saving asks where.
-    switch (m_prompts.askUnsaved(m_documents.fileName())) {
+    switch (m_prompts.askUnsaved(documentName())) {
     case UnsavedChoice::Save:
         return save();
     case UnsavedChoice::Discard:
@@ -274,13 +277,18 @@ void DocumentActions::importFromDialog()
     if (pageCovered() || !mayReplaceConfiguration())
         return;
     if (const auto path = m_prompts.headerPath(startFolder()))
-        importHeaderPath(*path);
+        importHeader(*path);
 }
 
 bool DocumentActions::importHeaderPath(const QString& path)
 {
     if (pageCovered() || !mayReplaceConfiguration())
         return false;
+    return importHeader(path);
+}
+
+bool DocumentActions::importHeader(const QString& path)
+{
     const auto imported = m_documents.importHeader(path);
     if (!imported) {
         showMessage(&m_page, MessageKind::Error, tr("导入头文件失败:") + QString::fromStdString(imported.error()));
@@ -360,7 +368,7 @@ void DocumentActions::offerRecovery()
 void DocumentActions::onFilesDropped(const QStringList& paths)
 {
     // The first configuration file among the dropped ones opens, or else the first register
-    // header is imported; other files only join the file scope, as before.
+    // header is imported; other files brought along only join the file scope.
     for (const QString& path : paths) {
         if (isConfigFile(path) && QFileInfo(path).isFile()) {
             openPath(path);
@@ -375,13 +383,20 @@ void DocumentActions::onFilesDropped(const QStringList& paths)
     }
 }
 
+QString DocumentActions::documentName() const
+{
+    // An imported configuration says where it came from; one never saved is named once it
+    // holds something to save, so that its mark has a name to stand after.
+    if (const QString header = m_documents.importedFrom(); !header.isEmpty())
+        return tr("%1 (imported)").arg(header);
+    if (m_documents.hasDocument())
+        return m_documents.fileName();
+    return m_documents.isModified() ? tr("未命名") : QString();
+}
+
 void DocumentActions::showTitle()
 {
-    // An imported configuration is unsaved by nature: its title says where it came from.
-    if (const QString header = m_documents.importedFrom(); !header.isEmpty())
-        m_window.showDocument(tr("%1 (imported)").arg(header), false);
-    else
-        m_window.showDocument(m_documents.fileName(), m_documents.isModified());
+    m_window.showDocument(documentName(), m_documents.isModified());
     qCInfo(lcUi).noquote() << "title" << m_window.windowTitle();
 }
 

@@ -47,8 +47,7 @@ public:
     // Saves to the document's file, or asks where when there is none; false when not saved.
     bool save();
     bool saveAs();
-    // The guard: true when the configuration on the page may be replaced, after the user
-    // saved or dropped the unsaved changes of the open document.
+    // The guard before another file opens or a header is imported: as mayDiscardEdits.
     bool mayReplaceConfiguration();
     // The guard before the window closes: true when nothing changed since the last preset
     // click, file open or save, or the user saved or dropped those changes.
@@ -80,6 +79,11 @@ protected:
 private:
     bool pageCovered() const;
     bool resolveUnsaved();
+    bool importHeader(const QString& path);
+    // What the title and the unsaved-changes question call the configuration on the page:
+    // the file's name, "easy_reg.h (imported)", "未命名" once a configuration never saved
+    // was edited, or empty for a preset as the list gives it.
+    QString documentName() const;
     void addButtons();
     void afterOpen();
     void showTitle();

@@ -257,6 +257,10 @@
         <source>%1 (imported)</source>
         <translation>%1 (imported)</translation>
     </message>
+    <message>
+        <source>未命名</source>
+        <translation>Untitled</translation>
+    </message>
 </context>
 <context>
     <name>zr::ui::FrameDiagram</name>
