@@ -1,6 +1,8 @@
 #include "flows/autosavefile.h"
 
 #include "host/atomicfile.h"
+#include "config/configfile.h"
+#include "flows/internal/boundedread.h"
 #include "flows/internal/flowslog.h"
 
 #include <QDir>
@@ -14,6 +16,8 @@
 namespace zr::flows {
 
 namespace {
+
+constexpr std::size_t kMaxNoteBytes = 64 * 1024;
 
 QString lockPathOf(const QString& path)
 {
@@ -105,10 +109,11 @@ QDateTime AutosaveFile::written() const
 
 QString AutosaveFile::document() const
 {
-    QFile note(notePathOf(m_path));
-    if (!note.open(QIODevice::ReadOnly))
+    // A path, far below the limit; a longer note is no path this tool wrote.
+    const Result<QByteArray> note = readFileUpTo(notePathOf(m_path), kMaxNoteBytes);
+    if (!note || static_cast<std::size_t>(note->size()) > kMaxNoteBytes)
         return {};
-    return QString::fromUtf8(note.readAll());
+    return QString::fromUtf8(*note);
 }
 
 Result<void> AutosaveFile::write(const QByteArray& config, const QString& document)
@@ -127,10 +132,8 @@ Result<void> AutosaveFile::write(const QByteArray& config, const QString& docume
 
 Result<QByteArray> AutosaveFile::read() const
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Error(QStringLiteral("%1: cannot read: %2").arg(m_path, file.errorString()).toStdString());
-    return file.readAll();
+    // Past the limit the configuration reader refuses it by its size.
+    return readFileUpTo(m_path, config::kMaxConfigFileBytes);
 }
 
 void AutosaveFile::remove()

@@ -5,7 +5,9 @@
 #include "config/editormodel.h"
 #include "generator/headerimport.h"
 #include "host/keyvaluestore.h"
+#include "flows/internal/boundedread.h"
 #include "flows/internal/flowslog.h"
+#include "generator/headerimportregisters.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,14 +24,6 @@ namespace {
 QString fileNameOf(const QString& path)
 {
     return QFileInfo(path).fileName();
-}
-
-Result<QByteArray> readWhole(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Error(QStringLiteral("%1: cannot read: %2").arg(path, file.errorString()).toStdString());
-    return file.readAll();
 }
 
 // What a file was read without, a line each, left in the developer log under `tag` too.
@@ -109,7 +103,7 @@ Result<QStringList> DocumentController::open(const QString& path)
         }
         return Error(QStringLiteral("%1: no such file").arg(path).toStdString());
     }
-    const Result<QByteArray> bytes = readWhole(path);
+    const Result<QByteArray> bytes = readFileUpTo(path, config::kMaxConfigFileBytes);
     if (!bytes)
         return Error(bytes.error());
     const QString name = fileNameOf(path);
@@ -130,7 +124,7 @@ Result<QStringList> DocumentController::importHeader(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return Error(QStringLiteral("%1: no such file").arg(path).toStdString());
-    const Result<QByteArray> bytes = readWhole(path);
+    const Result<QByteArray> bytes = readFileUpTo(path, generator::kMaxImportedHeaderBytes);
     if (!bytes)
         return Error(bytes.error());
     const QString name = fileNameOf(path);
