@@ -593,43 +593,61 @@ private:
     std::vector<FileProblem> m_warnings;
 };
 
+// A header refused: the file's name with each problem.
+std::unexpected<config::ConfigFileError> refused(std::string_view fileName, std::vector<FileProblem> problems)
+{
+    return std::unexpected(config::ConfigFileError {std::string(fileName), std::move(problems)});
+}
+
+// Both headers read for a comparison: what the configuration writes and the header at hand,
+// which must be whole.
+struct ComparedHeaders {
+    HeaderRegisters expected;
+    HeaderRegisters found;
+};
+
+std::expected<ComparedHeaders, config::ConfigFileError>
+readComparedHeaders(std::string_view expectedHeader, std::string_view header, std::string_view fileName)
+{
+    auto expected = readHeaderRegisters(expectedHeader);
+    if (!expected)
+        return refused(fileName, expected.error());
+    auto found = readHeaderRegisters(header);
+    if (!found)
+        return refused(fileName, found.error());
+    if (!found->cutOff.empty())
+        return refused(fileName, found->cutOff);
+    return ComparedHeaders {std::move(*expected), std::move(*found)};
+}
+
 } // namespace
 
 std::expected<config::OpenedConfig, config::ConfigFileError> importHeader(std::string_view text,
                                                                           std::string_view fileName)
 {
-    const auto refused = [&](std::vector<FileProblem> problems) {
-        return std::unexpected(config::ConfigFileError {std::string(fileName), std::move(problems)});
-    };
     auto header = readHeaderRegisters(text);
     if (!header)
-        return refused(std::move(header.error()));
+        return refused(fileName, std::move(header.error()));
     const bool hasValues = std::ranges::any_of(header->defines, [](const auto& define) {
         return define.first.starts_with(kValuePrefix);
     });
     if (!hasValues)
-        return refused({{"", "defines no ZR540_VAL_ register values: not a ZR540 register header"}});
+        return refused(fileName, {{"", "defines no ZR540_VAL_ register values: not a ZR540 register header"}});
     Importer importer(*header);
     auto document = importer.run();
     if (!document)
-        return refused(std::move(importer.problems()));
+        return refused(fileName, std::move(importer.problems()));
     return config::OpenedConfig {std::move(*document), std::move(importer.warnings())};
 }
 
 std::expected<std::vector<RegisterDifference>, config::ConfigFileError>
 registerDifferences(std::string_view expectedHeader, std::string_view header, std::string_view fileName)
 {
-    const auto refused = [&](std::vector<FileProblem> problems) {
-        return std::unexpected(config::ConfigFileError {std::string(fileName), std::move(problems)});
-    };
-    const auto expected = readHeaderRegisters(expectedHeader);
-    if (!expected)
-        return refused(expected.error());
-    const auto found = readHeaderRegisters(header);
-    if (!found)
-        return refused(found.error());
-    if (!found->cutOff.empty())
-        return refused(found->cutOff);
+    const auto headers = readComparedHeaders(expectedHeader, header, fileName);
+    if (!headers)
+        return std::unexpected(headers.error());
+    const HeaderRegisters* expected = &headers->expected;
+    const HeaderRegisters* found = &headers->found;
 
     struct Ordered {
         int line;
@@ -677,19 +695,13 @@ registerDifferences(std::string_view expectedHeader, std::string_view header, st
 std::expected<std::vector<InitEntryDifference>, config::ConfigFileError>
 initTableDifferences(std::string_view expectedHeader, std::string_view header, std::string_view fileName)
 {
-    const auto refused = [&](std::vector<FileProblem> problems) {
-        return std::unexpected(config::ConfigFileError {std::string(fileName), std::move(problems)});
-    };
-    const auto expected = readHeaderRegisters(expectedHeader);
-    if (!expected)
-        return refused(expected.error());
-    const auto found = readHeaderRegisters(header);
-    if (!found)
-        return refused(found.error());
-    if (!found->cutOff.empty())
-        return refused(found->cutOff);
+    const auto headers = readComparedHeaders(expectedHeader, header, fileName);
+    if (!headers)
+        return std::unexpected(headers.error());
+    const HeaderRegisters* expected = &headers->expected;
+    const HeaderRegisters* found = &headers->found;
     if (!found->initTable)
-        return refused({{"zr540_init_table", "zr540_init_table is missing"}});
+        return refused(fileName, {{"zr540_init_table", "zr540_init_table is missing"}});
     if (!expected->initTable)
         return std::vector<InitEntryDifference> {};
     return initEntryDifferences(*expected->initTable, *found);

@@ -12,18 +12,9 @@ namespace {
 constexpr double kSetupUs = kTurnaroundUs;
 constexpr double kMarginUs = 100;
 
-// Every step below and in onAirUs is one double operation, taken strictly left to right as
+// Every step below and in onAirUs and fifoWriteUs is one double operation, taken strictly left to right as
 // the timing formulas are written: the generated firmware's numbers depend on the exact
 // rounding (35 bytes at 1 MHz gives 817 and 307, not 818 and 308).
-
-double writeFifoUs(double payloadBytes, double spiClkMHz)
-{
-    double t = payloadBytes * 8;
-    t = t / (spiClkMHz * 1000 * 1000);
-    t = t * 1000;
-    t = t * 1000;
-    return t;
-}
 
 std::optional<int> wholePart(double us)
 {
@@ -47,12 +38,12 @@ HandshakeTiming computeHandshakeTiming(const ChipConfig& config)
         if (!framing || !rate)
             return {std::nullopt, 0};
         const double rxLen = field(key::rxLen);
-        const double writeFifo = writeFifoUs(rxLen, spiClk);
+        const double writeFifo = fifoWriteUs(rxLen, spiClk);
         const double onAir = onAirUs(*framing, field(key::txAddrWidth), rxLen, field(key::crc), *rate);
         return {wholePart(kSetupUs + writeFifo + onAir + kMarginUs), 0};
     }
     // The receiver delays its answer by the FIFO write time plus 10 %.
-    const double writeFifo = writeFifoUs(field(key::txLen), spiClk);
+    const double writeFifo = fifoWriteUs(field(key::txLen), spiClk);
     return {0, wholePart(writeFifo * 1.1)};
 }
 
