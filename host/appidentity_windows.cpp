@@ -22,9 +22,10 @@ QString appDataFolder()
     return joined("APPDATA", "AppData/Roaming");
 }
 
+// The store roams with the user, beside the application data.
 QString profileFolder()
 {
-    return joined("APPDATA", "AppData/Roaming");
+    return appDataFolder();
 }
 
 QString autosaveFolder()

@@ -6,8 +6,7 @@
 namespace zr::host {
 
 HostServices::HostServices(HostServiceSettings settings)
-    : m_profileFolder(settings.profileFolder)
-    , m_scope(settings.appDataFolder)
+    : m_scope(settings.appDataFolder)
     , m_dialogs(std::move(settings.dialogs))
     , m_channel(std::make_unique<CommandChannel>())
     , m_http(std::make_unique<HttpService>())

@@ -29,10 +29,8 @@ public:
     CommandChannel& channel() { return *m_channel; }
     FileScope& fileScope() { return m_scope; }
     KeyValueStore& store() { return *m_store; }
-    const QString& profileFolder() const { return m_profileFolder; }
 
 private:
-    QString m_profileFolder;
     FileScope m_scope;
     std::unique_ptr<DialogProvider> m_dialogs;
     std::unique_ptr<CommandChannel> m_channel;
