@@ -49,6 +49,13 @@ DocumentController::DocumentController(config::EditorModel& model, host::KeyValu
     m_autosave.setSingleShot(true);
     m_autosave.setInterval(kAutosaveDelayMs);
     connect(&m_autosave, &QTimer::timeout, this, &DocumentController::writeAutosave);
+    // A save cut off by a kill or a crash left its temporary file beside the user's file.
+    host::removeUnfinishedWrites(saveJournalFolder());
+}
+
+QString DocumentController::saveJournalFolder() const
+{
+    return m_autosaveFolder + QStringLiteral("/unfinished-saves");
 }
 
 void DocumentController::startTracking()
@@ -148,7 +155,7 @@ Result<QStringList> DocumentController::importHeader(const QString& path)
 Result<void> DocumentController::writeTo(const QString& path)
 {
     const std::string text = config::writeConfigFile(m_model.document());
-    return host::writeFileAtomically(path, QByteArray::fromStdString(text));
+    return host::writeFileAtomically(path, QByteArray::fromStdString(text), saveJournalFolder());
 }
 
 Result<void> DocumentController::saveAs(const QString& path)

@@ -107,6 +107,8 @@ private:
     bool writeAutosave();
     void discardAutosave();
     Result<void> writeTo(const QString& path);
+    // Where a save notes its temporary file while it exists (host::writeFileAtomically).
+    QString saveJournalFolder() const;
 
     config::EditorModel& m_model;
     host::KeyValueStore& m_store;
