@@ -93,17 +93,27 @@ pass "zr540-gen-service --port 0 answered a header request"
 kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true
 
 # The menu's launcher: starts the service at the tool's address, runs the tool, stops both.
+# Every case ends in one service at the address, running exactly while some tool runs.
 launcher="$root/usr/libexec/zr540-codegen/zr540-codegen-launcher"
 [ -x "$launcher" ] || fail "launcher missing"
 service_port=8081
 # A session of the test's own: its runtime folder, and a profile with no autosave to offer.
-export XDG_RUNTIME_DIR="$root/run" XDG_DATA_HOME="$root/data" XDG_CONFIG_HOME="$root/config"
+export XDG_RUNTIME_DIR="$root/run" XDG_DATA_HOME="$root/data" XDG_CONFIG_HOME="$root/config" XDG_CACHE_HOME="$root/cache"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 answers() { (exec 3<>"/dev/tcp/127.0.0.1/$service_port") 2>/dev/null; }
 if answers; then
   echo "skip: something already answers on port $service_port; the launcher test needs it free"
   exit 0
 fi
+# The services the package's launchers started at the tool's address, wherever they hang.
+services() { pgrep -f "^$root/usr/libexec/zr540-codegen/../../bin/zr540-gen-service --address 127.0.0.1 --port $service_port\$" || true; }
+one_service() { [ "$(services | wc -l)" = 1 ] && answers; }
+no_service() { [ -z "$(services)" ] && ! answers; }
+within() { # SECONDS COMMAND...: whether COMMAND succeeds within SECONDS
+  local tries=$(($1 * 20)); shift
+  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.05; done
+  return 1
+}
 QT_QPA_PLATFORM=offscreen "$launcher" &
 launcher_pid=$!
 pids+=("$launcher_pid")
@@ -114,10 +124,11 @@ for _ in $(seq 200); do
 done
 answers || fail "the launcher started no service"
 tool_pid=$(children "bin/zr540-codegen$")
-service_pid=$(children "bin/zr540-gen-service ")
+service_pid=$(services)
 [ -n "$tool_pid" ] && [ -n "$service_pid" ] || fail "the launcher did not start both the tool and the service"
 sleep 0.5
 kill -0 "$tool_pid" 2>/dev/null || fail "the tool ended on its own"
+one_service || fail "not one service beside the tool: $(services)"
 pass "launcher started the service and the tool"
 kill -TERM "$launcher_pid"
 wait "$launcher_pid" 2>/dev/null || true
@@ -139,7 +150,7 @@ QT_QPA_PLATFORM=offscreen "$launcher" &
 launcher_pid=$!
 pids+=("$launcher_pid")
 for _ in $(seq 200); do [ -n "$(children "bin/zr540-codegen$")" ] && break; sleep 0.05; done
-[ -z "$(children "bin/zr540-gen-service ")" ] || fail "the launcher started a second service"
+[ -z "$(services)" ] || fail "the launcher started a second service"
 kill -TERM "$launcher_pid"; wait "$launcher_pid" 2>/dev/null || true
 kill -0 "$own_service" 2>/dev/null || fail "the launcher stopped a service it did not start"
 pass "launcher left a running service alone"
@@ -155,7 +166,6 @@ else
   cp "$root/preset1.zr540" "$config" 2>/dev/null || fail "no configuration file to open"
 fi
 tool_of() { pgrep -P "$1" -f "bin/zr540-codegen( |$)" || true; }
-service_of() { pgrep -P "$1" -f "bin/zr540-gen-service " || true; }
 launched=""
 start_launcher() { # LOG ARGS...: sets `launched` to the launcher's pid, once its tool runs
   local log=$1; shift
@@ -164,6 +174,7 @@ start_launcher() { # LOG ARGS...: sets `launched` to the launcher's pid, once it
   pids+=("$launched")
   for _ in $(seq 200); do [ -n "$(tool_of "$launched")" ] && break; sleep 0.05; done
   [ -n "$(tool_of "$launched")" ] || fail "launcher $launched started no tool: $(cat "$log")"
+  pids+=("$(tool_of "$launched")")
 }
 stop_launcher() { kill -TERM "$1"; wait "$1" 2>/dev/null || true; }
 
@@ -173,47 +184,116 @@ for _ in $(seq 200); do grep -q "$title" "$root/first.log" && break; sleep 0.05;
 grep -q "$title" "$root/first.log" || fail "the title does not name the file: $(cat "$root/first.log")"
 pass "launcher opened $(basename "$config"): the title names it"
 
-# A second window while the first runs uses the first one's service; closing the first
-# leaves it to the second, closing the second stops it.
-service_pid=$(service_of "$first")
-pids+=("$service_pid")
-[ -n "$service_pid" ] && answers || fail "the first launcher started no service"
-start_launcher "$root/second.log"; second=$launched
-[ -z "$(service_of "$second")" ] || fail "the second launcher started a service of its own"
-second_tool=$(tool_of "$second")
-# What the tool starts (a browser for a link) lives on after it: it must hold no place of its own.
-if find "/proc/$second_tool/fd" -lname "$XDG_RUNTIME_DIR/*" | grep -q .; then
-  fail "the tool holds a file of the launchers' runtime folder"
-fi
-stop_launcher "$first"
-sleep 0.3
-kill -0 "$service_pid" 2>/dev/null && answers || fail "closing the first window stopped the service the second uses"
-kill -0 "$second_tool" 2>/dev/null || fail "closing the first window ended the second"
-pass "a second launcher keeps the service up when the first ends"
-stop_launcher "$second"
-for _ in $(seq 100); do kill -0 "$service_pid" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$service_pid" 2>/dev/null && fail "the service still runs after the last window ended"
-answers && fail "something still answers after the last window ended"
-pass "the last launcher to end stops the service"
+# Two windows share one service: closing the first leaves it to the second, closing the
+# second stops it. Run once in the session's runtime folder, and once with the runtime folder
+# and the /tmp fallback another user's, where the launchers meet in the user's cache instead.
+two_windows() { # WHERE: the first launcher already runs as $first
+  local service_pid second second_tool
+  service_pid=$(services)
+  pids+=($service_pid)
+  one_service || fail "$1: the first launcher started not one service: $service_pid"
+  start_launcher "$root/second.log"; second=$launched
+  one_service || fail "$1: the second launcher started a service of its own: $(services)"
+  second_tool=$(tool_of "$second")
+  # What the tool starts (a browser for a link) lives on after it: it must hold no place of its own.
+  if find "/proc/$second_tool/fd" \( -lname "$root/run/*" -o -lname "$XDG_CACHE_HOME/*" \) | grep -q .; then
+    fail "$1: the tool holds a file of the launchers' state folder"
+  fi
+  stop_launcher "$first"
+  sleep 0.3
+  [ "$(services)" = "$service_pid" ] && answers || fail "$1: closing the first window stopped the service the second uses"
+  kill -0 "$second_tool" 2>/dev/null || fail "$1: closing the first window ended the second"
+  stop_launcher "$second"
+  within 5 no_service || fail "$1: the service still runs after the last window ended: $(services)"
+  pass "$1: a second launcher keeps the one service up when the first ends, the last one stops it"
+}
+two_windows "in the runtime folder"
 
-# A launcher killed outright still counts while its tool runs; nothing it left behind
-# stops the service early or keeps it forever.
+other_user=$(mktemp -d "$root/other.XXXXXX")
+mkdir "$other_user/zr540-codegen-$(id -u)"
+if [ "$(id -u)" = 0 ]; then
+  chown -R 65534:65534 "$other_user"
+  chmod 1777 "$other_user" # a /tmp with someone else's folder of the name in it
+  other_runtime=$(mktemp -d "$root/runtime.XXXXXX")
+  chown 65534:65534 "$other_runtime"
+else
+  other_runtime=/ # nobody but root may make it theirs
+  chmod 1777 "$other_user"
+  mv "$other_user/zr540-codegen-$(id -u)" "$other_user/taken" && ln -s / "$other_user/zr540-codegen-$(id -u)"
+fi
+XDG_RUNTIME_DIR=$other_runtime TMPDIR=$other_user start_launcher "$root/first.log"; first=$launched
+XDG_RUNTIME_DIR=$other_runtime TMPDIR=$other_user two_windows "in the cache, the other folders another user's"
+[ -e "$XDG_CACHE_HOME/zr540-codegen/service-$service_port.users" ] || fail "the launchers did not meet in the user's cache"
+
+# A launcher killed outright, alone: its tool still counts while it runs, and its end stops
+# the service with no other launcher to come.
 start_launcher "$root/killed.log"; first=$launched
-service_pid=$(service_of "$first")
-pids+=("$service_pid")
 killed_tool=$(tool_of "$first")
-pids+=("$killed_tool")
+pids+=($(services))
+kill -KILL "$first"; wait "$first" 2>/dev/null || true
+sleep 0.5
+one_service || fail "the service stopped while the tool of a killed launcher still runs"
+kill "$killed_tool"
+within 5 no_service || fail "the service a killed launcher started still runs after its tool ended: $(services)"
+pass "a killed launcher's service ends with its tool"
+
+# A killed launcher beside another: the other's end leaves the service to the killed one's
+# tool; the next launcher uses that one service.
+start_launcher "$root/killed.log"; first=$launched
+killed_tool=$(tool_of "$first")
+service_pid=$(services)
+pids+=($service_pid)
 start_launcher "$root/second.log"; second=$launched
 kill -KILL "$first"; wait "$first" 2>/dev/null || true
 stop_launcher "$second"
 sleep 0.3
-answers || fail "the service stopped while the tool of a killed launcher still runs"
-kill "$killed_tool"
-for _ in $(seq 100); do pgrep -f -- "--pid=$killed_tool " >/dev/null || break; sleep 0.05; done
+[ "$(services)" = "$service_pid" ] && answers || fail "the service stopped while the tool of a killed launcher still runs"
 start_launcher "$root/third.log"; third=$launched
-[ -z "$(service_of "$third")" ] || fail "a launcher started a second service beside the one still running"
+[ "$(services)" = "$service_pid" ] || fail "a launcher started a second service beside the one still running: $(services)"
+kill "$killed_tool"
+sleep 0.5
+one_service || fail "the end of a killed launcher's tool stopped the service a third one uses"
 stop_launcher "$third"
-for _ in $(seq 100); do kill -0 "$service_pid" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$service_pid" 2>/dev/null && fail "the service a killed launcher started was never stopped"
-answers && fail "something still answers after the last window ended"
-pass "after a killed launcher the next last one to end stops the service"
+within 5 no_service || fail "the service a killed launcher started was never stopped: $(services)"
+pass "after a killed launcher the last tool to end stops the service"
+
+# A service that ends under a running tool is started again, and still stopped with the tool.
+start_launcher "$root/restart.log"; first=$launched
+service_pid=$(services)
+kill -KILL "$service_pid"
+started_again() { local now; now=$(services); [ -n "$now" ] && [ "$now" != "$service_pid" ] && one_service; }
+within 5 started_again || fail "the service killed under a running tool was not started again: $(services)"
+pids+=($(services))
+stop_launcher "$first"
+within 5 no_service || fail "the service started again still runs after its tool ended: $(services)"
+pass "a service killed under a running tool is started again"
+
+# A pid file of an earlier version naming a process that is not the launcher's own makes it
+# stop none: the same program at the same port on another address, while a service someone
+# else runs answers at the tool's address, or any other process while none answers there.
+"$bin/zr540-gen-service" --address 127.0.0.2 --port "$service_port" 2>/dev/null &
+decoy=$!
+sleep 10000 &
+stranger=$!
+pids+=("$decoy" "$stranger")
+for stale in "$decoy" "$stranger"; do
+  foreign=""
+  if [ "$stale" = "$decoy" ]; then
+    "$bin/zr540-gen-service" --address 127.0.0.1 --port "$service_port" 2>/dev/null &
+    foreign=$!
+    pids+=("$foreign")
+    within 5 answers || fail "the service someone else runs does not answer"
+  fi
+  echo "$stale" > "$XDG_RUNTIME_DIR/zr540-codegen/service-$service_port.pid"
+  start_launcher "$root/stale.log"; first=$launched
+  [ -n "$foreign" ] || one_service || fail "with a stale pid file the launcher started not one service: $(services)"
+  stop_launcher "$first"
+  sleep 0.5
+  kill -0 "$decoy" 2>/dev/null && kill -0 "$stranger" 2>/dev/null || fail "a stale pid file made the launcher stop $stale"
+  if [ -n "$foreign" ]; then
+    kill -0 "$foreign" 2>/dev/null || fail "the launcher stopped the service someone else runs"
+    kill "$foreign"; wait "$foreign" 2>/dev/null || true
+  fi
+  within 5 no_service || fail "with a stale pid file the service still runs: $(services)"
+done
+pass "a stale pid file makes the launcher stop no process it did not start"
