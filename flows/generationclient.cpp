@@ -5,17 +5,39 @@
 #include "flows/internal/rejectionreason.h"
 #include "host/servicestarter.h"
 
+#include <QFile>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace zr::flows {
 
 namespace {
 
+constexpr char kTokenProblem[] = "token file ";
+
 // Every failure that is no HTTP status means the service gave no answer, but for a URL
-// outside the HTTP scope, which never went on the network.
+// outside the HTTP scope and a token that cannot be read, which never went on the network.
 std::unexpected<ServiceFailure> failureOf(const std::string& error)
 {
-    return std::unexpected(ServiceFailure {error, !error.starts_with("url not allowed on the configured scope: ")});
+    const bool sent = !error.starts_with("url not allowed on the configured scope: ") && !error.starts_with(kTokenProblem);
+    return std::unexpected(ServiceFailure {error, sent});
+}
+
+// A token is one line of visible ASCII; a file ending in a line break is the usual way to
+// write one. Never logged: the reason names the file only.
+zr::Result<QString> readToken(const QString& path)
+{
+    constexpr qint64 kLongestToken = 4096;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return zr::Error(QStringLiteral("%1%2 cannot be read: %3").arg(kTokenProblem, path, file.errorString()).toStdString());
+    const QByteArray token = file.read(kLongestToken + 1).trimmed();
+    const bool visible = std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 127; });
+    if (token.isEmpty() || token.size() > kLongestToken || !visible)
+        return zr::Error(
+            QStringLiteral("%1%2 holds no token (one line of visible ASCII)").arg(kTokenProblem, path).toStdString());
+    return QString::fromLatin1(token);
 }
 
 } // namespace
@@ -24,8 +46,17 @@ GenerationClient::GenerationClient(host::CommandChannel& channel, QString baseUr
     : QObject(parent)
     , m_host(channel)
     , m_baseUrl(baseUrl.isEmpty() ? serviceBaseUrl() : std::move(baseUrl))
+    , m_givenStarter(starter)
     , m_starter(host::isLoopbackUrl(QUrl(m_baseUrl)) ? starter : nullptr)
 {
+}
+
+void GenerationClient::useService(const QString& baseUrl, const QString& tokenFile)
+{
+    const bool builtIn = baseUrl.isEmpty() || baseUrl == serviceBaseUrl();
+    m_baseUrl = builtIn ? serviceBaseUrl() : baseUrl;
+    m_tokenFile = tokenFile;
+    m_starter = builtIn && host::isLoopbackUrl(QUrl(m_baseUrl)) ? m_givenStarter : nullptr;
 }
 
 void GenerationClient::queryHeaderFile(const QByteArray& requestJson, QObject* context,
@@ -74,6 +105,14 @@ void GenerationClient::post(const char* endpoint, const QByteArray& requestJson,
     request.url = urlOf(endpoint);
     request.jsonBody = requestJson;
     request.headers = headers;
+    if (!m_tokenFile.isEmpty()) {
+        const auto token = readToken(m_tokenFile);
+        if (!token) {
+            sent(std::unexpected(token.error()));
+            return;
+        }
+        request.headers.insert(QStringLiteral("authorization"), QStringLiteral("Bearer ") + *token);
+    }
     request.wantsText = wantsText;
     request.timeoutMs = kRequestTimeoutMs;
 

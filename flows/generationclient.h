@@ -7,7 +7,8 @@
 // connection refused or cut, no answer in time) adds to the system's reason what to do: the
 // service at the tool's address does not answer, and what starts it. A request to a loopback
 // address that finds nothing listening asks the service starter, where there is one, to start
-// the service, and is sent once more when the service answers.
+// the service, and is sent once more when the service answers. A service that wants a token
+// gets it as "Authorization: Bearer TOKEN", read from the token file.
 #include "host/hostcalls.h"
 #include "base/result.h"
 
@@ -49,6 +50,10 @@ public:
                               QObject* parent = nullptr);
 
     QString baseUrl() const { return m_baseUrl; }
+    // From now on the requests go to `baseUrl` (empty: the built-in service), each with the
+    // token that `tokenFile` holds (none when empty), read when the request is made. Only the
+    // built-in service is ever started.
+    void useService(const QString& baseUrl, const QString& tokenFile);
     QString urlOf(const char* endpoint) const { return m_baseUrl + QString::fromLatin1(endpoint); }
 
     // `done` runs once on the GUI thread, unless `context` is gone by then.
@@ -69,6 +74,8 @@ private:
 
     host::HostCalls m_host;
     QString m_baseUrl;
+    QString m_tokenFile;
+    host::ServiceStarter* m_givenStarter;
     host::ServiceStarter* m_starter;
     std::optional<int> m_clientId;
     bool m_creating = false;

@@ -22,6 +22,11 @@ HostServices::HostServices(HostServiceSettings settings)
     refuseOtherModules(*m_channel);
 }
 
+void HostServices::allowHttpOnlyTo(const QString& serviceAddress)
+{
+    m_http->restrictTo(serviceAddress);
+}
+
 HostServices::~HostServices() = default;
 
 void refuseOtherModules(CommandChannel& channel)

@@ -29,6 +29,8 @@ public:
     CommandChannel& channel() { return *m_channel; }
     FileScope& fileScope() { return m_scope; }
     KeyValueStore& store() { return *m_store; }
+    // The one generation service the views' HTTP requests may reach from now on.
+    void allowHttpOnlyTo(const QString& serviceAddress);
 
 private:
     FileScope m_scope;

@@ -9,13 +9,18 @@
 
 namespace zr::host {
 
-inline constexpr char kStartUsage[] = "usage: zr540-codegen [--help] [--version] [FILE]";
+inline constexpr char kStartUsage[] =
+    "usage: zr540-codegen [--help] [--version] [--service URL] [--token-file FILE] [FILE]";
 
 struct StartArguments {
     enum class Action { Start, PrintHelp, PrintVersion };
     Action action = Action::Start;
     // The file to open once the window is up, as an absolute path; empty for none.
     QString file;
+    // The generation service for this run instead of the chosen one (a serviceAddressOf
+    // result), and the file holding the token it wants, as an absolute path; empty for none.
+    QString serviceAddress;
+    QString tokenFile;
 };
 
 // The program's arguments, without its own name, decoded as file names are: on POSIX
@@ -23,6 +28,7 @@ struct StartArguments {
 // the arguments in the user's code page, where "配置.zr540" is "??.zr540" on most systems.
 QStringList programArguments(int argc, char** argv);
 
+// An option's value follows it ("--service URL") or is joined to it ("--service=URL").
 // "--" ends the options, so that a file whose name starts with "-" opens too. A second file,
 // an unknown option or an empty name is an error that says which; whether the file exists is
 // for the open to tell, with the same words as the open button.

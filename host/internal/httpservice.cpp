@@ -2,6 +2,7 @@
 
 #include "host/hostcalls.h"
 #include "host/hostservices.h"
+#include "host/serviceaddress.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -56,6 +57,11 @@ QString urlNotAllowed(const QString& url)
 
 HttpService::HttpService() = default;
 
+bool HttpService::allows(const QUrl& url) const
+{
+    return isUrlInScope(url) && (m_serviceAddress.isEmpty() || isUnderServiceAddress(url, m_serviceAddress));
+}
+
 HttpService::~HttpService()
 {
     qDeleteAll(m_clients);
@@ -95,7 +101,7 @@ std::optional<HttpTarget> targetOf(const HttpService& http, const QJsonObject& a
 {
     const QString urlText = args.value(QStringLiteral("url")).toString();
     const QUrl url(urlText);
-    if (!isUrlInScope(url)) {
+    if (!http.allows(url)) {
         answer(Error(urlNotAllowed(urlText).toStdString()));
         return std::nullopt;
     }

@@ -25,11 +25,17 @@ public:
     HttpService();
     ~HttpService() override;
 
+    // Requests go only to this generation service's address (a serviceAddressOf result);
+    // before it is set, to any http or https URL.
+    void restrictTo(const QString& serviceAddress) { m_serviceAddress = serviceAddress; }
+    bool allows(const QUrl& url) const;
+
     int createClient();
     QNetworkAccessManager* client(int id) const;
     bool releaseClient(int id);
 
 private:
+    QString m_serviceAddress;
     QHash<int, QNetworkAccessManager*> m_clients;
     int m_nextId = 1;
 };

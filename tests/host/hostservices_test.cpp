@@ -58,6 +58,30 @@ TEST(HostServices, RefusedModulesAndUrlsOutsideTheHttpScope)
     EXPECT_FALSE(link);
 }
 
+// Once the generation service is chosen, the views' requests reach that address only: not
+// another port, host or scheme, nor a path that leaves the service's by "..".
+TEST(HostServices, HttpReachesOnlyTheChosenServiceOnceItIsSet)
+{
+    QTemporaryDir root;
+    HostServices services({root.filePath(QStringLiteral("a")), root.filePath(QStringLiteral("p")), std::make_unique<ScriptedDialogs>()});
+    auto& channel = services.channel();
+    const auto client = call(channel, QStringLiteral("http.createClient"));
+    ASSERT_TRUE(client);
+    services.allowHttpOnlyTo(QStringLiteral("http://127.0.0.1:8090/zr540/"));
+    for (const char* url : {"http://127.0.0.1:8091/zr540/queryHeaderFile", "http://127.0.0.2:8090/zr540/queryHeaderFile",
+                            "https://127.0.0.1:8090/zr540/queryHeaderFile", "http://127.0.0.1:8090/zr5400/x",
+                            "http://127.0.0.1:8090/zr540/../admin", "http://user@127.0.0.1:8090/zr540/x"}) {
+        const auto refused = call(channel, QStringLiteral("http.connect"),
+                                  {{QStringLiteral("clientId"), client->toInt()}, {QStringLiteral("url"), QString::fromLatin1(url)}});
+        ASSERT_FALSE(refused) << url;
+        EXPECT_EQ(refused.error(), std::string("url not allowed on the configured scope: ") + url);
+    }
+    const auto allowed = call(channel, QStringLiteral("http.connect"),
+                              {{QStringLiteral("clientId"), client->toInt()},
+                               {QStringLiteral("url"), QStringLiteral("http://127.0.0.1:8090/zr540/queryHeaderFile")}});
+    EXPECT_TRUE(allowed) << allowed.error();
+}
+
 // Connecting ahead reaches the service's port before any request, and keeps to the same
 // scope as the requests.
 TEST(HostServices, HttpConnectsAheadWithinTheScopeOnly)

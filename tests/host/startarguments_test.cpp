@@ -63,6 +63,37 @@ TEST(StartArguments, AcceptsAtMostOneFileAndTheTwoOptions)
     }
 }
 
+// The generation service for one run: an address checked as the window's setting checks it,
+// and the file that holds its token, by its absolute name.
+TEST(StartArguments, TakesAServiceAndATokenFileForTheRun)
+{
+    const auto parsed = parseStartArguments(
+        listOf({"--service", "HTTPS://team.example:8443/zr540", "--token-file=token", kAbsoluteFile.c_str()}));
+    ASSERT_TRUE(parsed.has_value()) << parsed.error();
+    EXPECT_EQ(parsed->serviceAddress, QStringLiteral("https://team.example:8443/zr540/"));
+    EXPECT_EQ(parsed->tokenFile, absolute(QStringLiteral("token")));
+    EXPECT_EQ(parsed->file, QString::fromStdString(kAbsoluteFile));
+    const auto joined = parseStartArguments(listOf({"--service=http://127.0.0.1:9000/"}));
+    ASSERT_TRUE(joined.has_value()) << joined.error();
+    EXPECT_EQ(joined->serviceAddress, QStringLiteral("http://127.0.0.1:9000/"));
+    EXPECT_TRUE(joined->tokenFile.isEmpty());
+
+    const std::vector<std::pair<std::vector<const char*>, std::string>> refused = {
+        {{"--service"}, "--service needs a value"},
+        {{"--service", "ftp://team.example/zr540/"}, "--service 'ftp://team.example/zr540/': not an http or https address"},
+        {{"--service=team.example:8081"}, "--service 'team.example:8081': not an http or https address"},
+        {{"--service", "http://user:secret@team.example/"},
+         "--service 'http://user:secret@team.example/': the address holds a user name or password; use a token file instead"},
+        {{"--token-file"}, "--token-file needs a value"},
+        {{"--token-file="}, "the token file's name is empty"},
+    };
+    for (const auto& [arguments, error] : refused) {
+        const auto parsedRefused = parseStartArguments(listOf(arguments));
+        ASSERT_FALSE(parsedRefused.has_value()) << listOf(arguments).join(u' ').toStdString();
+        EXPECT_EQ(parsedRefused.error(), error);
+    }
+}
+
 TEST(StartArguments, RefusesWhatItCannotDoAndSaysWhich)
 {
     const std::vector<std::pair<std::vector<const char*>, std::string>> cases = {

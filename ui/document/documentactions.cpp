@@ -190,6 +190,7 @@ QMenu* DocumentActions::contextMenu(QWidget* parent)
         menu->addSeparator();
         m_language->addMenuTo(*menu, &m_page);
     }
+    menu->addActions(m_settingActions);
     return menu;
 }
 

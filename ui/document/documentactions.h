@@ -71,6 +71,8 @@ public:
 
     // The language entry of the context menu keeps its choice here; without one the menu has none.
     void setLanguageChoice(LanguageChoice* choice) { m_language = choice; }
+    // Settings at the end of the list's menu, after the language.
+    void addSettingActions(const QList<QAction*>& actions) { m_settingActions += actions; }
 
 protected:
     // The page's language changes reach the actions, which are no widgets.
@@ -100,6 +102,7 @@ private:
     QAction* m_saveAs;
     QAction* m_importHeader;
     QList<QAction*> m_menuActions;
+    QList<QAction*> m_settingActions;
     LanguageChoice* m_language = nullptr;
 };
 
