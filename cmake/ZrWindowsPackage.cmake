@@ -15,12 +15,8 @@ endforeach()
 install(TARGETS ${zr_programs} RUNTIME DESTINATION . COMPONENT windows)
 
 # Qt loads its plugins by name at run time, so no import table names them: the platform, the
-# native style, and a TLS backend only for a tool built against an https service (the tool
-# talks to no other address than that one).
-set(zr_qt_plugins Qt6::QWindowsIntegrationPlugin Qt6::QWindowsVistaStylePlugin)
-if(ZR_SERVICE_BASE_URL MATCHES "^[Hh][Tt][Tt][Pp][Ss]:")
-  list(APPEND zr_qt_plugins Qt6::QSchannelBackendPlugin)
-endif()
+# native style, and the system's TLS backend, for a team's generation service behind https.
+set(zr_qt_plugins Qt6::QWindowsIntegrationPlugin Qt6::QWindowsVistaStylePlugin Qt6::QSchannelBackendPlugin)
 foreach(plugin ${zr_qt_plugins})
   if(NOT TARGET ${plugin})
     message(FATAL_ERROR "ZrWindowsPackage: Qt has no plugin ${plugin}")
