@@ -234,7 +234,8 @@ TEST_F(DocumentActionsTest, AnExportLeavesTheDocumentUnmodified)
     Tool tool(profile());
     ASSERT_TRUE(tool.actions.openPath(path));
     tool.page->basicSettingTab()->headerExportButton()->click();
-    QTest::qWait(50);
+    // Until its answer, or the failure to get one, has come back.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tool.flows.headerExport.isBusy(); }, 20000));
     EXPECT_TRUE(tool.record().has(config::key::txAddr)); // the export did rebuild its lists
     EXPECT_EQ(tool.window.windowTitle(), QStringLiteral("bench.zr540 - ") + kTitle);
     EXPECT_FALSE(tool.documents.isModified());
@@ -294,7 +295,7 @@ TEST_F(DocumentActionsTest, ClosingWithUnsavedChangesAsksSaveDiscardOrCancel)
         ASSERT_TRUE(tool.actions.openPath(path));
         tool.setChannel(2477);
         tool.prompts.unsaved = {row.choice};
-        QTest::qWait(1100); // the autosave is written
+        ASSERT_TRUE(tool.waitForAutosave());
         ASSERT_TRUE(QFileInfo::exists(tool.documents.autosavePath()));
 
         EXPECT_EQ(tool.window.close(), row.closes);

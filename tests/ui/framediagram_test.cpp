@@ -5,6 +5,7 @@
 #include "ui/framediagram/framediagram.h"
 #include "ui/page/groupbox.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QImage>
@@ -14,7 +15,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace zr::ui;
 
@@ -94,6 +97,9 @@ protected:
         m_diagram->setLengths(5, 2, 32);
         ASSERT_TRUE(drawn.wait(3000));
     }
+
+    // Neither stage of a redraw is waiting: nothing more will be drawn without a request.
+    bool settled() const { return !m_diagram->mergeTimer().isActive() && !m_diagram->settleTimer().isActive(); }
 
     QRectF box(const QString& label) const
     {
@@ -237,15 +243,17 @@ TEST_F(FrameDiagramTest, BurstOfModeChangesGivesOneRedrawAfterTheLast)
     EXPECT_EQ(m_diagram->settleTimer().interval(), 100);
 
     QSignalSpy drawn(m_diagram, &FrameDiagram::bracketsDrawn);
-    QElapsedTimer burst;
-    burst.start();
     m_diagram->setModes(1, 0);
     // Old brackets go at once.
     EXPECT_TRUE(m_diagram->brackets().isEmpty());
-    QTest::qWait(50);
+    // The second request comes while the first stage still waits: the event loop does not run
+    // in between, so its timer cannot have fired however slow the machine, and 60 ms is over
+    // half its time, so that a stage not restarted would end well before the one restarted.
+    QElapsedTimer beforeSecond;
+    beforeSecond.start();
+    while (beforeSecond.elapsed() < 60)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     m_diagram->setModes(1, 1);
-    if (burst.elapsed() >= 95)
-        GTEST_SKIP() << "the machine took too long to make two requests within 100 ms";
     QElapsedTimer sinceLast;
     sinceLast.start();
     EXPECT_EQ(boxLabels().size(), 7); // the row is rebuilt at once
@@ -256,7 +264,7 @@ TEST_F(FrameDiagramTest, BurstOfModeChangesGivesOneRedrawAfterTheLast)
     // after it.
     EXPECT_GE(sinceLast.elapsed(), 190);
     EXPECT_EQ(m_diagram->brackets().size(), 3);
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 3000));
     EXPECT_EQ(drawn.count(), 1);
 }
 
@@ -275,7 +283,7 @@ TEST_F(FrameDiagramTest, RequestDuringSecondStageStartsAnotherCycle)
     m_diagram->loadLines();
     ASSERT_TRUE(QTest::qWaitFor([&] { return drawn.count() >= 2; }, 3000));
     EXPECT_EQ(drawn.count(), 2);
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 3000));
     EXPECT_EQ(drawn.count(), 2);
 }
 
@@ -291,7 +299,9 @@ TEST_F(FrameDiagramTest, LengthEditsChangeOnlyTexts)
     m_diagram->setLengths(std::nullopt, 0, 64);
     EXPECT_EQ(boxLengths()[1], QString());
 
-    QTest::qWait(300);
+    // No redraw is on its way: a length is only a text.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(settled());
     EXPECT_EQ(drawn.count(), 0);
     EXPECT_EQ(box(QStringLiteral("Payload")), payload);
     ASSERT_EQ(m_diagram->brackets().size(), before.size());

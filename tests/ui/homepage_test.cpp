@@ -19,7 +19,9 @@
 #include <QTableView>
 #include <QTabWidget>
 #include <QTest>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace zr::ui {
 namespace {
@@ -111,18 +113,26 @@ TEST(HomePageAddressTab, TheFirstRowReachesTheEditorOnTimeHoweverLateTheTabIsBui
     EXPECT_EQ(late.model().document().addressEditor, expected);
     EXPECT_EQ(late.addressTab()->editor()->state(), expected);
 
-    // Built before: the load comes when it was due, not 200 ms after the build.
+    // Built before: the load comes when it was due, not 200 ms after the build. The event loop
+    // does not run until the tab is built, so no timer can fire before; at least 150 ms of the
+    // load's 200 have passed by then, so it is due at most 50 ms after the build.
     test::TestPage earlyTool(channel);
     HomePage& early = earlyTool.page;
-    QElapsedTimer sinceStart;
-    sinceStart.start();
+    QElapsedTimer beforeStart;
+    beforeStart.start();
     early.start();
-    QTest::qWait(MultiPipeAddressEditor::kRedrawDelayMs * 3 / 4);
+    QElapsedTimer sinceScheduled;
+    sinceScheduled.start();
+    while (sinceScheduled.elapsed() < MultiPipeAddressEditor::kRedrawDelayMs * 3 / 4)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     MultiPipeAddressEditor* editor = early.addressTab()->editor();
-    if (sinceStart.elapsed() < MultiPipeAddressEditor::kRedrawDelayMs) // not so on a machine that stalls
-        EXPECT_EQ(editor->state(), config::AddressEditorState {});
-    QTest::qWait(int(MultiPipeAddressEditor::kRedrawDelayMs + 50 - sinceStart.elapsed()));
-    EXPECT_EQ(editor->state(), expected);
+    QElapsedTimer sinceBuild;
+    sinceBuild.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->state() == expected; }, 5000));
+    // Not before it is due, at the build or after it (timers never fire early).
+    EXPECT_GE(beforeStart.elapsed(), MultiPipeAddressEditor::kRedrawDelayMs);
+    // A load started again at the build would take its whole 200 ms from there.
+    EXPECT_LT(sinceBuild.elapsed(), MultiPipeAddressEditor::kRedrawDelayMs);
     EXPECT_EQ(early.model().document().addressEditor, expected);
 }
 
