@@ -10,6 +10,7 @@ BUILD ?= build
 WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc)
 SANITIZE_BUILD ?= build-sanitize
+PACKAGE_BUILD ?= build-package
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 300
 FUZZ_CXX ?= clang++-16
@@ -55,12 +56,19 @@ bench: build
 	@bench/startup $(BUILD)
 	@bench/export $(BUILD)
 
-# One .deb under build/package/, then its programs tried from the unpacked package.
-package: build
-	@cd $(BUILD) && cpack -G DEB >/dev/null && ls package/*.deb
+# One .deb under build-package/package/, then its programs tried from the unpacked package. It is
+# built apart from the test build, with Debian's usual hardening flags (dpkg-buildflags with
+# hardening=+all: _FORTIFY_SOURCE, the stack protector, -z relro -z now), and builds only what
+# it holds, so that the test build keeps its own flags and what its cache holds.
+package: deps
+	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all && cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+	@cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target zr_packaged
+	@cd $(PACKAGE_BUILD) && rm -f package/*.deb && cpack -G DEB >/dev/null && ls package/*.deb
 
 test-package: package
-	@tests/package/run.sh $(BUILD)/package
+	@tests/package/run.sh $(PACKAGE_BUILD)/package
 
 # Light optimisation and line tables only: the suite runs well and reports readable stacks,
 # and the build stays short.
@@ -78,4 +86,4 @@ fuzz: deps
 	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(WINDOWS_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)

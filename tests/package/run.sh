@@ -14,6 +14,7 @@ root=$(mktemp -d)
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  [ -f "$root/life/service.pid" ] && kill "$(cat "$root/life/service.pid")" 2>/dev/null
   rm -rf "$root"
 }
 trap cleanup EXIT
@@ -55,6 +56,115 @@ exposure=$(systemd-analyze security --offline=true --threshold=49 "$unit" | tail
 pass "systemd-analyze verify: the unit; ${exposure#→ }"
 [ -f "$root/etc/default/zr540-gen-service" ] && dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles \
   | grep -qx /etc/default/zr540-gen-service || fail "the service's settings are not a conffile"
+# Where man-db is not installed the unit still verifies: it names its manual by file.
+PATH=/nonexistent /usr/bin/systemd-analyze verify "$unit" 2>&1 | grep . && fail "systemd-analyze verify refuses the unit without man"
+pass "systemd-analyze verify: the unit, without man"
+
+# A usage error is not restarted and other failures are, after a pause: the unit's settings
+# against what the service really exits with, for a bad option and for an address it cannot take.
+status=0; "$bin/zr540-gen-service" --no-such-option 2>/dev/null || status=$?
+[ "$status" = 2 ] || fail "a usage error exits with $status, not 2"
+status=0; "$bin/zr540-gen-service" --address 192.0.2.1 --port 8081 2>/dev/null || status=$?
+[ "$status" = 1 ] || fail "an address the service cannot take exits with $status, not 1"
+unit_setting() { sed -n "s/^$1=//p" "$unit"; }
+[ "$(unit_setting Restart)" = on-failure ] && [[ " $(unit_setting RestartPreventExitStatus) " == *" 2 "* ]] \
+  && [[ ! " $(unit_setting RestartPreventExitStatus) " == *" 1 "* ]] || fail "the unit restarts a usage error or no failure"
+restart_sec=$(unit_setting RestartSec)
+[[ "${restart_sec%s}" =~ ^[0-9]+$ ]] && [ "${restart_sec%s}" -ge 1 ] || fail "the unit restarts without a pause: RestartSec=$restart_sec"
+pass "the unit restarts a failure after ${restart_sec}, not a usage error"
+
+# The package depends on a CJK font, for the Chinese interface, and is built hardened.
+[[ "$(dpkg-deb -f "$deb" Depends)" == *"fonts-noto-cjk | fonts-wqy-microhei"* ]] || fail "no CJK font in Depends: $(dpkg-deb -f "$deb" Depends)"
+if command -v lintian >/dev/null; then
+  hardening=$(lintian --display-info --tags hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-relro,hardening-no-pie "$deb" 2>/dev/null) || true
+  [ -z "$hardening" ] || fail "the programs are not built hardened (make package builds them so): $hardening"
+  pass "Depends names a CJK font; lintian finds no hardening missing"
+fi
+for icon in 128x128/apps/zr540-codegen.png 128x128/mimetypes/application-x-zr540-config.png \
+            scalable/mimetypes/application-x-zr540-config.svg; do
+  [ -f "$root/usr/share/icons/hicolor/$icon" ] || fail "icon $icon missing"
+done
+grep -q '<icon name="application-x-zr540-config"/>' "$root/usr/share/mime/packages/zr540-codegen.xml" \
+  || fail "the file type names another icon"
+
+# The life cycle, as dpkg runs the maintainer scripts, in a root of their own taken for one
+# booted with systemd: deb-systemd-helper is Debian's (it works in $DPKG_ROOT), systemctl and
+# deb-systemd-invoke are stand-ins that record each call and run the root's service as systemd
+# would, where the administrator enabled and started it.
+life="$root/life"
+mkdir -p "$life/root/run/systemd/system" "$life/root/etc/systemd/system/multi-user.target.wants" "$life/bin"
+dpkg-deb -x "$deb" "$life/root"
+for script in postinst prerm postrm; do
+  dpkg-deb --ctrl-tarfile "$deb" | tar -xO "./$script" | sed "s|/run/systemd/system|$life/root&|g" > "$life/$script" \
+    || fail "no $script in the package"
+  chmod +x "$life/$script"
+done
+cat > "$life/bin/systemctl" <<'STUB'
+#!/bin/sh
+echo "systemctl $*" >> "$LIFE/calls"
+STUB
+cat > "$life/bin/deb-systemd-invoke" <<'STUB'
+#!/bin/bash
+echo "deb-systemd-invoke $*" >> "$LIFE/calls"
+running() { [ -f "$LIFE/service.pid" ] && kill -0 "$(cat "$LIFE/service.pid")" 2>/dev/null; }
+start() { setsid "$LIFE/root/usr/bin/zr540-gen-service" --port 0 </dev/null >/dev/null 2>&1 & echo $! > "$LIFE/service.pid"; }
+stop() {
+  running || return 0
+  kill "$(cat "$LIFE/service.pid")"
+  for _ in $(seq 100); do running || break; sleep 0.05; done
+  rm -f "$LIFE/service.pid"
+}
+case $1 in
+  start) running || start ;;
+  stop) stop ;;
+  restart) stop; start ;;
+  try-restart) if running; then stop; start; fi ;;
+esac
+STUB
+chmod +x "$life/bin/"*
+export LIFE="$life"
+maintainer() { # SCRIPT ARGS...: as dpkg runs it
+  DPKG_ROOT="$life/root" PATH="$life/bin:$PATH" DPKG_MAINTSCRIPT_PACKAGE=zr540-codegen DPKG_MAINTSCRIPT_NAME=$1 \
+    "$life/$@" || fail "$* failed"
+}
+service_running() { [ -f "$life/service.pid" ] && kill -0 "$(cat "$life/service.pid")" 2>/dev/null; }
+unit_links() { find "$life/root/etc/systemd" -name zr540-gen-service.service; }
+: > "$life/calls"
+maintainer postinst configure ""
+grep -q "deb-systemd-invoke" "$life/calls" && fail "the first install starts the service: $(cat "$life/calls")"
+[ -z "$(unit_links)" ] || fail "the first install enables the service: $(unit_links)"
+pass "the first install leaves the unit disabled and stopped"
+
+# The administrator enables and starts it, then an upgrade or a reinstall unpacks a new program.
+ln -s /lib/systemd/system/zr540-gen-service.service "$life/root/etc/systemd/system/multi-user.target.wants/"
+"$life/bin/deb-systemd-invoke" start zr540-gen-service.service
+service_running || fail "the stand-in did not start the service"
+old_pid=$(cat "$life/service.pid")
+: > "$life/calls"
+maintainer prerm upgrade 1.0.2
+program="$life/root/usr/bin/zr540-gen-service"
+cp -p "$program" "$program.dpkg-new" && mv "$program.dpkg-new" "$program"
+[[ "$(readlink "/proc/$old_pid/exe")" == *" (deleted)" ]] || fail "the running service does not run the replaced program"
+maintainer postrm upgrade 1.0.2
+maintainer postinst configure "$(dpkg-deb -f "$deb" Version)"
+service_running || fail "the upgrade left the service stopped"
+new_pid=$(cat "$life/service.pid")
+[ "$new_pid" != "$old_pid" ] && ! kill -0 "$old_pid" 2>/dev/null || fail "the upgrade did not restart the service"
+[ "$(readlink "/proc/$new_pid/exe")" = "$program" ] || fail "the service runs $(readlink "/proc/$new_pid/exe") after the upgrade"
+[ "$(grep -n . "$life/calls" | grep -m1 'daemon-reload' | cut -d: -f1)" -lt "$(grep -n 'try-restart' "$life/calls" | cut -d: -f1)" ] \
+  || fail "the upgrade restarts before the daemon reloads its units: $(cat "$life/calls")"
+[ -n "$(unit_links)" ] || fail "the upgrade lost the administrator's enablement"
+pass "an upgrade over a running, enabled service restarts it on the new program and keeps it enabled"
+
+# Removed, it stops; purged, no link of the unit is left.
+maintainer prerm remove
+service_running && fail "the remove left the service running"
+rm -rf "$life/root/usr" "$life/root/lib"
+maintainer postrm remove
+maintainer postrm purge
+[ -z "$(unit_links)" ] || fail "the purge left links of the unit: $(unit_links)"
+[ -z "$(find "$life/root/etc/systemd" -xtype l)" ] || fail "the purge left dangling links: $(find "$life/root/etc/systemd" -xtype l)"
+pass "a remove stops the service, a purge leaves no link of it"
 
 if [ -x "$bin/zr540" ]; then
   version=$("$bin/zr540" --version)
