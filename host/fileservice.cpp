@@ -147,8 +147,7 @@ CommandResult copyFile(const CheckedPaths& p)
 {
     // A copy that cannot happen leaves the target as it was.
     const auto copied = handles::copyFile(p.native(kFrom), p.native(kTo));
-    if (!copied && (copied.error() == std::errc::no_such_file_or_directory || copied.error() == std::errc::is_a_directory ||
-                    copied.error() == std::errc::invalid_argument))
+    if (!copied && (copied.error() == std::errc::no_such_file_or_directory || copied.error() == std::errc::is_a_directory))
         return failure(QStringLiteral("cannot copy"), p[kFrom], QStringLiteral("no such file"));
     if (!copied)
         return p.failed(QStringLiteral("cannot copy"), kFrom, copied.error());

@@ -16,6 +16,10 @@
 // confirmed by the path the system gives for its handle (GetFinalPathNameByHandleW); the
 // last component is opened, made, renamed and removed relative to that handle.
 //
+// Only regular files are read or copied, and they are opened without waiting: a FIFO or a
+// device among the user's files (one that never answers, or never ends) is refused with
+// notARegularFile() instead of holding the worker for ever.
+//
 // Errors are the system's: errno values of the generic category on POSIX systems, Win32
 // codes of the system category on Windows; std::errc conditions compare on both.
 #include <expected>
@@ -29,6 +33,42 @@ namespace zr::host::handles {
 
 template <typename T>
 using Outcome = std::expected<T, std::error_code>;
+
+// The refusal of an entry that is neither a regular file nor a folder: a FIFO, a device, a socket.
+std::error_code notARegularFile();
+
+// An open file or folder, closed when dropped: a descriptor on POSIX systems, a HANDLE on Windows.
+class OpenHandle final {
+public:
+#ifdef _WIN32
+    using Native = void*;
+    static constexpr Native kNone = nullptr;
+#else
+    using Native = int;
+    static constexpr Native kNone = -1;
+#endif
+    OpenHandle() = default;
+    explicit OpenHandle(Native handle) : m_handle(handle) {}
+    OpenHandle(OpenHandle&& other) noexcept : m_handle(other.m_handle) { other.m_handle = kNone; }
+    OpenHandle& operator=(OpenHandle&& other) noexcept;
+    OpenHandle(const OpenHandle&) = delete;
+    OpenHandle& operator=(const OpenHandle&) = delete;
+    ~OpenHandle();
+
+    Native native() const { return m_handle; }
+
+private:
+    Native m_handle = kNone;
+};
+
+// A regular file opened for reading, with the folder that holds it opened to make, rename
+// and remove entries in: what a command that works beside a file is handed, so that neither
+// is looked up by its name again.
+struct FileInFolder {
+    OpenHandle folder;
+    OpenHandle file;
+    std::filesystem::path name; // the file's name in the folder
+};
 
 struct FolderEntry {
     std::filesystem::path name;
@@ -52,6 +92,7 @@ Outcome<void> removeFile(const std::filesystem::path& path);
 // Never replaces an existing target (std::errc::file_exists).
 Outcome<void> rename(const std::filesystem::path& from, const std::filesystem::path& to);
 Outcome<bool> exists(const std::filesystem::path& path);
+Outcome<FileInFolder> openFileInFolder(const std::filesystem::path& path);
 
 #ifndef _WIN32
 // The walk that kernels without openat2 take, for tests: false makes every walk use it.

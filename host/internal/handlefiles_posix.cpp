@@ -312,18 +312,31 @@ Outcome<void> readAll(int fd, Take take)
     }
 }
 
-// The file at `path`, opened for reading through its folder's handle; a link is not followed.
+// The regular file `name` of `folder`, opened for reading; a link is not followed. The open
+// does not wait (a FIFO with no writer would hold it for ever), and anything but a regular
+// file is refused before a byte of it is read.
+Outcome<Handle> openRegularAt(int folder, const char* name)
+{
+    Handle file(retryOnInterrupt([&] { return ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }));
+    if (file.fd() < 0)
+        return failed();
+    struct stat status {};
+    if (::fstat(file.fd(), &status) != 0)
+        return failed();
+    if (S_ISDIR(status.st_mode))
+        return failed(EISDIR);
+    if (!S_ISREG(status.st_mode))
+        return std::unexpected(notARegularFile());
+    return file;
+}
+
+// The file at `path`, opened for reading through its folder's handle.
 Outcome<Handle> openToRead(const fs::path& path)
 {
     auto place = openPlace(path);
     if (!place)
         return std::unexpected(place.error());
-    Handle file(retryOnInterrupt([&] {
-        return ::openat(place->folder.fd(), place->name.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    }));
-    if (file.fd() < 0)
-        return failed();
-    return file;
+    return openRegularAt(place->folder.fd(), place->name.c_str());
 }
 
 } // namespace
@@ -360,8 +373,6 @@ Outcome<void> copyFile(const fs::path& from, const fs::path& to)
     struct stat read {};
     if (::fstat(file.fd(), &read) != 0)
         return failed();
-    if (!S_ISREG(read.st_mode))
-        return failed(S_ISDIR(read.st_mode) ? EISDIR : EINVAL);
 
     auto target = openPlace(to);
     if (!target)
@@ -492,6 +503,33 @@ Outcome<bool> exists(const fs::path& path)
     if (errno == ENOENT || errno == ENOTDIR)
         return false;
     return failed();
+}
+
+Outcome<FileInFolder> openFileInFolder(const fs::path& path)
+{
+    auto place = openPlace(path);
+    if (!place)
+        return std::unexpected(place.error());
+    auto file = openRegularAt(place->folder.fd(), place->name.c_str());
+    if (!file)
+        return std::unexpected(file.error());
+    return FileInFolder {OpenHandle(place->folder.release()), OpenHandle(file->release()), fs::path(place->name)};
+}
+
+OpenHandle& OpenHandle::operator=(OpenHandle&& other) noexcept
+{
+    if (this != &other) {
+        if (m_handle >= 0)
+            ::close(m_handle);
+        m_handle = std::exchange(other.m_handle, kNone);
+    }
+    return *this;
+}
+
+OpenHandle::~OpenHandle()
+{
+    if (m_handle >= 0)
+        ::close(m_handle);
 }
 
 void allowOpenat2(bool allowed) { g_openat2Allowed.store(allowed, std::memory_order_relaxed); }

@@ -62,6 +62,7 @@ public:
     ~Handle() { close(); }
 
     HANDLE get() const { return m_handle; }
+    HANDLE release() { return std::exchange(m_handle, nullptr); }
 
 private:
     void close()
@@ -419,13 +420,25 @@ Outcome<void> removeContents(HANDLE folder)
     return {};
 }
 
-// The file at `path`, opened for reading through its folder's handle; a link is refused.
+// The regular file of the place, opened for reading; a link is refused, and so is anything
+// that is not a file on a disk (a pipe or a device that Wine shows from the Unix side).
+Outcome<Handle> openRegular(const Place& place)
+{
+    auto opened = openEntry(place, GENERIC_READ, FILE_NON_DIRECTORY_FILE);
+    if (!opened)
+        return opened;
+    if (GetFileType(opened->get()) != FILE_TYPE_DISK)
+        return std::unexpected(notARegularFile());
+    return opened;
+}
+
+// The file at `path`, opened for reading through its folder's handle.
 Outcome<Handle> openToRead(const fs::path& path)
 {
     auto place = openPlace(path);
     if (!place)
         return std::unexpected(place.error());
-    return openEntry(*place, GENERIC_READ, FILE_NON_DIRECTORY_FILE);
+    return openRegular(*place);
 }
 
 } // namespace
@@ -572,6 +585,33 @@ Outcome<bool> exists(const fs::path& path)
     if (isMissing(entry.error()))
         return false;
     return failedWith(entry.error());
+}
+
+Outcome<FileInFolder> openFileInFolder(const fs::path& path)
+{
+    auto place = openPlace(path);
+    if (!place)
+        return std::unexpected(place.error());
+    auto file = openRegular(*place);
+    if (!file)
+        return std::unexpected(file.error());
+    return FileInFolder {OpenHandle(place->folder.release()), OpenHandle(file->release()), fs::path(place->name)};
+}
+
+OpenHandle& OpenHandle::operator=(OpenHandle&& other) noexcept
+{
+    if (this != &other) {
+        if (m_handle && m_handle != INVALID_HANDLE_VALUE)
+            CloseHandle(m_handle);
+        m_handle = std::exchange(other.m_handle, kNone);
+    }
+    return *this;
+}
+
+OpenHandle::~OpenHandle()
+{
+    if (m_handle && m_handle != INVALID_HANDLE_VALUE)
+        CloseHandle(m_handle);
 }
 
 } // namespace zr::host::handles

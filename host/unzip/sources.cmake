@@ -5,13 +5,19 @@ set(zr_unzip_plain_sources
   internal/cp437.cpp
   internal/displaytext.cpp
   internal/entrynamecheck.cpp
-  internal/outputfile.cpp
   internal/outputtree.cpp
-  internal/linkstatus.cpp
   internal/deflate64decoder.cpp)
+# One file per system where the systems differ.
+if(WIN32)
+  list(APPEND zr_unzip_plain_sources internal/outputtree_windows.cpp internal/nativefile_windows.cpp
+       internal/ntfiles_windows.cpp)
+else()
+  list(APPEND zr_unzip_plain_sources internal/outputtree_posix.cpp internal/nativefile_posix.cpp)
+endif()
 # Then the archive reader and its decoders, which need libzip and the codec libraries.
 set(zr_unzip_codec_sources
   unziparchive.cpp
+  internal/archivefile.cpp
   internal/centraldirectory.cpp
   internal/entrydecoder.cpp
   internal/entrycrc.cpp

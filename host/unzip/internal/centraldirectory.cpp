@@ -4,7 +4,6 @@
 #include "host/unzip/internal/displaytext.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <string_view>
 #include <fmt/format.h>
@@ -34,36 +33,6 @@ std::uint32_t u32(std::string_view b, std::size_t at) { return u16(b, at) | std:
 
 std::uint64_t u64(std::string_view b, std::size_t at) { return u32(b, at) | std::uint64_t(u32(b, at + 4)) << 32; }
 
-class ArchiveFile final {
-public:
-    explicit ArchiveFile(const std::filesystem::path& path) : m_stream(path, std::ios::binary)
-    {
-        std::error_code error;
-        m_size = std::filesystem::file_size(path, error);
-        if (error)
-            m_stream.setstate(std::ios::failbit);
-    }
-
-    bool isOpen() const { return static_cast<bool>(m_stream); }
-    std::uint64_t size() const { return m_size; }
-
-    std::expected<std::string, std::string> read(std::uint64_t offset, std::uint64_t length)
-    {
-        if (offset > m_size || length > m_size - offset)
-            return std::unexpected("central directory points past the end of the archive");
-        std::string bytes(length, '\0');
-        m_stream.seekg(static_cast<std::streamoff>(offset));
-        m_stream.read(bytes.data(), static_cast<std::streamsize>(length));
-        if (!m_stream)
-            return std::unexpected("cannot read the archive's central directory");
-        return bytes;
-    }
-
-private:
-    std::ifstream m_stream;
-    std::uint64_t m_size = 0;
-};
-
 struct DirectoryPlace {
     std::uint64_t offset = 0;
     std::uint64_t size = 0;
@@ -78,7 +47,7 @@ std::expected<DirectoryPlace, std::string> findDirectory(ArchiveFile& file)
         return std::unexpected("archive is too short to be a ZIP archive");
     const std::uint64_t tailSize = std::min<std::uint64_t>(file.size(), kEndSize + 0xFFFF);
     const std::uint64_t tailStart = file.size() - tailSize;
-    auto tail = file.read(tailStart, tailSize);
+    auto tail = file.readExactly(tailStart, tailSize);
     if (!tail)
         return std::unexpected(tail.error());
 
@@ -101,10 +70,10 @@ std::expected<DirectoryPlace, std::string> findDirectory(ArchiveFile& file)
     DirectoryPlace place{u32(end, 16), u32(end, 12), u16(end, 10), tailStart + *found};
 
     if (place.endOffset >= kZip64LocatorSize) {
-        auto locator = file.read(place.endOffset - kZip64LocatorSize, kZip64LocatorSize);
+        auto locator = file.readExactly(place.endOffset - kZip64LocatorSize, kZip64LocatorSize);
         if (locator && u32(*locator, 0) == kZip64LocatorSignature) {
             const std::uint64_t zip64EndOffset = u64(*locator, 8);
-            auto zip64End = file.read(zip64EndOffset, kZip64EndSize);
+            auto zip64End = file.readExactly(zip64EndOffset, kZip64EndSize);
             if (!zip64End || u32(*zip64End, 0) != kZip64EndSignature)
                 return std::unexpected("ZIP64 end of central directory record is missing");
             place = {u64(*zip64End, 48), u64(*zip64End, 40), u64(*zip64End, 32), zip64EndOffset};
@@ -147,15 +116,12 @@ std::string decodeText(std::string_view raw, std::uint16_t flags)
 
 } // namespace
 
-std::expected<std::vector<DirectoryRecord>, std::string> readCentralDirectory(const std::filesystem::path& path)
+std::expected<std::vector<DirectoryRecord>, std::string> readCentralDirectory(ArchiveFile& file)
 {
-    ArchiveFile file(path);
-    if (!file.isOpen())
-        return std::unexpected("cannot open the archive to read its central directory");
     auto place = findDirectory(file);
     if (!place)
         return std::unexpected(place.error());
-    auto directory = file.read(place->offset, place->size);
+    auto directory = file.readExactly(place->offset, place->size);
     if (!directory)
         return std::unexpected(directory.error());
 
@@ -183,13 +149,12 @@ std::expected<std::vector<DirectoryRecord>, std::string> readCentralDirectory(co
     return records;
 }
 
-bool hasLocalHeaderAt(std::istream& archive, std::uint64_t offset)
+bool hasLocalHeaderAt(ArchiveFile& archive, std::uint64_t offset)
 {
-    char signature[4];
-    archive.clear();
-    archive.seekg(static_cast<std::streamoff>(offset));
-    archive.read(signature, sizeof signature);
-    return archive && u32(std::string_view(signature, sizeof signature), 0) == kLocalSignature;
+    std::uint8_t signature[4];
+    const auto count = archive.read(offset, signature);
+    return count && *count == sizeof signature &&
+           u32(std::string_view(reinterpret_cast<const char*>(signature), sizeof signature), 0) == kLocalSignature;
 }
 
 } // namespace zr::host::unzip

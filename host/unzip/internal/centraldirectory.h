@@ -1,9 +1,9 @@
 #pragma once
 
+#include "host/unzip/internal/archivefile.h"
+
 #include <cstdint>
 #include <expected>
-#include <filesystem>
-#include <istream>
 #include <string>
 #include <vector>
 
@@ -21,12 +21,12 @@ struct DirectoryRecord {
     std::uint64_t localHeaderOffset = 0; // where the entry's local header starts in the file
 };
 
-// Reads every record of the central directory of the archive at path, in order. Supports
-// the ZIP64 end records. Meant for an archive the container reader has already accepted.
-std::expected<std::vector<DirectoryRecord>, std::string> readCentralDirectory(const std::filesystem::path& path);
+// Reads every record of the archive's central directory, in order. Supports the ZIP64 end
+// records. Meant for an archive the container reader has already accepted.
+std::expected<std::vector<DirectoryRecord>, std::string> readCentralDirectory(ArchiveFile& archive);
 
 // Whether a local header signature stands at offset in the archive. The container reader
 // takes only the lengths from a local header, so a damaged one would otherwise pass.
-bool hasLocalHeaderAt(std::istream& archive, std::uint64_t offset);
+bool hasLocalHeaderAt(ArchiveFile& archive, std::uint64_t offset);
 
 } // namespace zr::host::unzip

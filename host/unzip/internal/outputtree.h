@@ -1,14 +1,14 @@
 #pragma once
 
+#include "host/unzip/internal/nativefile.h"
 #include "host/unzip/internal/outputfile.h"
 
-#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace zr::host::unzip {
 
@@ -22,13 +22,18 @@ namespace zr::host::unzip {
 // writing behind them. Stopping, rather than skipping the entry silently, makes the refusal
 // visible.
 //
-// On POSIX systems the output folder is opened once, and every folder and file below it is
-// reached from that handle one component at a time, never following a link: another
-// process that swaps a folder for a link while the archive is unpacked cannot redirect what
-// is written. Windows looks at each path before using it, with a gap between the two.
+// The output folder is reached through the handle it is given, and every folder and file
+// below it from that handle one component at a time, never following a link (on Windows with
+// NtCreateFile relative to the folder before, each link opened as itself): another process
+// that swaps a folder for a link while the archive is unpacked cannot redirect what is
+// written. Each folder reached stays open for the entries that follow, so that the files of
+// one folder cost no walk each.
 class OutputTree final {
 public:
-    explicit OutputTree(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+    // The folder open as `folder`, which stays the caller's; `shown` names it in errors.
+    OutputTree(NativeHandle folder, std::filesystem::path shown);
+    // The folder at a path, opened here.
+    explicit OutputTree(const std::filesystem::path& folder);
     ~OutputTree();
     OutputTree(const OutputTree&) = delete;
     OutputTree& operator=(const OutputTree&) = delete;
@@ -39,40 +44,33 @@ public:
 
     // Prepares a file entry's folders and creates its file there, to replace a file of that
     // name when it is committed. A file that cannot be created reads "cannot create "PATH":
-    // why"; so does an entry that would replace the archive being unpacked.
+    // why"; so does an entry that would replace the archive being unpacked, or an entry
+    // standing where a FIFO, a device or another special file is.
     std::expected<OutputFile, std::string> createFile(std::string_view name);
 
     // Takes note of the archive being unpacked, the file `name` directly in the output
     // folder: no entry may replace it, whatever name leads to it ("a/../temp.zip", another
     // case where names ignore case), and removeArchive deletes it only while its name still
-    // stands for that file.
+    // stands for that file. The first form takes the file standing at the name now.
     std::expected<void, std::string> holdArchive(const std::filesystem::path& name);
+    void holdArchive(const std::filesystem::path& name, FileIdentity archive);
 
     // Removes the archive noted by holdArchive, once it is unpacked.
     std::expected<void, std::string> removeArchive();
 
-    // What makes a file itself, whatever its name: device and file number.
-    struct FileIdentity {
-        std::uint64_t device = 0;
-        std::uint64_t file = 0;
-        friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
-    };
-
 private:
-    std::filesystem::path m_folder;
+    // The handle of the folder the entry's name leads to, made as needed; it stays the tree's.
+    std::expected<NativeHandle, std::string> openFolders(std::string_view name, bool isDirectory);
+
+    OwnedHandle m_own;      // the output folder when the tree opened it itself
+    NativeHandle m_folder;  // the output folder
+    std::string m_openError; // why the folder could not be opened, when it could not
+    std::filesystem::path m_shown;
     std::filesystem::path m_archiveName;
     std::optional<FileIdentity> m_archive;
-#ifdef _WIN32
-    // Folders known to be real folders, by their path relative to m_folder with ".."
-    // resolved; this run only ever adds folders and files, so they stay that way.
-    std::unordered_set<std::string> m_known;
-#else
-    // The handle of the folder the entry's name leads to, made as needed (owned by the caller).
-    std::expected<int, std::string> openFolders(std::string_view name, bool isDirectory);
-    std::expected<int, std::string> folderHandle();
-
-    int m_folderHandle = -1; // the output folder, opened on first use
-#endif
+    // The folders reached, by their path below the output folder with ".." resolved; this
+    // run only ever adds folders and files, and the handles stay on the folders themselves.
+    std::unordered_map<std::string, OwnedHandle> m_reached;
 };
 
 } // namespace zr::host::unzip
