@@ -7,9 +7,11 @@
 #include "ui/document/documentprompts.h"
 #include "config/editormodel.h"
 #include "flows/pageflows.h"
+#include "flows/servicechoice.h"
 #include "host/fontsahead.h"
 #include "ui/document/historyactions.h"
 #include "ui/page/homepage.h"
+#include "ui/settings/servicedialog.h"
 #include "host/hostservices.h"
 #include "ui/common/interfacelanguage.h"
 #include "host/mainwindow.h"
@@ -19,6 +21,7 @@
 #include "host/startarguments.h"
 #include "ui/theme/theme.h"
 #include "zr/version.h"
+#include "src/startupphases.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -55,6 +58,8 @@ bool printedOnly(const zr::host::StartArguments& start)
 
 int main(int argc, char** argv)
 {
+    const zr::app::StartupPhases phases;
+    phases.mark("loaded");
     const auto start = zr::host::parseStartArguments(zr::host::programArguments(argc, argv));
     if (start && printedOnly(*start))
         return 0;
@@ -71,7 +76,9 @@ int main(int argc, char** argv)
     QApplication app(fixedArgc, fixedArgv);
     fonts.applicationReady();
     qInstallMessageHandler(nullptr);
+    phases.mark("application");
     zr::ui::applyTheme(app);
+    phases.mark("theme");
     if (!start) {
         zr::ui::tellCommandLineRefused(QString::fromStdString(start.error()), QString::fromLatin1(zr::host::kStartUsage));
         fonts.wait();
@@ -82,26 +89,43 @@ int main(int argc, char** argv)
     settings.appDataFolder = zr::host::appDataFolder();
     settings.profileFolder = zr::host::profileFolder();
     zr::host::HostServices services(std::move(settings));
+    phases.mark("services");
     // The interface language the user chose last, before any text is made.
     zr::ui::LanguageChoice language(services.store());
     language.applyStored();
+    phases.mark("language");
 
     zr::config::EditorModel model;
+    phases.mark("model");
     // Where the system has no launcher to start the generation service, the tool starts it.
     const auto serviceStarter = zr::host::makeServiceStarter();
     zr::flows::PageFlows flows(services.channel(), model, {}, serviceStarter.get());
+    // The generation service: the start option's for this run, else the one chosen in the
+    // window, else the built-in one. The views' HTTP requests reach that one only.
+    zr::flows::ServiceChoice service(services.store(), start->serviceAddress, start->tokenFile);
+    const auto useService = [&services, &flows, &service] {
+        services.allowHttpOnlyTo(service.address());
+        flows.client.useService(service.address(), service.tokenFile());
+    };
+    useService();
+    QObject::connect(&service, &zr::flows::ServiceChoice::changed, &service, useService);
+    phases.mark("flows");
     // The autosaves stay on this machine; the store with the recent files follows the user.
     zr::flows::DocumentController documents(model, services.store(), zr::host::autosaveFolder());
+    phases.mark("documents");
 
     zr::host::MainWindow window(services.fileScope());
     auto* page = new zr::ui::HomePage(model, flows, &window);
     // A damaged settings file is kept aside whenever the store first reads it; the user hears where.
     zr::ui::tellWhenStoreIsKeptAside(services.store(), page);
     window.setCentralWidget(page);
+    phases.mark("page");
     zr::host::PaintProbe::installIfAsked(window);
     window.show();
     window.activateWindow();
+    phases.mark("show");
     page->start();
+    phases.mark("first-row");
 
     // Configuration files: tracked from the first applied row on; every autosave left by a copy
     // of the tool that was killed or crashed is offered back.
@@ -111,10 +135,13 @@ int main(int argc, char** argv)
     zr::ui::HistoryActions history(*page, window);
     actions.addMenuActions({history.undoAction(), history.redoAction()});
     actions.setLanguageChoice(&language);
+    actions.addSettingActions({zr::ui::ServiceDialog::makeMenuAction(service, &window)});
+    phases.mark("actions");
     documents.startTracking();
     actions.offerRecovery();
     if (!start->file.isEmpty())
         actions.openNamedFile(start->file);
+    phases.mark("recovery");
     const int exitCode = app.exec();
     fonts.wait();
     return exitCode;

@@ -4,6 +4,7 @@
 #include "host/appidentity.h"
 #include "ui/theme/documentfont.h"
 #include "host/paintprobe.h"
+#include "src/startupphases.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,7 +13,11 @@
 
 int main(int argc, char** argv)
 {
+    // The same steps as the tool's, where it has them, so that each of the tool's has its floor.
+    const zr::app::StartupPhases phases;
+    phases.mark("loaded");
     QApplication app(argc, argv);
+    phases.mark("application");
     app.setFont(zr::ui::documentFont());
     QWidget window;
     window.setWindowTitle(QString::fromUtf8(zr::host::kWindowTitle));
@@ -26,7 +31,9 @@ int main(int argc, char** argv)
     layout->addWidget(regular);
     layout->addWidget(bold);
     layout->addStretch();
+    phases.mark("page");
     zr::host::PaintProbe::installIfAsked(window);
     window.show();
+    phases.mark("show");
     return app.exec();
 }
