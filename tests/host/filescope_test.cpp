@@ -3,6 +3,7 @@
 #include "host/internal/nativepath.h"
 #include "tests/host/support/hosttestsupport.h"
 #include "tests/host/support/platformlinks.h"
+#include "tests/host/unzip/support/unziptestkit.h"
 #include "host/mainwindow.h"
 
 #include <QApplication>
@@ -342,6 +343,32 @@ void expectNoCommandReachesOutside(const QString& rootPath, Tricks kind)
         }
     }
     EXPECT_FALSE(QFileInfo::exists(outside + QStringLiteral("/new-target")));
+    if (kind != Tricks::ThroughLinks)
+        return;
+
+    // A file of each folder that is also a name of a file outside (as `cp -al` and backup
+    // trees make): the extraction replaces the name and leaves the file outside as it was.
+    const QByteArray archive = QByteArray::fromStdString(zr::host::unziptest::buildZip({{"hard.txt", "unpacked"}}));
+    for (const QString& scoped : scopedFolders) {
+        SCOPED_TRACE(scoped.toStdString());
+        const QString folder = at(scoped);
+        std::error_code linkError;
+        std::filesystem::create_hard_link(*toNativePath(outside + QStringLiteral("/secret-canary")),
+                                          *toNativePath(folder + QStringLiteral("/hard.txt")), linkError);
+        if (linkError)
+            GTEST_SKIP() << "this system makes no hard links here: " << linkError.message();
+        QFile zip(folder + QStringLiteral("/temp.zip"));
+        ASSERT_TRUE(zip.open(QIODevice::WriteOnly));
+        zip.write(archive);
+        zip.close();
+        const auto answer = call(channel, QStringLiteral("unzip"),
+                                 {{QStringLiteral("zipPath"), zip.fileName()}, {QStringLiteral("distPath"), folder}});
+        ASSERT_TRUE(answer) << answer.error();
+        QFile unpacked(folder + QStringLiteral("/hard.txt"));
+        ASSERT_TRUE(unpacked.open(QIODevice::ReadOnly));
+        EXPECT_EQ(unpacked.readAll(), QByteArray("unpacked"));
+        EXPECT_EQ(snapshotOf(outside), before);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "host/hostservices.h"
 #include "tests/host/support/hosttestsupport.h"
 #include "tests/host/support/platformlinks.h"
+#include "tests/host/unzip/support/unziptestkit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,7 +28,11 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #endif
 
 using namespace zr::host;
@@ -99,9 +104,16 @@ private:
 
 } // namespace
 
+QByteArray zipOf(const std::vector<zr::host::unziptest::HandEntry>& entries)
+{
+    return QByteArray::fromStdString(zr::host::unziptest::buildZip(entries));
+}
+
 // Each file command checks the path and then acts on it. A folder of the path swapped for
-// a link to an outside folder in between used to take writes, reads, removals and renames
-// outside. Run for both walks: openat2, and the openat walk of kernels without it.
+// a link to an outside folder in between used to take writes, reads, removals, renames and
+// the extraction outside (the extraction opened the archive and its folder again by name:
+// the copy of the archive outside then unpacked there). Run for both walks: openat2, and the
+// openat walk of kernels without it.
 TEST(FileService, AFolderSwappedForALinkMidCommandLeadsNowhereOutside)
 {
     QTemporaryDir root;
@@ -111,10 +123,11 @@ TEST(FileService, AFolderSwappedForALinkMidCommandLeadsNowhereOutside)
     QDir(root.path()).mkpath(QStringLiteral("picked/work"));
     QDir(root.path()).mkpath(QStringLiteral("outside/tree"));
     const QByteArray secret = "SECRET-CANARY";
-    for (const char* name : {"target.txt", "tree/x"}) {
+    const QByteArray archive = zipOf({{"unzipped.txt", "inside"}, {"deeper/x.txt", "inside"}});
+    for (const auto& [name, bytes] : {std::pair {"target.txt", secret}, {"tree/x", secret}, {"temp.zip", archive}}) {
         QFile canary(outside + QLatin1Char('/') + QLatin1String(name));
         ASSERT_TRUE(canary.open(QIODevice::WriteOnly));
-        canary.write(secret);
+        canary.write(bytes);
     }
     const auto before = snapshotOf(outside);
 
@@ -124,8 +137,10 @@ TEST(FileService, AFolderSwappedForALinkMidCommandLeadsNowhereOutside)
     FileScope scope;
     scope.allowFolder(picked, true);
     registerFileService(channel, scope);
+    registerHostCommands(channel, scope);
 
     const QString target = work + QStringLiteral("/target.txt");
+    const QString zip = work + QStringLiteral("/temp.zip");
     const QString renamed = work + QStringLiteral("/renamed.txt");
     const QString tree = work + QStringLiteral("/tree");
     const QList<std::pair<QString, QJsonObject>> round {
@@ -138,6 +153,8 @@ TEST(FileService, AFolderSwappedForALinkMidCommandLeadsNowhereOutside)
         {QStringLiteral("fs.mkdir"), {{kPath, tree}, {QStringLiteral("recursive"), true}}},
         {QStringLiteral("fs.writeFile"), writeArgs(tree + QStringLiteral("/x"), "inside")},
         {QStringLiteral("fs.removeDir"), {{kPath, tree}, {QStringLiteral("recursive"), true}}},
+        {QStringLiteral("fs.writeFile"), writeArgs(zip, archive)},
+        {QStringLiteral("unzip"), {{QStringLiteral("zipPath"), zip}, {QStringLiteral("distPath"), work}}},
     };
     // POSIX systems walk with openat2, or with one openat per folder where the kernel has
     // no openat2; Windows has its one walk.
@@ -168,8 +185,95 @@ TEST(FileService, AFolderSwappedForALinkMidCommandLeadsNowhereOutside)
         // The swaps left room for work inside, so the commands were really tried.
         EXPECT_GT(done.value(QStringLiteral("fs.writeFile")), 0);
         EXPECT_GT(done.value(QStringLiteral("fs.removeDir")), 0);
+        EXPECT_GT(done.value(QStringLiteral("unzip")), 0);
     }
 }
+
+#ifndef _WIN32
+// A FIFO or a device among the user's files: reading or copying one, or unpacking an entry of
+// its name, used to wait for ever for a writer that never comes (or read a device that never
+// ends until memory ran out). Each is refused by name, at once.
+TEST(FileService, SpecialFilesAreRefusedByNameWithoutWaiting)
+{
+    QTemporaryDir root;
+    const QString picked = root.filePath(QStringLiteral("picked"));
+    QDir(root.path()).mkpath(QStringLiteral("picked"));
+    const QString fifo = picked + QStringLiteral("/fifo");
+    const QString device = picked + QStringLiteral("/zero");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << std::strerror(errno);
+    // A device that never ends, where this user may make one; a FIFO that a writer keeps
+    // feeding stands in for it elsewhere.
+    const bool madeDevice = ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 5)) == 0;
+    std::atomic_bool stop {false};
+    std::thread feeder;
+    if (!madeDevice) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(device).constData(), 0600), 0) << std::strerror(errno);
+        std::signal(SIGPIPE, SIG_IGN); // a reader that goes away ends a write, not the test
+        feeder = std::thread([&] {
+            const std::string zeros(65536, '\0');
+            const QByteArray name = QFile::encodeName(device);
+            while (!stop) {
+                const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK); // fails while no reader is there
+                if (fd < 0) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    continue;
+                }
+                while (!stop && (::write(fd, zeros.data(), zeros.size()) >= 0 || errno == EAGAIN))
+                    ;
+                ::close(fd);
+            }
+        });
+    }
+    const QString zip = picked + QStringLiteral("/temp.zip");
+    QFile archive(zip);
+    ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+    archive.write(zipOf({{"fifo", "data"}}));
+    archive.close();
+
+    CommandChannel channel;
+    FileScope scope;
+    scope.allowFolder(picked, true);
+    registerFileService(channel, scope);
+    registerHostCommands(channel, scope);
+
+    const QString copy = picked + QStringLiteral("/copy");
+    struct Row { const char* command; QJsonObject args; QString error; };
+    for (const QString& special : {fifo, device}) {
+        for (const Row& row : {
+                 Row {"fs.readFile", {{kPath, special}}, "cannot read " + special + ": not a regular file"},
+                 Row {"fs.readTextFile", {{kPath, special}}, "cannot read " + special + ": not a regular file"},
+                 Row {"fs.copyFile", {{QStringLiteral("from"), special}, {QStringLiteral("to"), copy}},
+                      "cannot copy " + special + ": not a regular file"},
+                 Row {"unzip", {{QStringLiteral("zipPath"), special}, {QStringLiteral("distPath"), picked}},
+                      "cannot open archive \"" + special + "\": not a regular file"},
+             }) {
+            SCOPED_TRACE((QString::fromLatin1(row.command) + QLatin1Char(' ') + special).toStdString());
+            QElapsedTimer clock;
+            clock.start();
+            const auto answer = call(channel, QString::fromLatin1(row.command), row.args);
+            ASSERT_FALSE(answer);
+            EXPECT_EQ(answer.error(), row.error.toStdString());
+            EXPECT_LT(clock.elapsed(), 5000);
+        }
+    }
+    const auto unpacked = call(channel, QStringLiteral("unzip"), {{QStringLiteral("zipPath"), zip}, {QStringLiteral("distPath"), picked}});
+    ASSERT_FALSE(unpacked);
+    EXPECT_EQ(unpacked.error(), "entry 0 \"fifo\": cannot create \"" + picked.toStdString() +
+                                    "/fifo\": it is not a regular file; refusing to replace it");
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_TRUE(QFileInfo::exists(zip)); // kept, as after any failure
+
+    stop = true;
+    // A reader still waiting on the FIFO (the old code) gets its end and lets the test end.
+    for (const QString& special : {fifo, device}) {
+        const int fd = ::open(QFile::encodeName(special).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (feeder.joinable())
+        feeder.join();
+}
+#endif
 
 // The system's reason, where the commands used to say only "failed".
 TEST(FileService, FailuresNameTheSystemsReason)
