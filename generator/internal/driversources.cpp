@@ -21,6 +21,7 @@ std::string_view driverHeaderSource()
 void zr540_port_select(uint8_t selected); /* 1: chip select active (low), 0: released */
 uint8_t zr540_port_transfer(uint8_t out); /* one SPI byte out, one in */
 void zr540_port_delay_us(uint32_t us);
+int zr540_port_putc(int c);               /* one character of text out, for zr540_dump */
 
 /* Register access */
 void zr540_write_reg(uint8_t reg, uint8_t value);
@@ -36,6 +37,12 @@ int zr540_send(const uint8_t *payload, uint8_t len);
 void zr540_start_receive(void);
 /* Copies a received payload into the buffer; its length, or -1 when none has arrived. */
 int zr540_receive(uint8_t *payload, uint8_t capacity);
+
+/* Takes one character of text, as putchar() does. */
+typedef int (*zr540_put_t)(int c);
+/* Reads every register zr540_init() writes, then STATUS, and prints one line each through
+ * `put`, "ZR540 0x01 RF_CH 0x30" (docs/register-dump.md): what `zr540 check --dump` reads. */
+void zr540_dump(zr540_put_t put);
 
 #endif /* ZR540_H */
 )";
@@ -134,6 +141,59 @@ int zr540_receive(uint8_t *payload, uint8_t capacity)
     zr540_write_reg(ZR540_REG_STATUS, ZR540_STATUS_RX_READY);
     return (int)len;
 }
+
+static void zr540_put_text(zr540_put_t put, const char *text)
+{
+    while (*text != '\0') {
+        (void)put((unsigned char)*text++);
+    }
+}
+
+static void zr540_put_hex(zr540_put_t put, uint8_t byte)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    (void)put(digits[byte >> 4]);
+    (void)put(digits[byte & 0x0Fu]);
+}
+
+/* "ZR540 0x20 TX_ADDR 0xE7E7E7E7E7": the bytes in the order SPI moves them. */
+static void zr540_dump_line(zr540_put_t put, uint8_t reg, const char *name, const uint8_t *bytes, uint8_t len)
+{
+    uint8_t i;
+    zr540_put_text(put, "ZR540 0x");
+    zr540_put_hex(put, reg);
+    (void)put(' ');
+    zr540_put_text(put, name);
+    zr540_put_text(put, " 0x");
+    for (i = 0u; i < len; ++i) {
+        zr540_put_hex(put, bytes[i]);
+    }
+    (void)put('\n');
+}
+
+void zr540_dump(zr540_put_t put)
+{
+    /* By address: the one-byte registers from 0x00, the address registers from 0x20. */
+    static const char *const names[] = {
+        "CONFIG", "RF_CH", "RF_SETUP", "PKT_CTRL", "WHITE_INIT", "ENH_CTRL", "ADDR_WIDTH", "TRX_MODE",
+        "EN_RXADDR", "RETR_CTRL", "AUTO_DELAY", "TX_PL_LEN", "RX_PL_LEN", "LEN_FILTER", "RX_TIMEOUT_L",
+        "RX_TIMEOUT_H", "TRX_DELAY_L", "TRX_DELAY_H", "HDR_CTRL", "HDR0", "HDR1", "WL_OFFSET", "WL_CTRL"};
+    static const char *const address_names[] = {"TX_ADDR", "RX_ADDR_P0", "RX_ADDR_P1", "RX_ADDR_P2",
+                                                "RX_ADDR_P3", "RX_ADDR_P4", "RX_ADDR_P5"};
+    uint8_t bytes[5];
+    unsigned i;
+    for (i = 0u; i < 7u; ++i) {
+        zr540_read_burst((uint8_t)(ZR540_REG_TX_ADDR + i), bytes, 5u);
+        zr540_dump_line(put, (uint8_t)(ZR540_REG_TX_ADDR + i), address_names[i], bytes, 5u);
+    }
+    for (i = 0u; i < ZR540_INIT_COUNT; ++i) {
+        const uint8_t reg = zr540_init_table[i].reg;
+        bytes[0] = zr540_read_reg(reg);
+        zr540_dump_line(put, reg, reg < sizeof names / sizeof names[0] ? names[reg] : "UNKNOWN", bytes, 1u);
+    }
+    bytes[0] = zr540_read_reg(ZR540_REG_STATUS);
+    zr540_dump_line(put, ZR540_REG_STATUS, "STATUS", bytes, 1u);
+}
 )";
 }
 
@@ -167,6 +227,12 @@ void zr540_port_delay_us(uint32_t us)
     while (n > 0u) {
         --n;
     }
+}
+
+int zr540_port_putc(int c)
+{
+    /* Send `c` on a UART (or a debugger's console): zr540_dump prints through it. */
+    return c;
 }
 )";
 }

@@ -15,6 +15,9 @@ int main(void)
 {
     uint32_t counter = 0u;
     zr540_init();
+#if ZR540_DEMO_DUMP
+    zr540_dump(zr540_port_putc);
+#endif
     for (;;) {
         fill_payload(payload, ZR540_CFG_TX_LEN, counter);
         (void)zr540_send(payload, ZR540_CFG_TX_LEN);
@@ -33,6 +36,9 @@ int main(void)
 {
     uint32_t counter = 0u;
     zr540_init();
+#if ZR540_DEMO_DUMP
+    zr540_dump(zr540_port_putc);
+#endif
     for (;;) {
         fill_payload(payload, ZR540_CFG_TX_LEN, counter);
         /* The chip retransmits on its own, up to ZR540_CFG_AUTO_MAX_CNT times. */
@@ -55,6 +61,9 @@ int main(void)
 {
     int length;
     zr540_init();
+#if ZR540_DEMO_DUMP
+    zr540_dump(zr540_port_putc);
+#endif
     zr540_start_receive();
     for (;;) {
         length = zr540_receive(payload, (uint8_t)sizeof payload);
@@ -95,6 +104,12 @@ std::string writeMainSource(const RadioSettings& s)
             "\n"
             "#include \"easy_reg.h\"\n"
             "#include \"zr540.h\"\n"
+            "\n"
+            "/* 1: print the registers once after zr540_init() through zr540_port_putc, for\n"
+            " * `zr540 check --dump`; 0: no dump. */\n"
+            "#ifndef ZR540_DEMO_DUMP\n"
+            "#define ZR540_DEMO_DUMP 1\n"
+            "#endif\n"
             "\n"
             "static uint8_t payload[ZR540_CFG_FIFO_SIZE];\n";
     if (s.isTransmitter()) {

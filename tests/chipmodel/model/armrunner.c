@@ -44,6 +44,20 @@ void chipmodel_fail(const char *text)
     stop(ADP_STOPPED_RUN_TIME_ERROR);
 }
 
+/* Semihosting writes whole texts: a line is kept until it ends. */
+int chipmodel_put(int c)
+{
+    static char line[96];
+    static unsigned length = 0u;
+    line[length++] = (char)c;
+    if (c == '\n' || length + 1u == sizeof line) {
+        line[length] = '\0';
+        print(line);
+        length = 0u;
+    }
+    return c;
+}
+
 int main(void)
 {
     unsigned i;

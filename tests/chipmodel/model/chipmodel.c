@@ -420,6 +420,15 @@ uint8_t zr540_port_transfer(uint8_t out)
     return in;
 }
 
+void chipmodel_flip_bit(uint8_t reg, unsigned bit)
+{
+    if (reg >= FIRST_ADDRESS_REG && reg < FIRST_ADDRESS_REG + ADDRESS_REGS) {
+        chip.address[reg - FIRST_ADDRESS_REG][4u - bit / 8u] ^= (uint8_t)(1u << (bit % 8u));
+    } else {
+        chip.value[reg & 0x3Fu] ^= (uint8_t)(1u << (bit % 8u));
+    }
+}
+
 void zr540_port_delay_us(uint32_t us)
 {
     (void)us;

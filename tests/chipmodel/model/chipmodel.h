@@ -42,6 +42,9 @@ void zr540_port_delay_us(uint32_t us);
 
 /* Provided by the program that runs the model: reports the text and does not return. */
 __attribute__((noreturn)) void chipmodel_fail(const char *text);
+/* Provided by the program that runs the model: one character of the run's output, as
+ * putchar() takes it; the driver's zr540_dump prints through it. */
+int chipmodel_put(int c);
 
 /* The register's name, or 0 for an address the chip does not have. */
 const char *chipmodel_register_name(uint8_t reg);
@@ -71,6 +74,10 @@ int chipmodel_listening(void);
 unsigned chipmodel_sent_count(void);
 unsigned chipmodel_sent_length(void);
 const uint8_t *chipmodel_sent_payload(void);
+
+/* Flips one bit of a register as a fault on the board would: `bit` counts in the register's
+ * whole value, bits 39:32 of an address register being its first byte. */
+void chipmodel_flip_bit(uint8_t reg, unsigned bit);
 
 /* In enhance mode with an acknowledgement asked for, a send ends in MAX_RETRY. */
 void chipmodel_answer_no_ack(int on);

@@ -17,6 +17,13 @@
 
 void CHIPMODEL_CHECK_ENTRY(void);
 
+/* A check may flip one bit of a register after zr540_init(): CHIPMODEL_FLIP_REG, _BIT. */
+#ifdef CHIPMODEL_FLIP_REG
+#define CHIPMODEL_FLIPPED 1
+#else
+#define CHIPMODEL_FLIPPED 0
+#endif
+
 static const char *name_of(uint8_t reg)
 {
     const char *name = chipmodel_register_name(reg);
@@ -291,7 +298,18 @@ void CHIPMODEL_CHECK_ENTRY(void)
     expect_released("zr540_init");
     check_initialisation_order();
     check_registers();
+    /* What the chip holds, for the test to read back as `zr540 check --dump` does; a bit
+     * flipped first stands for a board whose chip lost one. */
+#ifdef CHIPMODEL_FLIP_REG
+    chipmodel_flip_bit(CHIPMODEL_FLIP_REG, CHIPMODEL_FLIP_BIT);
+#endif
     chipmodel_clear_log();
+    zr540_dump(chipmodel_put);
+    expect_released("zr540_dump");
+    chipmodel_clear_log();
+    if (CHIPMODEL_FLIPPED) {
+        return; /* the chip no longer holds the configuration: nothing more to check */
+    }
     if (ZR540_CFG_ROLE_TX) {
         check_send();
         check_send_without_ack();

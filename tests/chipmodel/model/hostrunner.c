@@ -20,6 +20,11 @@ void chipmodel_fail(const char *text)
     longjmp(back_to_runner, 1);
 }
 
+int chipmodel_put(int c)
+{
+    return putchar(c);
+}
+
 int main(void)
 {
     /* Static: longjmp keeps them. */

@@ -119,11 +119,11 @@ ModelProgram buildModelProgram(ModelTarget target, const std::vector<ModelCase>&
         const fs::path object = dir / fmt::format("case{}.o", i);
         const std::string entry = fmt::format("chipmodel_check_{}", i);
         commands.push_back(fmt::format(
-            "{0} {1} -r -nostdlib -DCHIPMODEL_CHECK_ENTRY={2} -I{3} -I{4} {5} {6} -o {7} && {8} "
+            "{0} {1} -r -nostdlib -DCHIPMODEL_CHECK_ENTRY={2} {9} -I{3} -I{4} {5} {6} -o {7} && {8} "
             "--keep-global-symbol={2} {7}",
             tools.compiler, tools.flags, entry, quoted(kModelDir), quoted(caseDir / "Driver"),
             quoted(caseDir / "Driver/zr540.c"), quoted(kModelDir / "driverchecks.c"), quoted(object),
-            tools.objcopy));
+            tools.objcopy, cases[i].defines));
         objects += " " + quoted(object);
     }
     std::string messages;
@@ -233,6 +233,23 @@ int ModelRun::passes() const
     for (std::string line; std::getline(in, line);)
         count += line.starts_with("PASS ") ? 1 : 0;
     return count;
+}
+
+std::map<std::string, std::string> ModelRun::dumps() const
+{
+    std::map<std::string, std::string> dumps;
+    std::string lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("ZR540 ")) {
+            lines += line + '\n';
+        } else if (line.starts_with("PASS ") || line.starts_with("FAIL ")) {
+            const std::string rest = line.substr(5);
+            dumps[line.starts_with("PASS ") ? rest : rest.substr(0, rest.find(": "))] = lines;
+            lines.clear();
+        }
+    }
+    return dumps;
 }
 
 } // namespace zr::chipmodel::test

@@ -7,6 +7,7 @@
 #include "generator/projectfiles.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace zr::chipmodel::test {
 struct ModelCase {
     std::string name;
     generator::RadioSettings settings;
+    // Compiler definitions of its check: "-DCHIPMODEL_FLIP_REG=0x01 -DCHIPMODEL_FLIP_BIT=4".
+    std::string defines = {};
 };
 
 enum class ModelTarget { Host, CortexM0 };
@@ -43,6 +46,8 @@ struct ModelRun {
     // One line per configuration, "PASS name" or "FAIL name: reason".
     std::vector<std::string> failures() const;
     int passes() const;
+    // The lines zr540_dump printed in each configuration's check, by its name.
+    std::map<std::string, std::string> dumps() const;
 };
 
 // Runs a host program directly, a Cortex-M0 one under qemu-system-arm; either is stopped
