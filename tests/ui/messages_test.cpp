@@ -1,10 +1,11 @@
-// Notices at the top centre of the window: stacked while several are shown, with the kind's
+// Notices at the bottom centre of the window: stacked while several are shown, with the kind's
 // icon; a long one wrapped within the window, whole, its text selectable and copyable; each
-// gone after 3 s, a longer one later, and none while the pointer rests on it. The store's
-// damaged file is told in one.
+// gone after 3 s, a longer one later, and none while the pointer rests on it, on a clock the
+// test advances; a click away. The store's damaged file is told in one.
 #include "host/keyvaluestore.h"
 #include "ui/common/messagenotice.h"
 #include "ui/common/messages.h"
+#include "tests/ui/support/manualnoticeclock.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,7 +26,7 @@ QList<MessageNotice*> noticesOf(QWidget& window)
     return MessageNotice::noticesOf(&window);
 }
 
-TEST(Messages, NoticesStackAtTheTopCentreAndCloseUpWhenOneGoes)
+TEST(Messages, NoticesStackAtTheBottomCentreAndCloseUpWhenOneGoes)
 {
     QWidget window;
     window.resize(1200, 680);
@@ -43,15 +44,19 @@ TEST(Messages, NoticesStackAtTheTopCentreAndCloseUpWhenOneGoes)
     EXPECT_EQ(second->kind(), MessageKind::Success);
     EXPECT_EQ(second->text(), QStringLiteral("导出成功！"));
     EXPECT_TRUE(first->isVisible() && second->isVisible());
-    EXPECT_EQ(first->y(), MessageNotice::kTopOffset);
+    // The newest lowest, the older one above it.
+    EXPECT_EQ(second->geometry().bottom() + 1, 680 - MessageNotice::kBottomOffset);
     EXPECT_EQ(second->y(), first->geometry().bottom() + 1 + MessageNotice::kStackGap);
     EXPECT_NEAR(second->geometry().center().x(), 600, 1);
 
-    window.resize(800, 600); // stays centred when the window changes size
+    window.resize(800, 600); // stays centred at the bottom when the window changes size
     EXPECT_NEAR(second->geometry().center().x(), 400, 1);
+    EXPECT_EQ(second->geometry().bottom() + 1, 600 - MessageNotice::kBottomOffset);
 
-    delete first;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return second->y() == MessageNotice::kTopOffset; }, 1000));
+    const int secondY = second->y();
+    delete second;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first->geometry().bottom() + 1 == 600 - MessageNotice::kBottomOffset; }, 1000));
+    EXPECT_GT(first->y(), secondY - first->height() - MessageNotice::kStackGap); // it moved down
 }
 
 TEST(Messages, IconColourTellsTheKind)
@@ -71,12 +76,15 @@ TEST(Messages, IconColourTellsTheKind)
 TEST(Messages, NoticeIsGoneAfterThreeSeconds)
 {
     QWidget window;
+    test::ManualNoticeClock clock(&window);
     window.show();
     showMessage(&window, MessageKind::Error, QStringLiteral("请先保存参数!"));
     ASSERT_EQ(noticesOf(window).size(), 1);
-    QTest::qWait(kMessageDurationMs - 500);
+    clock.advance(kMessageDurationMs - 1);
     EXPECT_EQ(noticesOf(window).size(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return noticesOf(window).isEmpty(); }, 1500));
+    EXPECT_EQ(noticesOf(window).front()->remainingMs(), 1);
+    clock.advance(1);
+    EXPECT_TRUE(noticesOf(window).isEmpty());
 }
 
 // A refused file with four problems, as the tool words it.
@@ -178,6 +186,7 @@ TEST(Messages, ALongerNoticeStaysLongerAndNoneGoesWhileThePointerRestsOnIt)
     EXPECT_EQ(messageDurationMs(QString(100000, u'x')), kLongestMessageDurationMs);
 
     QWidget window;
+    test::ManualNoticeClock clock(&window);
     window.resize(1200, 680);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -193,21 +202,80 @@ TEST(Messages, ALongerNoticeStaysLongerAndNoneGoesWhileThePointerRestsOnIt)
     QTest::mouseMove(hovered->textView()->viewport(), hovered->textView()->viewport()->rect().center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return hovered->underMouse(); }, 1000));
     EXPECT_EQ(hovered->remainingMs(), 0);
-    QTest::qWait(kMessageDurationMs + 500);
+    clock.advance(kMessageDurationMs + 500);
     EXPECT_TRUE(longer);
     EXPECT_TRUE(hovered);
-    // The short one goes after its 3 seconds; on a loaded machine its timer may fire late.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shortOne; }, 5000));
+    EXPECT_FALSE(shortOne); // the short one went after its 3 seconds
 
-    // Once the pointer leaves, the time runs again.
-    QTest::mouseMove(&window, QPoint(5, window.height() - 5));
+    // Once the pointer leaves, the time runs again, with the time it had left when the
+    // pointer came: all of it, as the clock stood still meanwhile.
+    QTest::mouseMove(&window, QPoint(5, 5));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !hovered->underMouse(); }, 1000));
-    // With the time it had left when the pointer came.
     const int left = hovered->remainingMs();
-    EXPECT_GE(left, MessageNotice::kAfterHoverMs);
-    EXPECT_LE(left, kMessageDurationMs * 21 / 20); // a coarse timer may end up to 5 % late
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !hovered; }, left + 5000));
+    EXPECT_EQ(left, kMessageDurationMs);
+    clock.advance(left - 1);
+    EXPECT_TRUE(hovered);
+    clock.advance(1);
+    EXPECT_FALSE(hovered);
     EXPECT_TRUE(longer);
+    clock.advance(messageDurationMs(kFourProblems) - kMessageDurationMs - 500 - left - 1);
+    EXPECT_TRUE(longer);
+    clock.advance(1);
+    EXPECT_FALSE(longer);
+}
+
+// Resting briefly at the end of its time, a notice still stays a while once the pointer leaves.
+TEST(Messages, ANoticeLeftByThePointerStaysAtLeastAWhile)
+{
+    QWidget window;
+    test::ManualNoticeClock clock(&window);
+    window.resize(1200, 680);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    showMessage(&window, MessageKind::Error, QStringLiteral("请先保存参数!"));
+    const QPointer<MessageNotice> notice = noticesOf(window).front();
+    clock.advance(kMessageDurationMs - 100);
+    QTest::mouseMove(notice->textView()->viewport(), notice->textView()->viewport()->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice->underMouse(); }, 1000));
+    QTest::mouseMove(&window, QPoint(5, 5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notice->underMouse(); }, 1000));
+    EXPECT_EQ(notice->remainingMs(), MessageNotice::kAfterHoverMs);
+    clock.advance(MessageNotice::kAfterHoverMs - 1);
+    EXPECT_TRUE(notice);
+    clock.advance(1);
+    EXPECT_FALSE(notice);
+}
+
+// A click on a notice, on its text or beside it, takes it away; a drag that selects text does not.
+TEST(Messages, AClickThatSelectsNothingDismissesTheNotice)
+{
+    QWidget window;
+    window.resize(1200, 680);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    showMessage(&window, MessageKind::Error, kFourProblems);
+    showMessage(&window, MessageKind::Success, QStringLiteral("导出成功！"));
+    const QPointer<MessageNotice> older = noticesOf(window).at(0);
+    const QPointer<MessageNotice> newer = noticesOf(window).at(1);
+    EXPECT_EQ(older->toolTip(), QStringLiteral("单击关闭"));
+
+    QTextEdit* view = older->textView();
+    QTextCursor cursor(view->document());
+    const QPoint from = view->cursorRect(cursor).center();
+    cursor.setPosition(6);
+    const QPoint to = view->cursorRect(cursor).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view->viewport(), to);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(older);
+    EXPECT_TRUE(older->isVisible());
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, from); // clears the selection, and then goes
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !older; }, 1000));
+    ASSERT_TRUE(newer);
+    QTest::mouseClick(newer, Qt::LeftButton, {}, QPoint(5, newer->height() / 2)); // on its icon's side
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !newer; }, 1000));
 }
 
 TEST(Messages, TheStoresDamagedFileIsToldOnce)

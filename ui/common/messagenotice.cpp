@@ -3,8 +3,12 @@
 
 #include "ui/common/accessibleroles.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -80,10 +84,60 @@ void drawIcon(QPainter& p, const QRectF& box, MessageKind kind, const QColor& co
     }
 }
 
+// The steady clock: a precise single-shot timer per receiver, its child, so that it goes with it.
+// A coarse timer could end up to 5 % early or late, and tell that in the time left: held while
+// the pointer rests and started again, the time left could then outgrow the notice's own.
+class SteadyNoticeClock final : public NoticeClock {
+public:
+    using NoticeClock::NoticeClock;
+
+    qint64 nowMs() const override { return m_sinceStart.elapsed(); }
+
+    void wakeAt(QObject* receiver, qint64 atMs, std::function<void()> due) override
+    {
+        cancel(receiver);
+        auto* timer = new QTimer(receiver);
+        timer->setObjectName(QString::fromLatin1(kTimerName));
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+        connect(timer, &QTimer::timeout, receiver, std::move(due));
+        timer->start(static_cast<int>(std::max<qint64>(0, atMs - nowMs())));
+    }
+
+    void cancel(QObject* receiver) override
+    {
+        delete receiver->findChild<QTimer*>(QString::fromLatin1(kTimerName), Qt::FindDirectChildrenOnly);
+    }
+
+private:
+    static constexpr char kTimerName[] = "noticeClockWake";
+    QElapsedTimer m_sinceStart = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+};
+
 } // namespace
 
+NoticeClock& NoticeClock::of(QWidget* window)
+{
+    if (auto* clock = window->findChild<NoticeClock*>(QString(), Qt::FindDirectChildrenOnly))
+        return *clock;
+    return *new SteadyNoticeClock(window);
+}
+
+void NoticeClock::use(QWidget* window, NoticeClock* clock)
+{
+    for (NoticeClock* before : window->findChildren<NoticeClock*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (before != clock)
+            delete before;
+    }
+    clock->setParent(window);
+}
+
 MessageNotice::MessageNotice(MessageKind kind, const QString& text, QWidget* window)
-    : QWidget(window), m_kind(kind), m_text(text), m_textView(new QTextEdit(this))
+    : QWidget(window), m_kind(kind), m_text(text), m_textView(new QTextEdit(this)), m_clock(NoticeClock::of(window))
 {
     setObjectName(QStringLiteral("message"));
     // An alert to a screen reader, which speaks its text.
@@ -134,12 +188,10 @@ MessageNotice::MessageNotice(MessageKind kind, const QString& text, QWidget* win
     m_order = ++shown;
     window->installEventFilter(this); // follows the window's size
     placeAll(window);
-    m_expiry.setSingleShot(true);
-    // A coarse timer may move its end by up to 5 %, and tell that in its remaining time: held
-    // while the pointer rests and started again, the time left could then outgrow the notice's own.
-    m_expiry.setTimerType(Qt::PreciseTimer);
-    connect(&m_expiry, &QTimer::timeout, this, &QObject::deleteLater);
-    m_expiry.start(messageDurationMs(text));
+    // A click that selects nothing dismisses it, on the text as around it.
+    m_textView->viewport()->installEventFilter(this);
+    retranslate();
+    expireIn(messageDurationMs(text));
 }
 
 MessageNotice::~MessageNotice()
@@ -158,18 +210,65 @@ QList<MessageNotice*> MessageNotice::noticesOf(QWidget* window)
 
 void MessageNotice::placeAll(QWidget* window)
 {
-    int y = kTopOffset;
-    for (MessageNotice* notice : noticesOf(window)) {
+    const QList<MessageNotice*> notices = noticesOf(window);
+    int bottom = window->height() - kBottomOffset; // below the newest
+    for (auto it = notices.rbegin(); it != notices.rend(); ++it) {
+        MessageNotice* notice = *it;
         notice->fitTo(window->size());
-        notice->move((window->width() - notice->width()) / 2, y);
+        notice->move((window->width() - notice->width()) / 2, bottom - notice->height());
         notice->raise();
-        y += notice->height() + kStackGap;
+        bottom -= notice->height() + kStackGap;
     }
 }
 
 int MessageNotice::remainingMs() const
 {
-    return m_expiry.isActive() ? m_expiry.remainingTime() : 0;
+    if (m_held)
+        return 0;
+    return static_cast<int>(std::max<qint64>(0, m_endsAtMs - m_clock.nowMs()));
+}
+
+void MessageNotice::expireIn(int ms)
+{
+    m_held = false;
+    m_endsAtMs = m_clock.nowMs() + ms;
+    m_clock.wakeAt(this, m_endsAtMs, [this] { deleteLater(); });
+}
+
+void MessageNotice::dismissIfClicked(QPoint from, QPoint to)
+{
+    if ((to - from).manhattanLength() >= QApplication::startDragDistance() || m_textView->textCursor().hasSelection())
+        return;
+    // Hidden at once; Esc then takes the one before it.
+    hide();
+    deleteLater();
+}
+
+void MessageNotice::retranslate()
+{
+    const QString hint = tr("单击关闭");
+    setToolTip(hint);
+    m_textView->viewport()->setToolTip(hint);
+}
+
+void MessageNotice::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void MessageNotice::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedAt = event->position().toPoint();
+    QWidget::mousePressEvent(event);
+}
+
+void MessageNotice::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        dismissIfClicked(m_pressedAt, event->position().toPoint());
+    QWidget::mouseReleaseEvent(event);
 }
 
 void MessageNotice::fitTo(QSize windowSize)
@@ -178,7 +277,7 @@ void MessageNotice::fitTo(QSize windowSize)
     const int textWidth = std::min(m_naturalTextWidth, widest);
     int textHeight = static_cast<int>(std::ceil(laidOut(m_text, font(), textWidth)->size().height()));
     // A text taller than the window scrolls inside the notice.
-    const int tallest = std::max(QFontMetrics(font()).height(), windowSize.height() - 2 * kTopOffset - 2 * kPaddingY);
+    const int tallest = std::max(QFontMetrics(font()).height(), windowSize.height() - 2 * kBottomOffset - 2 * kPaddingY);
     int viewWidth = textWidth;
     if (textHeight > tallest) {
         textHeight = tallest;
@@ -193,23 +292,35 @@ bool MessageNotice::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         placeAll(parentWidget());
+    if (watched == m_textView->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_pressedAt = static_cast<QMouseEvent*>(event)->position().toPoint();
+        } else if (event->type() == QEvent::MouseButtonRelease
+                   && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            // After the view has ended its selection.
+            const QPoint releasedAt = static_cast<QMouseEvent*>(event)->position().toPoint();
+            const QPoint pressedAt = m_pressedAt;
+            QTimer::singleShot(0, this, [this, pressedAt, releasedAt] { dismissIfClicked(pressedAt, releasedAt); });
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void MessageNotice::enterEvent(QEnterEvent* event)
 {
     // The user is reading or selecting: the time stands still.
-    if (m_expiry.isActive()) {
-        m_heldRemainingMs = m_expiry.remainingTime();
-        m_expiry.stop();
+    if (!m_held) {
+        m_heldRemainingMs = remainingMs();
+        m_held = true;
+        m_clock.cancel(this);
     }
     QWidget::enterEvent(event);
 }
 
 void MessageNotice::leaveEvent(QEvent* event)
 {
-    if (!m_expiry.isActive())
-        m_expiry.start(std::max(m_heldRemainingMs, kAfterHoverMs));
+    if (m_held)
+        expireIn(std::max(m_heldRemainingMs, kAfterHoverMs));
     QWidget::leaveEvent(event);
 }
 

@@ -299,6 +299,13 @@
     </message>
 </context>
 <context>
+    <name>zr::ui::MessageNotice</name>
+    <message>
+        <source>单击关闭</source>
+        <translation>Click to close</translation>
+    </message>
+</context>
+<context>
     <name>zr::ui::RegisterModel</name>
     <message>
         <source>%1: none</source>
