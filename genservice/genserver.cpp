@@ -1,6 +1,8 @@
 #include "genservice/genserver.h"
 
 #include "genservice/errorcomment.h"
+#include "genservice/memoryreturn.h"
+#include "genservice/socketcalls.h"
 #include "generator/headerwriter.h"
 #include "generator/projectarchive.h"
 #include "generator/requestparser.h"
@@ -155,6 +157,12 @@ void serveGeneration(const Endpoint& endpoint, std::chrono::milliseconds workDea
 }
 
 } // namespace
+
+void prepareServiceProcess()
+{
+    allowManyConnections();
+    keepLargeBlocksApart();
+}
 
 GenServer::GenServer(LogSink log, ConnectionLimits limits) : m_server(limits), m_log(std::move(log))
 {

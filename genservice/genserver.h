@@ -1,5 +1,5 @@
 #pragma once
-// The HTTP front of the service: the two generation endpoints under /zr540/, a "hello"
+// The HTTP front of the service: the three generation endpoints under /zr540/, a "hello"
 // endpoint that does no work (the benchmark's ceiling), one log line per request.
 #include "genservice/genserverconnections.h"
 #include "base/result.h"
@@ -19,6 +19,10 @@ inline constexpr std::size_t kMaxRequestBytes = 1024 * 1024;
 
 // Receives the log lines, one call per request, never two at once.
 using LogSink = std::function<void(std::string_view line)>;
+
+// What the process that serves is set to before it serves: many connections may be open at
+// once, and large blocks are given back to the system as soon as they are freed.
+void prepareServiceProcess();
 
 class GenServer final {
 public:

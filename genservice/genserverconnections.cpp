@@ -1,11 +1,13 @@
 #include "genservice/genserverconnections.h"
 
+#include "genservice/memoryreturn.h"
 #include "genservice/socketcalls.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace zr::genservice {
@@ -41,32 +43,32 @@ void addressOf(socket_t sock, bool peer, std::string& ip, int& port)
     port = std::atoi(service.data());
 }
 
-// One connection's socket as the HTTP library reads it: buffered, and refusing to read past
-// the request's deadline or its head and body budgets. It also notes the status of the
-// answer written, so that the connection can end after a refusal whose body was left unread.
+// One connection's socket as the HTTP library reads it: first what the waiting room read
+// ahead, then the socket, refusing to read past the request's deadline or its head and body
+// budgets. It also notes the status of the answer written, so that the connection can end
+// after a refusal whose body was left unread.
 class LimitedStream final : public httplib::Stream {
 public:
-    LimitedStream(socket_t sock, const ConnectionLimits& limits, std::chrono::seconds writeTimeout)
-        : m_sock(sock), m_limits(limits), m_writeTimeout(writeTimeout)
+    LimitedStream(ClientConnection& connection, const ConnectionLimits& limits, std::chrono::seconds writeTimeout)
+        : m_sock(connection.sock), m_buffer(std::move(connection.received)), m_deadline(connection.deadline),
+          m_limits(limits), m_writeTimeout(writeTimeout)
     {
-    }
-
-    void beginRequest()
-    {
-        m_deadline = Clock::now() + m_limits.requestDeadline;
-        m_inHead = true;
-        m_headLines = 0;
-        m_headBytes = 0;
-        m_lineLength = 0;
-        m_bodyBytes = 0;
-        m_answerStatus = 0;
     }
 
     int answerStatus() const { return m_answerStatus; }
 
+    // What the client sent beyond this request: the start of its next one.
+    std::string takeUnread()
+    {
+        std::string unread = m_buffer.substr(m_at);
+        m_buffer = {};
+        m_at = 0;
+        return unread;
+    }
+
     bool is_readable() const override
     {
-        return m_at < m_end || waitForSocket(m_sock, SocketEvent::Readable, m_deadline - Clock::now());
+        return m_at < m_buffer.size() || waitForSocket(m_sock, SocketEvent::Readable, m_deadline - Clock::now());
     }
 
     bool is_writable() const override { return waitForSocket(m_sock, SocketEvent::Writable, m_writeTimeout); }
@@ -75,11 +77,11 @@ public:
     {
         if (size == 0)
             return 0;
-        if (m_at == m_end) {
+        if (m_at == m_buffer.size()) {
             if (const ssize_t got = fill(); got <= 0)
                 return got;
         }
-        std::size_t n = std::min(size, m_end - m_at);
+        std::size_t n = std::min(size, m_buffer.size() - m_at);
         if (m_inHead) {
             // The head is handed out a byte at a time by the library, so it is followed here
             // byte by byte: lines are counted and its end found.
@@ -122,26 +124,26 @@ public:
 
 private:
     // The number of bytes received: 0 when the client has closed its side, -1 on an error
-    // or when the deadline has passed.
+    // or when the deadline has passed. What was read ahead is all used by then.
     ssize_t fill()
     {
         if (!waitForSocket(m_sock, SocketEvent::Readable, m_deadline - Clock::now()))
             return -1;
+        m_buffer.resize(kReadSize);
         const auto got = static_cast<ssize_t>(receiveSome(m_sock, m_buffer.data(), m_buffer.size()));
-        if (got > 0) {
-            m_at = 0;
-            m_end = static_cast<std::size_t>(got);
-        }
+        m_buffer.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        m_at = 0;
         return got;
     }
 
+    static constexpr std::size_t kReadSize = 16 * 1024;
+
     socket_t m_sock;
+    std::string m_buffer;
+    std::size_t m_at = 0;
+    Clock::time_point m_deadline;
     const ConnectionLimits& m_limits;
     std::chrono::seconds m_writeTimeout;
-    std::array<char, 16 * 1024> m_buffer {};
-    std::size_t m_at = 0;
-    std::size_t m_end = 0;
-    Clock::time_point m_deadline;
     bool m_inHead = true;
     std::size_t m_headLines = 0;
     std::size_t m_headBytes = 0;
@@ -217,10 +219,17 @@ LimitedHttpServer::LimitedHttpServer(ConnectionLimits limits) : m_limits(limits)
             const std::lock_guard lock(m_mutex);
             m_stopping = false;
         }
-        return new ConnectionThreads(m_limits.maxConnectionThreads, [this] { endOpenConnections(); });
+        auto* threads = new ConnectionThreads(m_limits.maxWorkerThreads, [this] { endOpenConnections(); });
+        const WaitingRoomLimits roomLimits {m_limits.maxHeadBytes + m_limits.maxBodyReadBytes, m_limits.maxWaitingBytes};
+        m_room = std::make_unique<WaitingRoom>(roomLimits, [this, threads](ClientConnection connection) {
+            threads->enqueue([this, connection]() mutable { serveRequest(std::move(connection)); });
+        });
+        return threads;
     };
     set_socket_options(setListeningOptions);
 }
+
+LimitedHttpServer::~LimitedHttpServer() = default;
 
 Result<int> LimitedHttpServer::bindAndListen(const std::string& address, int port)
 {
@@ -242,24 +251,43 @@ Result<int> LimitedHttpServer::bindAndListen(const std::string& address, int por
 
 bool LimitedHttpServer::process_and_close_socket(socket_t sock)
 {
-    bool served = false;
+    ClientConnection connection;
+    connection.sock = sock;
+    connection.deadline = Clock::now() + m_limits.requestDeadline;
+    connection.requestsLeft = std::max<std::size_t>(keep_alive_max_count_, 1);
+    m_room->admit(std::move(connection));
+    return true;
+}
+
+void LimitedHttpServer::serveRequest(ClientConnection connection)
+{
+    const socket_t sock = connection.sock;
+    bool goesOn = false;
+    ++m_inWork;
     if (track(sock)) {
-        const ServedSocket servedHere(sock);
-        LimitedStream stream(sock, m_limits, std::chrono::seconds(write_timeout_sec_));
-        // Keep-alive: the next request on the connection, until the client or the count ends
-        // it, or an answer refused the request (its body may be partly unread).
-        for (std::size_t left = std::max<std::size_t>(keep_alive_max_count_, 1); left > 0; --left) {
-            stream.beginRequest();
+        {
+            const ServedSocket servedHere(sock);
+            LimitedStream stream(connection, m_limits, std::chrono::seconds(write_timeout_sec_));
             bool closed = false;
-            served = process_request(stream, left == 1, closed, nullptr);
-            if (!served || closed || stream.answerStatus() >= 400)
-                break;
+            const bool served = process_request(stream, connection.requestsLeft == 1, closed, nullptr);
+            // Keep-alive: the next request on the connection, until the client or the count
+            // ends it, or an answer refused the request (its body may be partly unread).
+            goesOn = served && !closed && stream.answerStatus() < 400 && connection.requestsLeft > 1;
+            connection.received = stream.takeUnread();
         }
         untrack(sock);
     }
-    shutDownSocket(sock);
-    closeSocket(sock);
-    return served;
+    if (goesOn) {
+        --connection.requestsLeft;
+        connection.deadline = Clock::now() + m_limits.requestDeadline;
+        m_room->admit(std::move(connection));
+    } else {
+        shutDownSocket(sock);
+        closeSocket(sock);
+    }
+    // The last request of a burst gives back what all of them freed.
+    if (--m_inWork == 0)
+        returnFreeMemory();
 }
 
 bool LimitedHttpServer::track(socket_t sock)
@@ -279,6 +307,10 @@ void LimitedHttpServer::untrack(socket_t sock)
 
 void LimitedHttpServer::endOpenConnections()
 {
+    // Connections that wait are closed first; those on a worker end at their next wait, and
+    // go back to a stopped room, which closes them.
+    if (m_room)
+        m_room->stop();
     const std::lock_guard lock(m_mutex);
     m_stopping = true;
     for (const socket_t sock : m_open)

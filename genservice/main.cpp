@@ -38,6 +38,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    prepareServiceProcess();
     GenServer server([](std::string_view line) { std::cerr << line << std::flush; });
     const auto port = server.bind(options->address, options->port);
     if (!port) {

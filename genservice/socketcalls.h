@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace zr::genservice {
 
@@ -18,6 +19,22 @@ bool waitForSocket(socket_t sock, SocketEvent event, std::chrono::steady_clock::
 long long receiveSome(socket_t sock, char* buffer, std::size_t size);
 // The bytes sent, or -1; never a signal for a peer that has gone.
 long long sendSome(socket_t sock, const char* bytes, std::size_t size);
+
+// Waits until one of socks has something to read (bytes, its peer's close or an error) or
+// the time is up; ready[i] tells which. False when none is ready.
+bool waitForAnyReadable(const std::vector<socket_t>& socks, std::vector<char>& ready,
+                        std::chrono::steady_clock::duration wait);
+
+// A socket whose only use is to end a wait on it from another thread: a loopback datagram
+// socket that sends to itself. INVALID_SOCKET when none can be made.
+socket_t openWakeSocket();
+void wakeUp(socket_t wakeSocket);
+// Reads what wakeUp() sent, so that the next wait waits again.
+void drainWakeSocket(socket_t wakeSocket);
+
+// Lets the process hold as many connections as the system allows it (the soft limit of open
+// files raised to the hard one), so that many idle clients do not use up the file handles.
+void allowManyConnections();
 
 // Whether the peer has closed its side of the connection or reset it, without waiting. Bytes
 // it sent and that wait to be read do not count.

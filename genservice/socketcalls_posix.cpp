@@ -1,6 +1,8 @@
 #include "genservice/socketcalls.h"
 
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -35,6 +37,63 @@ long long receiveSome(socket_t sock, char* buffer, std::size_t size)
 long long sendSome(socket_t sock, const char* bytes, std::size_t size)
 {
     return ::send(sock, bytes, size, MSG_NOSIGNAL);
+}
+
+bool waitForAnyReadable(const std::vector<socket_t>& socks, std::vector<char>& ready,
+                        std::chrono::steady_clock::duration wait)
+{
+    const auto ms = std::max<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count(), 0);
+    std::vector<pollfd> entries(socks.size());
+    for (std::size_t i = 0; i < socks.size(); ++i)
+        entries[i] = {socks[i], POLLIN, 0};
+    int count;
+    do {
+        count = ::poll(entries.data(), entries.size(), static_cast<int>(std::min<long long>(ms, 60'000)));
+    } while (count < 0 && errno == EINTR);
+    ready.assign(socks.size(), 0);
+    for (std::size_t i = 0; count > 0 && i < socks.size(); ++i)
+        ready[i] = (entries[i].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+    return count > 0;
+}
+
+socket_t openWakeSocket()
+{
+    const socket_t sock = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (sock < 0)
+        return INVALID_SOCKET;
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length) != 0
+        || ::connect(sock, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+        ::close(sock);
+        return INVALID_SOCKET;
+    }
+    return sock;
+}
+
+void wakeUp(socket_t wakeSocket)
+{
+    const char byte = 1;
+    ::send(wakeSocket, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+void drainWakeSocket(socket_t wakeSocket)
+{
+    char bytes[64];
+    while (::recv(wakeSocket, bytes, sizeof bytes, MSG_DONTWAIT) > 0) {
+    }
+}
+
+void allowManyConnections()
+{
+    rlimit files {};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
 }
 
 bool peerHasGone(socket_t sock)

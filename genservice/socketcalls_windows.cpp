@@ -29,6 +29,59 @@ long long sendSome(socket_t sock, const char* bytes, std::size_t size)
     return sent == SOCKET_ERROR ? -1 : sent;
 }
 
+bool waitForAnyReadable(const std::vector<socket_t>& socks, std::vector<char>& ready,
+                        std::chrono::steady_clock::duration wait)
+{
+    const auto ms = std::max<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count(), 0);
+    std::vector<WSAPOLLFD> entries(socks.size());
+    for (std::size_t i = 0; i < socks.size(); ++i)
+        entries[i] = {socks[i], POLLRDNORM, 0};
+    const int count = WSAPoll(entries.data(), static_cast<ULONG>(entries.size()),
+                              static_cast<INT>(std::min<long long>(ms, 60'000)));
+    ready.assign(socks.size(), 0);
+    for (std::size_t i = 0; count > 0 && i < socks.size(); ++i)
+        ready[i] = (entries[i].revents & (POLLRDNORM | POLLHUP | POLLERR | POLLNVAL)) != 0;
+    return count > 0;
+}
+
+socket_t openWakeSocket()
+{
+    const socket_t sock = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (sock == INVALID_SOCKET)
+        return INVALID_SOCKET;
+    u_long nonBlocking = 1;
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof address;
+    if (::ioctlsocket(sock, FIONBIO, &nonBlocking) != 0
+        || ::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length) != 0
+        || ::connect(sock, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+        ::closesocket(sock);
+        return INVALID_SOCKET;
+    }
+    return sock;
+}
+
+void wakeUp(socket_t wakeSocket)
+{
+    const char byte = 1;
+    ::send(wakeSocket, &byte, 1, 0);
+}
+
+void drainWakeSocket(socket_t wakeSocket)
+{
+    char bytes[64];
+    while (::recv(wakeSocket, bytes, sizeof bytes, 0) > 0) {
+    }
+}
+
+// Winsock sockets are not counted against a limit of open files.
+void allowManyConnections()
+{
+}
+
 // Winsock has no POLLRDHUP: a readable socket whose next byte cannot be peeked has been
 // closed (0) or reset (an error) by its peer.
 bool peerHasGone(socket_t sock)

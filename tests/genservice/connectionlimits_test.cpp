@@ -92,6 +92,41 @@ TEST(ConnectionLimits, AValidRequestIsAnsweredAtOnceWhileSlowSendersAreConnected
     }
 }
 
+TEST(ConnectionLimits, AThousandSlowSendersHoldNoThreadAValidRequestNeeds)
+{
+    // The time-outs are set far beyond the client's patience: only a service that serves
+    // the valid request beside the slow ones, and not after them, answers in time.
+    prepareServiceProcess();
+    ConnectionLimits limits;
+    limits.requestDeadline = 60s;
+    TestServer server(limits);
+    const std::string body = presetRequest(0);
+    // Silent, a head cut short, a declared body cut short, a chunked body cut short.
+    const std::string starts[] = {"", "POST /zr540/queryH",
+                                  headOf("Content-Length: " + std::to_string(body.size()) + "\r\n\r\n") + "{",
+                                  headOf("Transfer-Encoding: chunked\r\n\r\n") + "10\r\n{\"a\""};
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 1000; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(server.port()));
+        if (!slow.back()->isOpen())
+            GTEST_SKIP() << "this system lets the test open only " << i << " connections";
+        slow.back()->send(starts[i % 4]);
+    }
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < 1000; i += 2)
+            slow[i]->send(i % 4 == 0 ? "" : " ");
+        // A bare connection: the library's client waits with select(), which cannot watch a
+        // socket numbered past 1023.
+        RawConnection client(server.port());
+        ASSERT_TRUE(client.send(headOf("Connection: close\r\nContent-Length: " + std::to_string(body.size())
+                                       + "\r\n\r\n") + body));
+        const std::string answer = client.receive(10s);
+        EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer.substr(0, 200);
+        EXPECT_NE(answer.find("#define"), std::string::npos);
+    }
+}
+
 // The service's log once it holds `count` lines, or after 5 s.
 std::string logOfLines(const TestServer& server, std::size_t count)
 {
