@@ -44,7 +44,11 @@ metainfo="$root/usr/share/metainfo/com.zr540.codegen.metainfo.xml"
 appstreamcli validate --pedantic --strict --no-net "$metainfo" || fail "appstreamcli refuses the metadata"
 appstreamcli validate-tree --pedantic --no-net "$root" || fail "appstreamcli refuses the installed tree"
 grep -q "<release version=\"$(dpkg-deb -f "$deb" Version)\"" "$metainfo" || fail "the metadata names another release"
-pass "appstreamcli validate: the metadata and its desktop entry"
+screenshots="$(cd "$(dirname "$0")/../../packaging/screenshots" && pwd)"
+for shot in $(grep -o 'screenshots/[^<]*\.png' "$metainfo"); do
+  [ -f "$screenshots/${shot#screenshots/}" ] || fail "the metadata names $shot, which packaging/screenshots/ lacks"
+done
+pass "appstreamcli validate: the metadata and its desktop entry; its screenshots are in the tree"
 
 # The unit as installed, its program taken from the unpacked package instead of /usr/bin.
 need systemd-analyze
@@ -86,6 +90,22 @@ for icon in 128x128/apps/zr540-codegen.png 128x128/mimetypes/application-x-zr540
 done
 grep -q '<icon name="application-x-zr540-config"/>' "$root/usr/share/mime/packages/zr540-codegen.xml" \
   || fail "the file type names another icon"
+
+# Set-up on a bare machine: a user who is not root and has no sudo is told in one line what to
+# run as root, naming the packages missing; here every package is taken for missing.
+bare=$(mktemp -d "$root/bare.XXXXXX")
+chmod 755 "$root" "$bare"
+printf '#!/bin/sh\nexit 1\n' > "$bare/dpkg-query"
+for tool in bash env id grep awk apt-cache; do ln -s "$(command -v "$tool")" "$bare/$tool"; done
+as_user=()
+[ "$(id -u)" = 0 ] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+deps_script="$(cd "$(dirname "$0")/../.." && pwd)/scripts/install-deps.sh"
+status=0
+"${as_user[@]}" env PATH="$bare" "$bare/bash" "$deps_script" run > "$bare/out" 2> "$bare/err" || status=$?
+[ "$status" = 1 ] && [ ! -s "$bare/out" ] && [ "$(wc -l < "$bare/err")" = 1 ] \
+  && grep -q "no sudo; as root run: apt-get update && apt-get install --no-install-recommends make cmake " "$bare/err" \
+  && ! grep -q "wine64" "$bare/err" || fail "install-deps.sh without sudo said ($status): $(cat "$bare/out" "$bare/err")"
+pass "install-deps.sh without root or sudo says in one line what to run as root, for make run's packages only"
 
 # The life cycle, as dpkg runs the maintainer scripts, in a root of their own taken for one
 # booted with systemd: deb-systemd-helper is Debian's (it works in $DPKG_ROOT), systemctl and
