@@ -20,8 +20,6 @@ namespace {
 using OrderedJson = nlohmann::ordered_json;
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-constexpr std::string_view kUnknownKey = "unknown key, ignored";
-
 
 // nlohmann's messages start with an internal tag ("[json.exception.parse_error.101] ").
 std::string parseErrorText(const std::exception& e)
@@ -32,9 +30,14 @@ std::string parseErrorText(const std::exception& e)
     return text;
 }
 
-std::string byteProblem(const FieldValue& value)
+Problem byteProblem(const FieldValue& value)
 {
-    return fmt::format("{} is not a byte, expected a number from 0 to 255", shownInMessage(value));
+    return problemOf(ProblemId::NotAByteNumber, shownInMessage(value));
+}
+
+Problem unknownKey()
+{
+    return problemOf(ProblemId::UnknownKeyIgnored);
 }
 
 bool isByte(const FieldValue& value)
@@ -43,10 +46,10 @@ bool isByte(const FieldValue& value)
 }
 
 // `txAddr`: five byte values.
-std::optional<std::string> problemWithByteList(const FieldValue& list)
+std::optional<Problem> problemWithByteList(const FieldValue& list)
 {
     if (list.size() != 5)
-        return fmt::format("expected 5 bytes, got {}", list.size());
+        return problemOf(ProblemId::ExpectedBytes, 5, list.size());
     for (const auto& byte : list) {
         if (!isByte(byte))
             return byteProblem(byte);
@@ -55,21 +58,21 @@ std::optional<std::string> problemWithByteList(const FieldValue& list)
 }
 
 // `rxAddr`: six entries [enabled, [five bytes]], pipe 0 first.
-std::optional<std::string> problemWithPipeList(const FieldValue& list)
+std::optional<Problem> problemWithPipeList(const FieldValue& list)
 {
     if (list.size() != 6)
-        return fmt::format("expected 6 pipe entries, got {}", list.size());
+        return problemOf(ProblemId::ExpectedPipeEntries, 6, list.size());
     for (std::size_t pipe = 0; pipe < list.size(); ++pipe) {
         const FieldValue& entry = list[pipe];
         if (!entry.is_array() || entry.size() != 2 || !entry[0].is_boolean() || !entry[1].is_array())
-            return fmt::format("pipe {}: expected [true or false, [5 bytes]], got {}", pipe, shownInMessage(entry));
+            return problemOf(ProblemId::PipeEntryShape, pipe, shownInMessage(entry));
         if (const auto problem = problemWithByteList(entry[1]))
-            return fmt::format("pipe {}: {}", pipe, *problem);
+            return withParts(problemOf(ProblemId::InPipe, pipe), {*problem});
     }
     return std::nullopt;
 }
 
-std::optional<std::string> problemWithField(const FieldDescriptor& field, const FieldValue& value)
+std::optional<Problem> problemWithField(const FieldDescriptor& field, const FieldValue& value)
 {
     // A number input the user emptied leaves its field without a value; the record holds
     // that, so a file keeps it.
@@ -87,7 +90,7 @@ std::optional<std::string> problemWithField(const FieldDescriptor& field, const 
 // A file beyond what a configuration may hold, found while it is parsed, before the
 // document is built any further.
 struct TooLarge {
-    std::string why;
+    Problem why;
 };
 
 // Keys that an object of the file names more than once. JSON readers keep the last value
@@ -141,7 +144,7 @@ private:
     {
         object.lastKey = name;
         if (object.keys.size() >= kMaxConfigObjectKeys)
-            throw TooLarge {fmt::format("an object holds more than {} keys", kMaxConfigObjectKeys)};
+            throw TooLarge {problemOf(ProblemId::ObjectTooWide, kMaxConfigObjectKeys)};
         if (object.keys.insert(name).second)
             return;
         std::string field = fmt::format("{}", fmt::join(object.path, "."));
@@ -153,7 +156,7 @@ private:
         }
         // Named once, however often it is repeated.
         if (std::ranges::find(problems, field, &FileProblem::field) == problems.end())
-            problems.push_back({field, "given twice"});
+            problems.push_back({field, problemOf(ProblemId::GivenTwice)});
     }
 
     std::vector<Open> m_open;
@@ -164,37 +167,36 @@ public:
     std::vector<FileProblem> problems;
     std::vector<FileProblem> warnings;
 
-    void problem(std::string field, std::string reason) { problems.push_back({std::move(field), std::move(reason)}); }
+    void problem(std::string field, Problem reason) { problems.push_back({std::move(field), std::move(reason)}); }
 
     bool checkHeader(const OrderedJson& file)
     {
         const auto format = file.find("format");
         if (format == file.end()) {
-            problem("format", fmt::format("missing, expected \"{}\"", kConfigFileFormat));
+            problem("format", problemOf(ProblemId::FormatMissing, kConfigFileFormat));
             return false;
         }
         if (!format->is_string() || format->get<std::string>() != kConfigFileFormat) {
-            problem("format", fmt::format("{} is not a ZR540 configuration, expected \"{}\"",
-                                          shownInMessage(FieldValue(*format)), kConfigFileFormat));
+            problem("format",
+                    problemOf(ProblemId::NotThisFormat, shownInMessage(FieldValue(*format)), kConfigFileFormat));
             return false;
         }
         const auto version = file.find("version");
         if (version == file.end()) {
-            problem("version", "missing");
+            problem("version", problemOf(ProblemId::Missing));
             return false;
         }
-        const Result<int> number = wholeNumberOf(FieldValue(*version));
+        const auto number = wholeNumberOf(FieldValue(*version));
         if (!number) {
             problem("version", number.error());
             return false;
         }
         if (*number > kConfigFileVersion) {
-            problem("version", fmt::format("{}: made by a newer version of the tool, which writes version {}",
-                                           *number, kConfigFileVersion));
+            problem("version", problemOf(ProblemId::NewerVersion, *number, kConfigFileVersion));
             return false;
         }
         if (*number < kConfigFileVersion) {
-            problem("version", fmt::format("{} is not a known version, expected {}", *number, kConfigFileVersion));
+            problem("version", problemOf(ProblemId::UnknownVersion, *number, kConfigFileVersion));
             return false;
         }
         return true;
@@ -206,7 +208,7 @@ public:
         for (const auto& [name, held] : config.items()) {
             const FieldDescriptor* field = findField(name);
             if (!field) {
-                warnings.push_back({name, std::string(kUnknownKey)});
+                warnings.push_back({name, unknownKey()});
                 continue;
             }
             const FieldValue value(held);
@@ -218,7 +220,7 @@ public:
         // Every field an export sends is in the file; the late keys may be absent.
         for (const FieldDescriptor& field : fieldTable()) {
             if (field.defaultValue && !config.contains(std::string(field.key.name())))
-                problem(fieldNameInMessages(field), "missing");
+                problem(fieldNameInMessages(field), problemOf(ProblemId::Missing));
         }
         return record;
     }
@@ -229,7 +231,7 @@ public:
         const std::string field = fmt::format("addressEditor.{}", name);
         const auto list = editor.find(name);
         if (list == editor.end() || !list->is_array() || list->size() != N) {
-            problem(field, fmt::format("expected a list of {} hex byte texts", N));
+            problem(field, problemOf(ProblemId::ExpectedHexTexts, N));
             return;
         }
         for (std::size_t i = 0; i < N; ++i) {
@@ -237,8 +239,7 @@ public:
             const bool isText = text.is_string();
             const std::string held = isText ? text.get<std::string>() : std::string();
             if (!isText || (!held.empty() && !parseHexByte(held))) {
-                problem(field, fmt::format("{} is not a byte, expected one or two hex digits or \"\"",
-                                           shownInMessage(FieldValue(text))));
+                problem(field, problemOf(ProblemId::NotHexByteOrEmpty, shownInMessage(FieldValue(text))));
                 return;
             }
             texts[i] = filterHexByteText(held);
@@ -252,12 +253,12 @@ public:
         readByteTexts(editor, "pipeBytes", state.pipeBytes);
         const auto selected = editor.find("selectedPipes");
         if (selected == editor.end() || !selected->is_array() || selected->size() != state.selectedPipes.size()) {
-            problem("addressEditor.selectedPipes", "expected a list of 5 true or false values");
+            problem("addressEditor.selectedPipes", problemOf(ProblemId::ExpectedFlags, state.selectedPipes.size()));
         } else {
             for (std::size_t i = 0; i < state.selectedPipes.size(); ++i) {
                 if (!(*selected)[i].is_boolean()) {
                     problem("addressEditor.selectedPipes",
-                            fmt::format("expected true or false, got {}", shownInMessage(FieldValue((*selected)[i]))));
+                            problemOf(ProblemId::ExpectedFlag, shownInMessage(FieldValue((*selected)[i]))));
                     break;
                 }
                 state.selectedPipes[i] = (*selected)[i].get<bool>();
@@ -265,7 +266,7 @@ public:
         }
         for (const auto& [name, value] : editor.items()) {
             if (name != "sharedBytes" && name != "pipeBytes" && name != "selectedPipes")
-                warnings.push_back({"addressEditor." + name, std::string(kUnknownKey)});
+                warnings.push_back({"addressEditor." + name, unknownKey()});
         }
         return state;
     }
@@ -288,10 +289,19 @@ std::string problemLines(std::string_view fileName, const std::vector<FileProble
     for (const FileProblem& p : problems) {
         if (!text.empty())
             text += '\n';
-        text += p.field.empty() ? fmt::format("{}: {}", fileName, p.reason)
-                                : fmt::format("{}: {}: {}", fileName, p.field, p.reason);
+        const std::string place = placeText(p);
+        text += place.empty() ? fmt::format("{}: {}", fileName, describe(p.reason))
+                              : fmt::format("{}: {}: {}", fileName, place, describe(p.reason));
     }
     return text;
+}
+
+std::string placeText(const FileProblem& problem)
+{
+    if (problem.line <= 0)
+        return problem.field;
+    return problem.field.empty() ? fmt::format("line {}", problem.line)
+                                 : fmt::format("line {}: {}", problem.line, problem.field);
 }
 
 std::string ConfigFileError::text() const
@@ -315,30 +325,30 @@ std::expected<OpenedConfig, ConfigFileError> readConfigFile(std::string_view byt
         return std::unexpected(ConfigFileError {std::string(fileName), std::move(problems)});
     };
     if (bytes.size() > kMaxConfigFileBytes)
-        return fail({{"", fmt::format("not a configuration file: larger than {} KiB", kMaxConfigFileBytes / 1024)}});
+        return fail({{"", problemOf(ProblemId::FileTooLarge, kMaxConfigFileBytes / 1024)}});
     if (bytes.starts_with(kUtf8Bom))
         bytes.remove_prefix(kUtf8Bom.size());
     if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos)
-        return fail({{"", "not a configuration file: the file is empty"}});
+        return fail({{"", problemOf(ProblemId::FileEmpty)}});
     if (!zr::isUtf8(bytes))
-        return fail({{"", "not a configuration file: the text is not UTF-8"}});
+        return fail({{"", problemOf(ProblemId::FileNotUtf8)}});
     OrderedJson file;
     RepeatedKeys repeated;
     try {
         file = OrderedJson::parse(bytes, [&repeated](int depth, OrderedJson::parse_event_t event, OrderedJson& parsed) {
             using Event = OrderedJson::parse_event_t;
             if ((event == Event::object_start || event == Event::array_start) && depth >= kMaxConfigFileDepth)
-                throw TooLarge {fmt::format("nested deeper than {} levels", kMaxConfigFileDepth)};
+                throw TooLarge {problemOf(ProblemId::NestedTooDeep, kMaxConfigFileDepth)};
             repeated.onEvent(event, parsed);
             return true;
         });
     } catch (const TooLarge& large) {
-        return fail({{"", "not a configuration file: " + large.why}});
+        return fail({{"", withParts(problemOf(ProblemId::FileBeyondLimit), {large.why})}});
     } catch (const nlohmann::json::exception& e) {
-        return fail({{"", "not a configuration file: not JSON: " + parseErrorText(e)}});
+        return fail({{"", problemOf(ProblemId::FileNotJson, parseErrorText(e))}});
     }
     if (!file.is_object())
-        return fail({{"", "not a configuration file: expected a JSON object at the top"}});
+        return fail({{"", problemOf(ProblemId::FileNotObject)}});
 
     Reader reader;
     reader.problems = std::move(repeated.problems);
@@ -347,17 +357,17 @@ std::expected<OpenedConfig, ConfigFileError> readConfigFile(std::string_view byt
     OpenedConfig opened;
     const auto config = file.find("config");
     if (config == file.end() || !config->is_object())
-        reader.problem("config", "expected an object holding the configuration's fields");
+        reader.problem("config", problemOf(ProblemId::ConfigNotObject));
     else
         opened.document.config = reader.readConfig(*config);
     const auto editor = file.find("addressEditor");
     if (editor == file.end() || !editor->is_object())
-        reader.problem("addressEditor", "expected an object holding the address editor's bytes and pipes");
+        reader.problem("addressEditor", problemOf(ProblemId::EditorNotObject));
     else
         opened.document.addressEditor = reader.readAddressEditor(*editor);
     for (const auto& [name, value] : file.items()) {
         if (name != "format" && name != "version" && name != "config" && name != "addressEditor")
-            reader.warnings.push_back({name, std::string(kUnknownKey)});
+            reader.warnings.push_back({name, unknownKey()});
     }
     if (!reader.problems.empty())
         return fail(std::move(reader.problems));

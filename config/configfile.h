@@ -9,6 +9,7 @@
 // tool both read and write through here.
 #include "config/addresseditorstate.h"
 #include "config/chipconfig.h"
+#include "config/problem.h"
 
 #include <cstddef>
 #include <expected>
@@ -37,11 +38,13 @@ struct ConfigDocument {
     friend bool operator==(const ConfigDocument&, const ConfigDocument&) = default;
 };
 
-// One thing wrong with a file: the field (or top-level key) it concerns, empty for the file
-// as a whole, and why.
+// One thing wrong with a file: the field (or top-level key, or a header's register) it
+// concerns, empty for the file as a whole, why, and the line it stands on where the file has
+// lines that count (a register header), 0 otherwise.
 struct FileProblem {
     std::string field;
-    std::string reason;
+    Problem reason;
+    int line = 0;
 
     friend bool operator==(const FileProblem&, const FileProblem&) = default;
 };
@@ -52,7 +55,8 @@ struct ConfigFileError {
     std::vector<FileProblem> problems;
 
     // One line per problem, "name.zr540: field: reason", or "name.zr540: reason" for the
-    // file as a whole; lines end with a newline except the last.
+    // file as a whole, "easy_reg.h: line 12: RF_CH: reason" with a line; in English, lines
+    // end with a newline except the last.
     std::string text() const;
 };
 
@@ -70,5 +74,9 @@ std::expected<OpenedConfig, ConfigFileError> readConfigFile(std::string_view byt
 
 // "name.zr540: field: reason" lines for warnings, the same form as the error's text.
 std::string problemLines(std::string_view fileName, const std::vector<FileProblem>& problems);
+
+// Where a problem stands, in English: "line 12: RF_CH", "channel (Channel)", "line 3", or
+// empty for the file as a whole.
+std::string placeText(const FileProblem& problem);
 
 } // namespace zr::config

@@ -220,7 +220,7 @@ void EditorModel::chooseChipMode(int chipMode)
     applyChipModeEndian(m_formData);
 }
 
-std::optional<std::string> EditorModel::checkAutoDelay()
+std::optional<Problem> EditorModel::checkAutoDelay()
 {
     return zr::config::checkAutoDelay(m_formData);
 }

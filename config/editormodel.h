@@ -76,8 +76,8 @@ public:
     const AddressEditorState& addressEditorState() const { return m_addressEditorState; }
 
     // When "AutoDelayUs" loses focus: a delay that is not a multiple of 250 is reset to 0
-    // and the message to show comes back.
-    std::optional<std::string> checkAutoDelay();
+    // and the problem to tell comes back.
+    std::optional<Problem> checkAutoDelay();
 
     // The `GenerationRequest` as compact UTF-8 JSON; also writes `txAddr` and `rxAddr`
     // back into `formData`, as no step of the edit history.

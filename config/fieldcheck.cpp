@@ -29,33 +29,37 @@ bool inTable(OptionTable table, int value)
     return std::any_of(table.begin(), table.end(), [&](const OptionEntry& e) { return e.value == value; });
 }
 
-std::optional<std::string> problemWithNumber(const FieldDescriptor& field, const FieldValue& value)
+std::optional<Problem> problemWithNumber(const FieldDescriptor& field, const FieldValue& value)
 {
-    const Result<int> number = wholeNumberOf(value);
+    const auto number = wholeNumberOf(value);
     if (!number)
         return number.error();
     if (!field.options.empty()) {
         if (!inTable(field.options, *number))
-            return fmt::format("{} is not a valid choice, expected one of {}", *number, choicesOf(field.options));
+            return problemOf(ProblemId::NotAChoice, *number, choicesOf(field.options));
         return std::nullopt;
     }
     const NumberBounds& b = field.bounds;
     if ((b.min && *number < *b.min) || (b.max && *number > *b.max)) {
-        const auto bound = [](std::optional<int> b) { return b ? fmt::format("{}", *b) : std::string("any"); };
-        return fmt::format("{} is out of range, expected {} to {}", *number, bound(b.min), bound(b.max));
+        // Both ends are parts, so that an open end is the word "any" in the reader's language.
+        const auto bound = [](std::optional<int> b) {
+            return b ? verbatim(std::to_string(*b)) : problemOf(ProblemId::AnyBound);
+        };
+        const Problem problem = withParts(problemOf(ProblemId::OutOfBounds, *number), {bound(b.min), bound(b.max)});
+        return problem;
     }
     if (*number % field.multipleOf != 0)
-        return fmt::format("{} is not a multiple of {}", *number, field.multipleOf);
+        return problemOf(ProblemId::NotMultipleOf, *number, field.multipleOf);
     return std::nullopt;
 }
 
-std::optional<std::string> problemWithHexText(const FieldValue& value)
+std::optional<Problem> problemWithHexText(const FieldValue& value)
 {
     if (!value.is_string())
-        return fmt::format("expected a hex byte text, got {} ({})", kindOfValue(value), shownInMessage(value));
+        return expectedKind(ProblemId::ExpectedHexText, value);
     const auto& text = value.get_ref<const std::string&>();
     if (!text.empty() && !parseHexByte(text))
-        return fmt::format("{} is not a byte, expected one or two hex digits", shownInMessage(value));
+        return problemOf(ProblemId::NotHexByte, shownInMessage(value));
     return std::nullopt;
 }
 
@@ -68,14 +72,13 @@ bool isEmpty(const FieldDescriptor& field, const FieldValue& value)
 
 } // namespace
 
-std::optional<std::string> problemWithValue(const FieldDescriptor& field, const FieldValue& value)
+std::optional<Problem> problemWithValue(const FieldDescriptor& field, const FieldValue& value)
 {
     if (isEmpty(field, value)) {
         if (field.canBeEmpty)
             return std::nullopt;
-        return std::string(field.kind == FieldKind::Number || field.kind == FieldKind::Flag
-                               ? "has no value (the field was left empty); enter a number"
-                               : "has no value");
+        return problemOf(field.kind == FieldKind::Number || field.kind == FieldKind::Flag ? ProblemId::NoValueEnterNumber
+                                                                                           : ProblemId::NoValue);
     }
     switch (field.kind) {
     case FieldKind::Number:
@@ -85,30 +88,30 @@ std::optional<std::string> problemWithValue(const FieldDescriptor& field, const 
         return problemWithHexText(value);
     case FieldKind::Boolean:
         if (!value.is_boolean())
-            return fmt::format("expected true or false, got {} ({})", kindOfValue(value), shownInMessage(value));
+            return expectedKind(ProblemId::ExpectedBoolean, value);
         return std::nullopt;
     case FieldKind::Text:
         if (!value.is_string())
-            return fmt::format("expected a text, got {} ({})", kindOfValue(value), shownInMessage(value));
+            return expectedKind(ProblemId::ExpectedText, value);
         return std::nullopt;
     case FieldKind::List:
         if (!value.is_array())
-            return fmt::format("expected a list, got {} ({})", kindOfValue(value), shownInMessage(value));
+            return expectedKind(ProblemId::ExpectedList, value);
         return std::nullopt;
     }
     return std::nullopt;
 }
 
-Result<int> wholeNumberOf(const FieldValue& value)
+std::expected<int, Problem> wholeNumberOf(const FieldValue& value)
 {
     if (!value.is_number())
-        return Error(fmt::format("expected a number, got {} ({})", kindOfValue(value), shownInMessage(value)));
+        return std::unexpected(expectedKind(ProblemId::ExpectedNumber, value));
     const double number = value.get<double>();
     if (value.is_number_float() && number != std::floor(number))
-        return Error(fmt::format("{} is not a whole number", shownInMessage(value)));
+        return std::unexpected(problemOf(ProblemId::NotWholeNumber, shownInMessage(value)));
     if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()
         || (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<int>::max()))
-        return Error(fmt::format("{} is out of range", shownInMessage(value)));
+        return std::unexpected(problemOf(ProblemId::NumberOutOfRange, shownInMessage(value)));
     return value.is_number_integer() ? static_cast<int>(value.get<std::int64_t>()) : static_cast<int>(number);
 }
 
@@ -121,19 +124,24 @@ std::string shownInMessage(const FieldValue& value)
     return text;
 }
 
-std::string kindOfValue(const FieldValue& value)
+Problem kindOfValue(const FieldValue& value)
 {
     if (value.is_boolean())
-        return "a boolean";
+        return problemOf(ProblemId::KindBoolean);
     if (value.is_number())
-        return "a number";
+        return problemOf(ProblemId::KindNumber);
     if (value.is_string())
-        return "a text";
+        return problemOf(ProblemId::KindText);
     if (value.is_array())
-        return "a list";
+        return problemOf(ProblemId::KindList);
     if (value.is_object())
-        return "an object";
-    return "null";
+        return problemOf(ProblemId::KindObject);
+    return problemOf(ProblemId::KindNull);
+}
+
+Problem expectedKind(ProblemId id, const FieldValue& value)
+{
+    return withParts(problemOf(id, shownInMessage(value)), {kindOfValue(value)});
 }
 
 } // namespace zr::config

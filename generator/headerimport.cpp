@@ -3,7 +3,9 @@
 #include "config/editormodel.h"
 #include "config/fieldtable.h"
 #include "config/generationrequest.h"
+#include "generator/commentblock.h"
 #include "generator/headerimportregisters.h"
+#include "generator/internal/headernames.h"
 #include "generator/headerwriter.h"
 #include "config/hexbyte.h"
 #include "config/optiontables.h"
@@ -29,8 +31,11 @@ using config::FieldKey;
 using config::FileProblem;
 namespace key = config::key;
 
-constexpr std::string_view kValuePrefix = "ZR540_VAL_";
-constexpr std::string_view kConfigPrefix = "ZR540_CFG_";
+using config::Problem;
+using config::ProblemId;
+using config::problemOf;
+using config::withParts;
+
 constexpr std::string_view kSpiClockDefine = "ZR540_CFG_SPI_CLOCK_HZ";
 constexpr int kHertzPerMegahertz = 1000000;
 
@@ -87,66 +92,24 @@ std::string_view registerOfField(std::string_view field)
     return {};
 }
 
-// The comment block's lines, by what they describe, and the registers each one repeats,
-// the first naming it in the messages.
-struct CommentTopic {
-    std::string_view label;
-    std::initializer_list<std::string_view> regs;
-};
-
-const CommentTopic kCommentTopics[] = {
-    {"Role", {"CONFIG"}},
-    {"Chip mode", {"CONFIG"}},
-    {"Work mode", {"ENH_CTRL"}},
-    {"Data rate", {"RF_SETUP"}},
-    {"Channel", {"RF_CH"}},
-    {"Output power", {"RF_SETUP"}},
-    {"CRC", {"PKT_CTRL"}},
-    {"Whitening", {"PKT_CTRL", "WHITE_INIT"}},
-    {kSeedSettingLabel, {"WHITE_INIT"}},
-    {"Endian", {"PKT_CTRL"}},
-    {"Payload length", {"TX_PL_LEN", "RX_PL_LEN"}},
-    {"Dynamic length", {"ENH_CTRL"}},
-    {"TX without ack", {"ENH_CTRL"}},
-    {"Ack timeout", {"RX_TIMEOUT_L", "RX_TIMEOUT_H"}},
-    {"Turnaround delay", {"TRX_DELAY_L", "TRX_DELAY_H"}},
-    {"Retransmission", {"RETR_CTRL", "AUTO_DELAY"}},
-    {"Manual PID", {"ENH_CTRL"}},
-    {"RX length limit", {"ENH_CTRL"}},
-    {"TX address", {"TX_ADDR", "ADDR_WIDTH"}},
-    {"RX address width", {"ADDR_WIDTH"}},
-    {"Multi-pipe", {"EN_RXADDR"}},
-    {kPipesSelectedLabel, {"EN_RXADDR"}},
-    {"RX pipe 0", {"RX_ADDR_P0", "EN_RXADDR"}},
-    {"RX pipe 1", {"RX_ADDR_P1", "EN_RXADDR"}},
-    {"RX pipe 2", {"RX_ADDR_P2", "EN_RXADDR"}},
-    {"RX pipe 3", {"RX_ADDR_P3", "EN_RXADDR"}},
-    {"RX pipe 4", {"RX_ADDR_P4", "EN_RXADDR"}},
-    {"RX pipe 5", {"RX_ADDR_P5", "EN_RXADDR"}},
-    {"SPI clock", {"CFG_SPI_CLOCK_HZ"}},
-    {"Header bytes", {"HDR_CTRL", "HDR0", "HDR1"}},
-    {"Coding", {"RF_SETUP"}},
-    {"Length filter", {"LEN_FILTER"}},
-    {"White list", {"WL_OFFSET", "WL_CTRL"}},
-    {"Mode codes", {"TRX_MODE"}},
-};
-
 struct CommentValue {
     std::string value;
     int line = 0;
 };
 
+using CommentValues = std::map<CommentTopicId, CommentValue>;
+
 // The comment block's lines whose topic is known, by topic; other lines are the user's own.
-std::map<std::string_view, CommentValue> commentValuesOf(const std::vector<HeaderCommentLine>& lines)
+CommentValues commentValuesOf(const std::vector<HeaderCommentLine>& lines)
 {
-    std::map<std::string_view, CommentValue> values;
+    CommentValues values;
     for (const HeaderCommentLine& line : lines) {
-        for (const CommentTopic& topic : kCommentTopics) {
+        for (const CommentTopic& topic : commentTopics()) {
             const std::string_view text = line.text;
             if (text.starts_with(topic.label)
                 && (text.size() == topic.label.size() || text[topic.label.size()] == ' ')) {
                 const std::string_view rest = text.substr(std::min(text.size(), topic.label.size() + 1));
-                values.emplace(topic.label, CommentValue {std::string(rest), line.line});
+                values.emplace(topic.id, CommentValue {std::string(rest), line.line});
                 break;
             }
         }
@@ -175,28 +138,6 @@ std::string hexText(int byte)
     return fmt::format("{:02X}", byte);
 }
 
-std::string bytesText(const HeaderAddress& bytes)
-{
-    std::string text;
-    for (const HeaderNumber& b : bytes)
-        text += fmt::format("{}{:02X}", text.empty() ? "" : " ", b.value);
-    return text;
-}
-
-std::string numberText(std::string_view name, std::uint64_t value)
-{
-    return name.starts_with(kConfigPrefix) || name == "ZR540_INIT_COUNT" ? fmt::format("{}", value)
-                                                                         : fmt::format("0x{:02X}", value);
-}
-
-// A define's name as the differences show it: register values by their register's name.
-std::string shownDefine(std::string_view name)
-{
-    if (name.starts_with(kValuePrefix))
-        return std::string(name.substr(kValuePrefix.size()));
-    return std::string(name.substr(6));
-}
-
 // The record and the address editor that the first preset gives, which the import writes over.
 const config::ConfigDocument& firstPreset()
 {
@@ -216,7 +157,7 @@ std::string holderOf(std::string_view reg)
     if (reg.starts_with("RX_ADDR"))
         return "zr540_rx_addr";
     if (reg.starts_with("CFG_"))
-        return fmt::format("ZR540_{}", reg);
+        return fmt::format("{}{}", kDefinePrefix, reg);
     return fmt::format("{}{}", kValuePrefix, reg);
 }
 
@@ -265,7 +206,7 @@ public:
         config::ConfigDocument document = decoded();
         if (!m_problems.empty())
             return std::nullopt;
-        const auto settings = parseGenerationRequest(config::generationRequestOf(document));
+        const auto settings = readGenerationRequest(config::generationRequestOf(document));
         if (!settings) {
             outOfBounds(settings.error());
             return std::nullopt;
@@ -280,14 +221,14 @@ public:
     std::vector<FileProblem>& warnings() { return m_warnings; }
 
 private:
-    void problem(int line, std::string_view name, std::string reason)
+    void problem(int line, std::string_view name, Problem reason)
     {
-        m_problems.push_back({placeOf(line, name), std::move(reason)});
+        m_problems.push_back({std::string(name), std::move(reason), line});
     }
 
-    void warning(int line, std::string_view name, std::string reason)
+    void warning(int line, std::string_view name, Problem reason)
     {
-        m_warnings.push_back({placeOf(line, name), std::move(reason)});
+        m_warnings.push_back({std::string(name), std::move(reason), line});
     }
 
     int lineOf(std::string_view reg) const
@@ -311,12 +252,12 @@ private:
             const std::string name = fmt::format("{}{}", kValuePrefix, reg.name);
             const auto it = m_header.defines.find(name);
             if (it == m_header.defines.end()) {
-                problem(0, reg.name, fmt::format("{} is missing", name));
+                problem(0, reg.name, problemOf(ProblemId::DefineMissing, name));
                 continue;
             }
             if (it->second.value > 0xFF) {
                 problem(it->second.line, reg.name,
-                        fmt::format("0x{:X} does not fit in the register's byte", it->second.value));
+                        problemOf(ProblemId::DoesNotFitByte, fmt::format("{:X}", it->second.value)));
                 continue;
             }
             m_values[reg.name] = static_cast<int>(it->second.value);
@@ -324,7 +265,7 @@ private:
         const auto checkBytes = [&](const HeaderAddress& bytes, std::string_view reg) {
             for (const HeaderNumber& b : bytes) {
                 if (b.value > 0xFF)
-                    problem(b.line, reg, fmt::format("0x{:X} is not an address byte", b.value));
+                    problem(b.line, reg, problemOf(ProblemId::NotAddressByte, fmt::format("{:X}", b.value)));
             }
         };
         // What the text ends inside is cut off, as its problem says, rather than missing.
@@ -332,19 +273,19 @@ private:
         if (m_header.txAddr)
             checkBytes(*m_header.txAddr, "TX_ADDR");
         else if (missing("zr540_tx_addr"))
-            problem(0, "TX_ADDR", "zr540_tx_addr is missing");
+            problem(0, "TX_ADDR", problemOf(ProblemId::DefineMissing, "zr540_tx_addr"));
         if (!m_header.rxAddr) {
             if (missing("zr540_rx_addr"))
-                problem(0, "RX_ADDR", "zr540_rx_addr is missing");
+                problem(0, "RX_ADDR", problemOf(ProblemId::DefineMissing, "zr540_rx_addr"));
         } else {
             for (std::size_t pipe = 0; pipe < m_header.rxAddr->size(); ++pipe)
                 checkBytes((*m_header.rxAddr)[pipe], fmt::format("RX_ADDR_P{}", pipe));
         }
         // A header cut off after its addresses still reads up to there: what follows is missing.
         if (!m_header.defines.contains("ZR540_INIT_COUNT"))
-            problem(0, "INIT_COUNT", "ZR540_INIT_COUNT is missing");
+            problem(0, "INIT_COUNT", problemOf(ProblemId::DefineMissing, "ZR540_INIT_COUNT"));
         if (!m_header.initTable && missing("zr540_init_table"))
-            problem(0, "zr540_init_table", "zr540_init_table is missing");
+            problem(0, "zr540_init_table", problemOf(ProblemId::DefineMissing, "zr540_init_table"));
     }
 
     // The fields the registers give, then those they cannot tell.
@@ -392,13 +333,13 @@ private:
             if (pipe > 1 && !std::ranges::equal(std::span(rx[pipe]).first(4), std::span(rx[1]).first(4), {},
                                                 &HeaderNumber::value, &HeaderNumber::value))
                 problem(rx[pipe][0].line, fmt::format("RX_ADDR_P{}", pipe),
-                        fmt::format("pipes 1 to 5 share Addr[39:8], but pipe {} has {} where pipe 1 has {}", pipe,
-                                    bytesText(rx[pipe]).substr(0, 11), bytesText(rx[1]).substr(0, 11)));
+                        problemOf(ProblemId::PipesShareAddress, pipe, bytesText(rx[pipe]).substr(0, 11),
+                                  bytesText(rx[1]).substr(0, 11)));
             editor.pipeBytes[pipe - 1] = hexText(static_cast<int>(rx[pipe][4].value));
         }
         editor.selectedPipes = decodedSelection(pipes, multiPipe);
         if ((pipes & 1) == 0)
-            problem(lineOf("EN_RXADDR"), "EN_RXADDR", "bit 0 is clear, but pipe 0 always listens");
+            problem(lineOf("EN_RXADDR"), "EN_RXADDR", problemOf(ProblemId::PipeZeroAlwaysListens));
 
         record.set(key::txAddr, config::rebuiltTxAddr(record));
         record.set(key::rxAddr, config::rebuiltRxAddr(record, config::pipeEntriesOf(editor)));
@@ -415,18 +356,16 @@ private:
     // block of a header this tool writes holds the field.
     std::string decodedSeedSetting(const config::ChipConfig& preset)
     {
-        if (const auto it = m_comments.find(kSeedSettingLabel); it != m_comments.end()) {
+        if (const auto it = m_comments.find(CommentTopicId::SeedSetting); it != m_comments.end()) {
             if (const auto byte = leadingByteOf(it->second.value))
                 return hexText(*byte);
             problem(it->second.line, "WHITE_INIT",
-                    fmt::format("the comment block's {} is \"{}\", not a byte such as 0x7F", kSeedSettingLabel,
-                                it->second.value));
+                    problemOf(ProblemId::CommentSeedNotByte, commentLabel(CommentTopicId::SeedSetting),
+                              it->second.value));
             return {};
         }
         warning(lineOf("WHITE_INIT"), "WHITE_INIT",
-                fmt::format("chip mode K3M always whitens with the seed 0x{:02X}, so the header does not tell "
-                            "the configuration's own seed; whiteInit keeps \"{}\" of the first preset",
-                            config::kWhiteningSeed, preset.text(key::whiteInit)));
+                problemOf(ProblemId::SeedKeptFromPreset, hexText(config::kWhiteningSeed), preset.text(key::whiteInit)));
         return preset.text(key::whiteInit);
     }
 
@@ -436,19 +375,14 @@ private:
     {
         if (pipes & 0x3E) // pipes 1 to 5
             return true;
-        if (const auto it = m_comments.find("Multi-pipe"); it != m_comments.end()) {
+        if (const auto it = m_comments.find(CommentTopicId::MultiPipe); it != m_comments.end()) {
             if (const auto value = optionValueOf(config::enableOptions, it->second.value))
                 return *value != 0;
-            problem(it->second.line, "EN_RXADDR",
-                    fmt::format("the comment block's Multi-pipe is \"{}\", neither enable nor disable",
-                                it->second.value));
+            problem(it->second.line, "EN_RXADDR", problemOf(ProblemId::CommentMultiPipeUnclear, it->second.value));
             return false;
         }
         const int kept = preset.numberOr(key::enMultiPipe, 0);
-        warning(lineOf("EN_RXADDR"), "EN_RXADDR",
-                fmt::format("no comment block tells whether multi-pipe reception is on; enMultiPipe keeps {} of "
-                            "the first preset",
-                            kept));
+        warning(lineOf("EN_RXADDR"), "EN_RXADDR", problemOf(ProblemId::MultiPipeKeptFromPreset, kept));
         return kept != 0;
     }
 
@@ -462,17 +396,15 @@ private:
                 selected[pipe - 1] = (pipes >> pipe & 1) != 0;
             return selected;
         }
-        if (const auto it = m_comments.find(kPipesSelectedLabel); it != m_comments.end()) {
+        if (const auto it = m_comments.find(CommentTopicId::PipesSelected); it != m_comments.end()) {
             if (const auto named = selectionOf(it->second.value))
                 return *named;
             problem(it->second.line, "EN_RXADDR",
-                    fmt::format("the comment block's {} is \"{}\", neither \"none\" nor pipe numbers 1 to 5",
-                                kPipesSelectedLabel, it->second.value));
+                    problemOf(ProblemId::CommentSelectionUnclear, commentLabel(CommentTopicId::PipesSelected),
+                              it->second.value));
             return selected;
         }
-        warning(lineOf("EN_RXADDR"), "EN_RXADDR",
-                "multi-pipe reception is off, so the header does not tell which of pipes 1 to 5 the address "
-                "editor had selected; all five are, as in the first preset");
+        warning(lineOf("EN_RXADDR"), "EN_RXADDR", problemOf(ProblemId::SelectionKeptFromPreset));
         return selected;
     }
 
@@ -482,34 +414,26 @@ private:
             const HeaderNumber& hz = it->second;
             if (hz.value % kHertzPerMegahertz == 0 && hz.value / kHertzPerMegahertz <= 1000)
                 return static_cast<int>(hz.value / kHertzPerMegahertz);
-            problem(hz.line, "CFG_SPI_CLOCK_HZ", fmt::format("{} Hz is not a whole number of MHz", hz.value));
+            problem(hz.line, "CFG_SPI_CLOCK_HZ", problemOf(ProblemId::NotWholeMegahertz, hz.value));
             return 0;
         }
-        if (const auto it = m_comments.find("SPI clock"); it != m_comments.end()) {
+        if (const auto it = m_comments.find(CommentTopicId::SpiClock); it != m_comments.end()) {
             if (const auto value = optionValueOf(config::spiClkOptions, it->second.value))
                 return *value;
         }
         const int kept = preset.numberOr(key::spiClk, 1);
-        warning(0, "CFG_SPI_CLOCK_HZ",
-                fmt::format("{} is missing and no comment block names the SPI clock; spiClk keeps {} of the first "
-                            "preset",
-                            kSpiClockDefine, kept));
+        warning(0, "CFG_SPI_CLOCK_HZ", problemOf(ProblemId::SpiClockKeptFromPreset, kSpiClockDefine, kept));
         return kept;
     }
 
-    // The request parser's "field: reason" lines, each placed at the register it came from.
-    void outOfBounds(const std::string& lines)
+    // The request parser's problems, each placed at the register its field came from.
+    void outOfBounds(const RequestProblems& found)
     {
-        std::size_t start = 0;
-        while (start < lines.size()) {
-            std::size_t end = lines.find('\n', start);
-            if (end == std::string::npos)
-                end = lines.size();
-            const std::string_view line = std::string_view(lines).substr(start, end - start);
-            const std::string_view field = line.substr(0, std::min(line.find(':'), line.find('[')));
+        for (const FileProblem& p : found) {
+            const std::string_view field = std::string_view(p.field).substr(0, p.field.find('['));
             const std::string_view reg = registerOfField(field);
-            problem(lineOf(reg), reg.empty() ? std::string_view("register") : reg, std::string(line));
-            start = end + 1;
+            problem(lineOf(reg), reg.empty() ? std::string_view("register") : reg,
+                    withParts(problemOf(ProblemId::RequestField, p.field), {p.reason}));
         }
     }
 
@@ -525,11 +449,9 @@ private:
                 continue;
             const int reserved = found & reservedBitsOf(*findRegister(w.name));
             if (reserved)
-                problem(lineOf(w.name), w.name, fmt::format("0x{:02X} sets reserved bits 0x{:02X}", found, reserved));
+                problem(lineOf(w.name), w.name, problemOf(ProblemId::ReservedBitsSet, hexText(found), hexText(reserved)));
             else
-                problem(lineOf(w.name), w.name,
-                        fmt::format("0x{:02X} disagrees with the rest of the header, which gives 0x{:02X}", found,
-                                    w.value));
+                problem(lineOf(w.name), w.name, problemOf(ProblemId::DisagreesWithHeader, hexText(found), hexText(w.value)));
         }
 
         const std::string written = writeHeader(settings);
@@ -539,55 +461,50 @@ private:
         for (const auto& [name, number] : m_header.defines) {
             const auto it = expected->defines.find(name);
             if (it == expected->defines.end()) {
-                problem(number.line, shownDefine(name),
-                        fmt::format("the tool writes no {}: names of the ZR540_VAL_, ZR540_CFG_, ZR540_REG_, "
-                                    "ZR540_STATUS_ and ZR540_CMD_ families are the tool's; give a define of your "
-                                    "own another name",
-                                    name));
+                problem(number.line, shownDefine(name), problemOf(ProblemId::NotToolsDefine, name));
                 continue;
             }
             if (it->second.value == number.value || name.starts_with(kValuePrefix))
                 continue;
-            problem(number.line, std::string_view(name).substr(6),
-                    fmt::format("{} disagrees with the registers, which give {}", numberText(name, number.value), numberText(name, it->second.value)));
+            problem(number.line, withoutPrefix(name),
+                    problemOf(ProblemId::DefineDisagrees, numberText(name, number.value),
+                              numberText(name, it->second.value)));
         }
         for (const auto& [name, number] : expected->defines) {
             if (name.starts_with(kConfigPrefix) && !m_header.defines.contains(name) && name != kSpiClockDefine)
-                warning(0, std::string_view(name).substr(6),
-                        fmt::format("{} is missing; the registers give {}", name, number.value));
+                warning(0, withoutPrefix(name), problemOf(ProblemId::DefineMissingRegistersGive, name, number.value));
         }
         if (expected->initTable && m_header.initTable) {
             for (const InitEntryDifference& d : initEntryDifferences(*expected->initTable, m_header))
-                problem(d.line, d.name, initEntryReason(d, "the configuration"));
+                problem(d.line, d.name, initEntryProblem(d, problemOf(ProblemId::TheConfiguration)));
         }
 
         const auto wanted = commentValuesOf(expected->configurationLines);
-        for (const CommentTopic& topic : kCommentTopics) {
-            const auto found = m_comments.find(topic.label);
-            const auto given = wanted.find(topic.label);
+        for (const CommentTopic& topic : commentTopics()) {
+            const auto found = m_comments.find(topic.id);
+            const auto given = wanted.find(topic.id);
             if (found == m_comments.end() || given == wanted.end() || sameWords(found->second.value, given->second.value))
                 continue;
-            std::string holders;
-            for (const std::string_view reg : topic.regs) {
+            // "ZR540_VAL_A (line 3) and ZR540_VAL_B (line 4)", each holder a part of its own.
+            std::optional<Problem> holders;
+            for (const std::string_view reg : topic.registers) {
                 const int line = lineOf(reg);
-                holders += fmt::format("{}{}{}", holders.empty() ? "" : " and ", holderOf(reg),
-                                       line > 0 ? fmt::format(" (line {})", line) : std::string());
+                Problem holder = line > 0 ? problemOf(ProblemId::HolderAtLine, holderOf(reg), line)
+                                          : config::verbatim(holderOf(reg));
+                holders = holders ? withParts(problemOf(ProblemId::HoldersBoth), {*holders, holder}) : holder;
             }
-            warning(found->second.line, *topic.regs.begin(),
-                    fmt::format("the comment block is out of date: it says {} \"{}\", but {} give{} \"{}\"; the "
-                                "registers are taken",
-                                topic.label, found->second.value, holders, topic.regs.size() == 1 ? "s" : "",
-                                given->second.value));
+            const ProblemId id = topic.registers.size() == 1 ? ProblemId::CommentOutOfDateOne : ProblemId::CommentOutOfDate;
+            // The pattern takes the label, the comment's value, the holders and the registers' value.
+            Problem outOfDate = problemOf(id, topic.label, found->second.value);
+            outOfDate.parts = {*holders, config::verbatim(given->second.value)};
+            warning(found->second.line, topic.registers.front(), std::move(outOfDate));
         }
         for (const auto& [name, line] : m_header.ownDefines)
-            warning(line, std::string_view(name).substr(6),
-                    fmt::format("{} is the header's own define, not the tool's: the configuration does not keep it, "
-                                "and a header written from it will not have it",
-                                name));
+            warning(line, withoutPrefix(name), problemOf(ProblemId::OwnDefine, name));
     }
 
     const HeaderRegisters& m_header;
-    std::map<std::string_view, CommentValue> m_comments;
+    CommentValues m_comments;
     std::map<std::string_view, int> m_values;
     std::vector<FileProblem> m_problems;
     std::vector<FileProblem> m_warnings;
@@ -632,7 +549,7 @@ std::expected<config::OpenedConfig, config::ConfigFileError> importHeader(std::s
         return define.first.starts_with(kValuePrefix);
     });
     if (!hasValues)
-        return refused(fileName, {{"", "defines no ZR540_VAL_ register values: not a ZR540 register header"}});
+        return refused(fileName, {{"", problemOf(ProblemId::NoRegisterValues)}});
     Importer importer(*header);
     auto document = importer.run();
     if (!document)
@@ -701,32 +618,33 @@ initTableDifferences(std::string_view expectedHeader, std::string_view header, s
     const HeaderRegisters* expected = &headers->expected;
     const HeaderRegisters* found = &headers->found;
     if (!found->initTable)
-        return refused(fileName, {{"zr540_init_table", "zr540_init_table is missing"}});
+        return refused(fileName, {{"zr540_init_table", problemOf(ProblemId::DefineMissing, "zr540_init_table")}});
     if (!expected->initTable)
         return std::vector<InitEntryDifference> {};
     return initEntryDifferences(*expected->initTable, *found);
 }
 
-std::string initEntryReason(const InitEntryDifference& d, std::string_view writer)
+Problem initEntryProblem(const InitEntryDifference& d, const Problem& writer)
 {
+    const auto with = [&](Problem problem) { return withParts(std::move(problem), {writer}); };
     switch (d.change) {
     case InitEntryChange::Moved:
-        return fmt::format("{} is entry {} of zr540_init_table, where {} writes it as entry {} of {}", d.found,
-                           d.foundEntry, writer, d.expectedEntry, d.entries);
+        return with(problemOf(ProblemId::EntryMoved, d.found, d.foundEntry, d.expectedEntry, d.entries));
     case InitEntryChange::Value:
-        return fmt::format("entry {} of zr540_init_table is {}, where {} writes {}", d.foundEntry, d.found, writer,
-                           d.expected);
+        return with(problemOf(ProblemId::EntryValue, d.foundEntry, d.found, d.expected));
     case InitEntryChange::Missing:
-        return fmt::format("zr540_init_table lacks {}, entry {} of the {} that {} writes", d.expected,
-                           d.expectedEntry, d.entries, writer);
+        return with(problemOf(ProblemId::EntryMissing, d.expected, d.expectedEntry, d.entries));
     case InitEntryChange::Extra:
         if (const RegisterInfo* reg = findRegister(d.name); reg && isValueRegister(*reg))
-            return fmt::format("entry {} of zr540_init_table, {}, writes {} a second time, which {} does not",
-                               d.foundEntry, d.found, d.name, writer);
-        return fmt::format("entry {} of zr540_init_table, {}, is none of the {} that {} writes", d.foundEntry,
-                           d.found, d.entries, writer);
+            return with(problemOf(ProblemId::EntryTwice, d.foundEntry, d.found, d.name));
+        return with(problemOf(ProblemId::EntryExtra, d.foundEntry, d.found, d.entries));
     }
-    return {};
+    return with(problemOf(ProblemId::EntryExtra, d.foundEntry, d.found, d.entries));
+}
+
+std::string initEntryReason(const InitEntryDifference& difference, std::string_view writer)
+{
+    return config::describe(initEntryProblem(difference, config::verbatim(std::string(writer))));
 }
 
 } // namespace zr::generator

@@ -69,9 +69,12 @@ struct InitEntryDifference {
 std::expected<std::vector<InitEntryDifference>, config::ConfigFileError>
 initTableDifferences(std::string_view expectedHeader, std::string_view header, std::string_view fileName);
 
-// The reason of a message about the difference, `writer` naming what writes the expected
-// table: "{ZR540_REG_CONFIG, ZR540_VAL_CONFIG} is entry 1 of zr540_init_table, where
-// radio.zr540 writes it as entry 23 of 23".
+// The difference as a problem, `writer` naming what writes the expected table (a file's
+// name, or the phrase TheConfiguration).
+config::Problem initEntryProblem(const InitEntryDifference& difference, const config::Problem& writer);
+
+// The same in English: "{ZR540_REG_CONFIG, ZR540_VAL_CONFIG} is entry 1 of zr540_init_table,
+// where radio.zr540 writes it as entry 23 of 23".
 std::string initEntryReason(const InitEntryDifference& difference, std::string_view writer);
 
 } // namespace zr::generator

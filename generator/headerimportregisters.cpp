@@ -2,6 +2,7 @@
 
 #include "base/utf8.h"
 #include "generator/internal/headerexpressions.h"
+#include "generator/internal/headernames.h"
 #include "generator/internal/headerlexer.h"
 
 #include <fmt/format.h>
@@ -14,9 +15,16 @@ namespace zr::generator {
 namespace {
 
 using config::FileProblem;
+using config::Problem;
+using config::ProblemId;
+using config::problemOf;
+using config::withParts;
+
+// What a value of an initialiser list or an array is when it is none: nothing when it is
+// simply no number (the list's shape is at fault), the reason otherwise.
+using Refusal = std::optional<Problem>;
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-constexpr std::string_view kDefinePrefix = "ZR540_";
 constexpr std::string_view kToolFamilies[] = {"ZR540_VAL_", "ZR540_CFG_", "ZR540_REG_", "ZR540_STATUS_", "ZR540_CMD_"};
 constexpr std::string_view kToolNames[] = {"ZR540_SPI_WRITE", "ZR540_INIT_COUNT"};
 
@@ -29,11 +37,9 @@ bool isIdentifier(std::string_view text)
 // ZR540_VAL_RF_CH, any other without the prefix, "CFG_TX_LEN".
 std::string_view shownName(std::string_view name)
 {
-    if (name.starts_with("ZR540_VAL_"))
-        return name.substr(10);
-    if (name.starts_with(kDefinePrefix))
-        return name.substr(kDefinePrefix.size());
-    return name;
+    if (name.starts_with(kValuePrefix))
+        return name.substr(kValuePrefix.size());
+    return withoutPrefix(name);
 }
 
 enum class Region { Live, Dead, Undecided };
@@ -66,7 +72,7 @@ public:
                 const int line = t->line;
                 ++m_at;
                 if (peekRaw("["))
-                    undecided(line, arrayRegister(text), "defined");
+                    undecided(line, arrayRegister(text), problemOf(ProblemId::WordDefined));
             } else if (text == "zr540_tx_addr") {
                 txAddr();
             } else if (text == "zr540_rx_addr") {
@@ -78,20 +84,20 @@ public:
             }
         }
         for (auto block = m_blocks.rbegin(); block != m_blocks.rend(); ++block)
-            cutOff(block->openLine, block->opening, "no #endif closes it: the header is cut off");
+            cutOff(block->openLine, block->opening, problemOf(ProblemId::BlockNeverClosed));
     }
 
     std::vector<FileProblem>& problems() { return m_problems; }
 
 private:
-    void problem(int line, std::string_view name, std::string reason)
+    void problem(int line, std::string_view name, Problem reason)
     {
-        m_problems.push_back({placeOf(line, name), std::move(reason)});
+        m_problems.push_back({std::string(name), std::move(reason), line});
     }
 
-    void cutOff(int line, std::string_view name, std::string reason)
+    void cutOff(int line, std::string_view name, Problem reason)
     {
-        m_out.cutOff.push_back({placeOf(line, name), std::move(reason)});
+        m_out.cutOff.push_back({std::string(name), std::move(reason), line});
     }
 
     static std::string_view arrayRegister(std::string_view name)
@@ -160,12 +166,10 @@ private:
         return m_blocks.back();
     }
 
-    void undecided(int line, std::string_view name, std::string_view what)
+    void undecided(int line, std::string_view name, Problem what)
     {
         const Block& block = undecidedBlock();
-        problem(line, name,
-                fmt::format("{} under \"{}\" on line {}, which the import cannot evaluate", what, block.directive,
-                            block.line));
+        problem(line, name, withParts(problemOf(ProblemId::UnderUndecided, block.directive, block.line), {std::move(what)}));
     }
 
     // A directive's tokens run to the next line's first token.
@@ -193,7 +197,7 @@ private:
         else if (kind == "undef")
             undefine(d);
         else if (kind == "error" && region() == Region::Live)
-            problem(d[0].line, "#error", fmt::format("\"{}\" stops the compiler", shownTokens(d)));
+            problem(d[0].line, "#error", problemOf(ProblemId::ErrorStopsCompiler, shownTokens(d)));
     }
 
     Condition definedState(std::span<const HeaderToken> d, bool negated) const
@@ -234,12 +238,12 @@ private:
     bool branchAllowed(std::span<const HeaderToken> d)
     {
         if (m_blocks.empty()) {
-            problem(d[0].line, shownTokens(d.first(2)), "no #if opens it");
+            problem(d[0].line, shownTokens(d.first(2)), problemOf(ProblemId::NoIfOpensIt));
             return false;
         }
         if (m_blocks.back().sawElse) {
-            problem(d[0].line, shownTokens(d.first(2)), fmt::format("follows the #else of \"{}\" on line {}",
-                                                                     m_blocks.back().opening, m_blocks.back().openLine));
+            problem(d[0].line, shownTokens(d.first(2)),
+                    problemOf(ProblemId::FollowsElse, m_blocks.back().opening, m_blocks.back().openLine));
             return false;
         }
         return true;
@@ -278,7 +282,7 @@ private:
     void closeBlock(std::span<const HeaderToken> d)
     {
         if (m_blocks.empty()) {
-            problem(d[0].line, "#endif", "no #if opens it");
+            problem(d[0].line, "#endif", problemOf(ProblemId::NoIfOpensIt));
             return;
         }
         counted(m_blocks.back().state, -1);
@@ -297,17 +301,17 @@ private:
         const bool tool = isToolDefine(name.text);
         if (region() == Region::Undecided) {
             if (tool)
-                undecided(name.line, shownName(name.text), "defined");
+                undecided(name.line, shownName(name.text), problemOf(ProblemId::WordDefined));
             m_macros.insert_or_assign(std::string(name.text), HeaderMacro {body, functionLike, true});
             return;
         }
-        std::optional<std::string> refusal;
+        Refusal refusal;
         std::uint64_t value = 0;
         if (tool) {
             if (functionLike) {
-                refusal = "a function-like macro, not a number";
+                refusal = problemOf(ProblemId::FunctionLikeMacro);
             } else if (body.empty()) {
-                refusal = "defined without a value";
+                refusal = problemOf(ProblemId::DefinedWithoutValue);
             } else if (const auto number = constantOf(body, m_macros)) {
                 value = *number;
             } else {
@@ -328,8 +332,7 @@ private:
         const auto [it, added] = m_out.defines.emplace(std::string(name.text), read);
         if (!added && it->second.value != read.value)
             problem(name.line, shownName(name.text),
-                    fmt::format("defined again as {} after {} on line {}", read.value, it->second.value,
-                                it->second.line));
+                    problemOf(ProblemId::DefinedAgainAs, read.value, it->second.value, it->second.line));
     }
 
     void undefine(std::span<const HeaderToken> d)
@@ -339,7 +342,7 @@ private:
         const HeaderToken& name = d[2];
         if (region() == Region::Undecided) {
             if (isToolDefine(name.text))
-                undecided(name.line, shownName(name.text), "undefined");
+                undecided(name.line, shownName(name.text), problemOf(ProblemId::WordUndefined));
             m_macros.insert_or_assign(std::string(name.text), HeaderMacro {{}, false, true});
             return;
         }
@@ -378,11 +381,11 @@ private:
     }
 
     // One value of an initialiser list, its reason when it is none.
-    std::expected<HeaderNumber, std::string> number()
+    std::expected<HeaderNumber, Refusal> number()
     {
         const auto tokens = initialiser();
         if (tokens.empty())
-            return std::unexpected(std::string());
+            return std::unexpected(Refusal());
         const auto value = constantOf(tokens, m_macros);
         if (!value)
             return std::unexpected(value.error());
@@ -390,39 +393,39 @@ private:
     }
 
     // "{a, b, c, d, e}" with an optional trailing comma.
-    std::expected<void, std::string> address(HeaderAddress& out)
+    std::expected<void, Refusal> address(HeaderAddress& out)
     {
         if (!expect("{"))
-            return std::unexpected(std::string());
+            return std::unexpected(Refusal());
         for (std::size_t i = 0; i < out.size(); ++i) {
             const auto n = number();
             if (!n)
-                return std::unexpected(n.error().empty() ? std::string() : fmt::format("byte {}: {}", i + 1, n.error()));
+                return std::unexpected(n.error() ? Refusal(withParts(problemOf(ProblemId::InByte, i + 1), {*n.error()}))
+                                                 : Refusal());
             out[i] = *n;
             if (i + 1 < out.size() && !expect(","))
-                return std::unexpected(std::string());
+                return std::unexpected(Refusal());
         }
         if (const HeaderToken* t = peek(); t && t->text == ",")
             ++m_at;
         if (!expect("}"))
-            return std::unexpected(std::string());
+            return std::unexpected(Refusal());
         return {};
     }
 
     // The message of an array that did not read: a bad value by its reason, a text that ends
     // inside it as cut off.
-    void badArray(int line, std::string_view reg, std::string_view name, std::string_view shape,
-                  const std::string& reason)
+    void badArray(int line, std::string_view reg, std::string_view name, ProblemId shape, const Refusal& reason)
     {
         if (region() == Region::Undecided) {
-            undecided(line, reg, "its values are");
-        } else if (!reason.empty()) {
-            problem(line, reg, fmt::format("{}: {}", name, reason));
+            undecided(line, reg, problemOf(ProblemId::WordValuesAre));
+        } else if (reason) {
+            problem(line, reg, withParts(problemOf(ProblemId::InArray, name), {*reason}));
         } else if (m_at >= m_tokens.size()) {
-            cutOff(line, reg, fmt::format("the text ends inside {}: the header is cut off", name));
+            cutOff(line, reg, problemOf(ProblemId::TextEndsInside, name));
             m_out.endsInside = name;
         } else {
-            problem(line, reg, fmt::format("{} is not a list of {}", name, shape));
+            problem(line, reg, withParts(problemOf(ProblemId::NotAListOf, name), {problemOf(shape)}));
         }
     }
 
@@ -435,7 +438,7 @@ private:
         HeaderAddress bytes;
         const auto read = address(bytes);
         if (!read || !expect(";")) {
-            badArray(line, "TX_ADDR", "zr540_tx_addr", "5 numbers", read ? std::string() : read.error());
+            badArray(line, "TX_ADDR", "zr540_tx_addr", ProblemId::ShapeFiveNumbers, read ? Refusal() : read.error());
             return;
         }
         definedOnce(m_out.txAddr, bytes, m_out.txAddrLine, line, "TX_ADDR", "zr540_tx_addr");
@@ -447,21 +450,21 @@ private:
         if (!declares({"[", "6", "]", "[", "5", "]", "="}))
             return;
         std::array<HeaderAddress, 6> pipes;
-        std::expected<void, std::string> read = expect("{") ? std::expected<void, std::string>()
-                                                            : std::unexpected(std::string());
+        std::expected<void, Refusal> read = expect("{") ? std::expected<void, Refusal>()
+                                                        : std::unexpected(Refusal());
         for (std::size_t pipe = 0; read && pipe < pipes.size(); ++pipe) {
             read = address(pipes[pipe]);
-            if (!read && !read.error().empty())
-                read = std::unexpected(fmt::format("pipe {}: {}", pipe, read.error()));
+            if (!read && read.error())
+                read = std::unexpected(Refusal(withParts(problemOf(ProblemId::InPipe, pipe), {*read.error()})));
             if (read && pipe + 1 < pipes.size() && !expect(","))
-                read = std::unexpected(std::string());
+                read = std::unexpected(Refusal());
         }
         if (read) {
             if (const HeaderToken* t = peek(); t && t->text == ",")
                 ++m_at;
         }
         if (!read || !expect("}") || !expect(";")) {
-            badArray(line, "RX_ADDR", "zr540_rx_addr", "6 pipes of 5 numbers", read ? std::string() : read.error());
+            badArray(line, "RX_ADDR", "zr540_rx_addr", ProblemId::ShapeSixPipes, read ? Refusal() : read.error());
             return;
         }
         definedOnce(m_out.rxAddr, pipes, m_out.rxAddrLine, line, "RX_ADDR", "zr540_rx_addr");
@@ -484,16 +487,13 @@ private:
         std::vector<HeaderInitEntry> entries;
         const auto endsInside = [&] {
             m_out.endsInside = "zr540_init_table";
-            cutOff(line, "zr540_init_table",
-                   fmt::format("the text ends after entry {} of zr540_init_table: the header is cut off",
-                               entries.size()));
+            cutOff(line, "zr540_init_table", problemOf(ProblemId::TableEndsAfterEntry, entries.size()));
         };
         const auto notAPair = [&](int at) {
             if (region() == Region::Undecided)
-                undecided(at, "zr540_init_table", fmt::format("entry {} is", entries.size() + 1));
+                undecided(at, "zr540_init_table", problemOf(ProblemId::WordEntryIs, entries.size() + 1));
             else
-                problem(at, "zr540_init_table",
-                        fmt::format("entry {} is not a {{register, value}} pair", entries.size() + 1));
+                problem(at, "zr540_init_table", problemOf(ProblemId::EntryNotAPair, entries.size() + 1));
         };
         if (!expect("{")) {
             m_at >= m_tokens.size() ? endsInside() : notAPair(line);
@@ -521,7 +521,7 @@ private:
                 const bool name = tokens.size() == 1 && isIdentifier(tokens.front().text);
                 if (!value && !name) {
                     problem(tokens.front().line, "zr540_init_table",
-                            fmt::format("entry {}: {}", entries.size() + 1, value.error()));
+                            withParts(problemOf(ProblemId::InEntry, entries.size() + 1), {value.error()}));
                     return;
                 }
                 if (value)
@@ -565,7 +565,7 @@ private:
                      std::string_view name)
     {
         if (slot) {
-            problem(line, reg, fmt::format("{} is defined again after line {}", name, slotLine));
+            problem(line, reg, problemOf(ProblemId::DefinedAgainAfterLine, name, slotLine));
             return;
         }
         slot = value;
@@ -612,25 +612,19 @@ bool isToolDefine(std::string_view name)
     return false;
 }
 
-std::string placeOf(int line, std::string_view name)
-{
-    return line > 0 ? fmt::format("line {}: {}", line, name) : std::string(name);
-}
-
 std::expected<HeaderRegisters, std::vector<FileProblem>> readHeaderRegisters(std::string_view text)
 {
     using Problems = std::vector<FileProblem>;
     if (text.size() > kMaxImportedHeaderBytes)
-        return std::unexpected(Problems {{"", fmt::format("larger than {} KiB: not a register header",
-                                                          kMaxImportedHeaderBytes / 1024)}});
+        return std::unexpected(Problems {{"", problemOf(ProblemId::HeaderTooLarge, kMaxImportedHeaderBytes / 1024)}});
     if (const auto at = binaryByteIn(text))
-        return std::unexpected(Problems {{"", fmt::format("binary bytes at byte {}: not a register header", *at)}});
+        return std::unexpected(Problems {{"", problemOf(ProblemId::HeaderBinary, *at)}});
     if (text.starts_with(kUtf8Bom))
         text.remove_prefix(kUtf8Bom.size());
 
     LexedHeader lexed = lexHeader(text);
     if (lexed.unendedCommentLine)
-        return std::unexpected(Problems {{placeOf(lexed.unendedCommentLine, "comment"), "never ends"}});
+        return std::unexpected(Problems {{"comment", problemOf(ProblemId::CommentNeverEnds), lexed.unendedCommentLine}});
     HeaderRegisters registers;
     registers.configurationLines = std::move(lexed.configurationLines);
     Reader reader(lexed.tokens, registers);

@@ -76,10 +76,6 @@ struct HeaderRegisters {
     std::string endsInside; // the array or table the text ends inside: "zr540_rx_addr"
 };
 
-// A problem's place as the messages name it: "line 12: RF_CH", or the name alone for the
-// file as a whole.
-std::string placeOf(int line, std::string_view name);
-
 // Reads the text. A text that is too large or holds binary bytes, a comment that never
 // ends, a define of the tool's that is not a number, a name defined twice with different
 // values, an address array or init table of the wrong shape, a conditional block closed

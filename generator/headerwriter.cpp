@@ -1,6 +1,7 @@
 #include "generator/headerwriter.h"
 
 #include "config/optiontables.h"
+#include "generator/commentblock.h"
 #include "generator/registermap.h"
 
 #include <fmt/format.h>
@@ -63,53 +64,54 @@ std::string describe(const RadioSettings& s)
 {
     using namespace config;
     std::string t;
-    const auto line = [&](std::string_view what, const std::string& value) {
-        t += fmt::format(" *   {:<19} {}\n", what, value);
+    using enum CommentTopicId;
+    const auto line = [&](CommentTopicId topic, const std::string& value) {
+        t += fmt::format(" *   {:<19} {}\n", commentLabel(topic), value);
     };
-    line("Role", s.isTransmitter() ? "TX (transmitter)" : "RX (receiver)");
-    line("Chip mode", labelOf(chipModeOptions, s.chipMode));
-    line("Work mode", labelOf(workModeOptions, s.workMode));
-    line("Data rate", labelOf(dataRateOptions, s.dataRate));
-    line("Channel", fmt::format("{} MHz", s.channel));
-    line("Output power", fmt::format("{} dBm", s.txPower));
-    line("CRC", fmt::format("{}, skips the address: {}", labelOf(crcOptions, s.crc), yesNo(s.crcSkipAddr)));
-    line("Whitening", fmt::format("{}, seed 0x{:02X}, skips the address: {}", labelOf(enableOptions, s.enWhite),
+    line(Role, s.isTransmitter() ? "TX (transmitter)" : "RX (receiver)");
+    line(ChipMode, labelOf(chipModeOptions, s.chipMode));
+    line(WorkMode, labelOf(workModeOptions, s.workMode));
+    line(DataRate, labelOf(dataRateOptions, s.dataRate));
+    line(Channel, fmt::format("{} MHz", s.channel));
+    line(OutputPower, fmt::format("{} dBm", s.txPower));
+    line(Crc, fmt::format("{}, skips the address: {}", labelOf(crcOptions, s.crc), yesNo(s.crcSkipAddr)));
+    line(Whitening, fmt::format("{}, seed 0x{:02X}, skips the address: {}", labelOf(enableOptions, s.enWhite),
                                   s.whiteInit, yesNo(s.scrSkipAddr)));
     if (s.chipMode == 0)
-        line(kSeedSettingLabel, fmt::format("0x{:02X}, unused: chip mode K3M whitens with 0x{:02X}", s.ownWhiteInit,
+        line(SeedSetting, fmt::format("0x{:02X}, unused: chip mode K3M whitens with 0x{:02X}", s.ownWhiteInit,
                                             s.whiteInit));
-    line("Endian", labelOf(endianOptions, s.endian));
-    line("Payload length", fmt::format("TX {} bytes, RX {} bytes", s.txLen, s.rxLen));
-    line("Dynamic length", labelOf(enableOptions, s.enDPL));
-    line("TX without ack", labelOf(enableOptions, s.enTxNoAck));
-    line("Ack timeout", fmt::format("{} us", s.rxTimeoutUs));
-    line("Turnaround delay", fmt::format("{} us", s.tRxDelayTimeUs));
-    line("Retransmission", fmt::format("up to {} times, {} us apart", s.autoMaxCnt, s.autoDelayUs));
-    line("Manual PID", labelOf(enableOptions, s.enManuPid));
-    line("RX length limit", labelOf(enableOptions, s.enRxPlLenLimit));
-    line("TX address", fmt::format("{}, width {} bytes", bytesText(s.txAddr, " ", ""), s.txAddrWidth));
-    line("RX address width", fmt::format("{} bytes", s.rxAddrWidth));
-    line("Multi-pipe", labelOf(enableOptions, s.enMultiPipe));
+    line(Endian, labelOf(endianOptions, s.endian));
+    line(PayloadLength, fmt::format("TX {} bytes, RX {} bytes", s.txLen, s.rxLen));
+    line(DynamicLength, labelOf(enableOptions, s.enDPL));
+    line(TxWithoutAck, labelOf(enableOptions, s.enTxNoAck));
+    line(AckTimeout, fmt::format("{} us", s.rxTimeoutUs));
+    line(TurnaroundDelay, fmt::format("{} us", s.tRxDelayTimeUs));
+    line(Retransmission, fmt::format("up to {} times, {} us apart", s.autoMaxCnt, s.autoDelayUs));
+    line(ManualPid, labelOf(enableOptions, s.enManuPid));
+    line(RxLengthLimit, labelOf(enableOptions, s.enRxPlLenLimit));
+    line(TxAddress, fmt::format("{}, width {} bytes", bytesText(s.txAddr, " ", ""), s.txAddrWidth));
+    line(RxAddressWidth, fmt::format("{} bytes", s.rxAddrWidth));
+    line(MultiPipe, labelOf(enableOptions, s.enMultiPipe));
     if (s.enMultiPipe != 1) {
         std::string pipes;
         for (std::size_t pipe = 0; pipe < s.selectedPipes.size(); ++pipe) {
             if (s.selectedPipes[pipe])
                 pipes += fmt::format("{}{}", pipes.empty() ? "" : " ", pipe + 1);
         }
-        line(kPipesSelectedLabel, fmt::format("{} (they listen once multi-pipe is on)", pipes.empty() ? "none" : pipes));
+        line(PipesSelected, fmt::format("{} (they listen once multi-pipe is on)", pipes.empty() ? "none" : pipes));
     }
     for (int pipe = 0; pipe < 6; ++pipe) {
-        line(fmt::format("RX pipe {}", pipe),
+        line(static_cast<CommentTopicId>(static_cast<int>(RxPipe0) + pipe),
              fmt::format("{}, {}", bytesText(s.rxPipes[static_cast<std::size_t>(pipe)].bytes, " ", ""),
                          s.pipeListens(pipe) ? "listening" : "off"));
     }
-    line("SPI clock", labelOf(spiClkOptions, s.spiClk));
-    line("Header bytes", fmt::format("{}: 0x{:02X} 0x{:02X}", s.bleHeadNum, s.bleHead0, s.bleHead1));
-    line("Coding", labelOf(s2S8ModeOptions, s.s2S8Mode));
-    line("Length filter", std::string(kLengthFilterWords[s.lengthFilterMode]));
-    line("White list", fmt::format("offset {}, match mode {}, length {}", s.whiteListOffset, s.whiteListMatchMode,
+    line(SpiClock, labelOf(spiClkOptions, s.spiClk));
+    line(HeaderBytes, fmt::format("{}: 0x{:02X} 0x{:02X}", s.bleHeadNum, s.bleHead0, s.bleHead1));
+    line(Coding, labelOf(s2S8ModeOptions, s.s2S8Mode));
+    line(LengthFilter, std::string(kLengthFilterWords[s.lengthFilterMode]));
+    line(WhiteList, fmt::format("offset {}, match mode {}, length {}", s.whiteListOffset, s.whiteListMatchMode,
                                    s.whiteListLen));
-    line("Mode codes", fmt::format("RX_MODE {}, TX_MODE {}", s.rxMode, s.txMode));
+    line(ModeCodes, fmt::format("RX_MODE {}, TX_MODE {}", s.rxMode, s.txMode));
     return t;
 }
 

@@ -8,12 +8,10 @@
 
 namespace zr::generator {
 
-// The comment block's lines of what no register tells, which the header import reads back:
-// in chip mode K3M the whiteInit field's own byte ("0x12, unused: ..."), and while multi-pipe
-// reception is off the pipes the address editor has selected ("1 3 5 (...)", "none (...)").
-inline constexpr std::string_view kSeedSettingLabel = "Seed setting";
-inline constexpr std::string_view kPipesSelectedLabel = "Pipes selected";
-
+// The comment block's lines and their labels are generator/commentblock.h's; the import
+// reads them back, among them what no register tells: in chip mode K3M the whiteInit field's
+// own byte ("0x12, unused: ..."), and while multi-pipe reception is off the pipes the address
+// editor has selected ("1 3 5 (...)", "none (...)").
 std::string writeHeader(const RadioSettings& settings);
 
 } // namespace zr::generator

@@ -20,7 +20,20 @@ namespace {
 using config::FieldDescriptor;
 using config::FieldKey;
 using config::FieldValue;
+using config::Problem;
+using config::ProblemId;
+using config::problemOf;
+using config::withParts;
 namespace key = config::key;
+
+// "field: reason" lines, one a problem, as the service answers them.
+std::string linesOf(const RequestProblems& problems)
+{
+    std::string text;
+    for (const config::FileProblem& p : problems)
+        text += fmt::format("{}{}: {}", text.empty() ? "" : "\n", p.field, config::describe(p.reason));
+    return text;
+}
 
 // Where each checked value goes. Fields without a place here are checked and not read:
 // the address texts, whose bytes come from the numeric lists.
@@ -113,7 +126,7 @@ public:
         if (!value)
             return;
         if (!value->is_array() || value->size() != out.size()) {
-            problem(key.name(), fmt::format("expected a list of 5 bytes, got {}", config::shownInMessage(*value)));
+            problem(key.name(), problemOf(ProblemId::ExpectedByteList, config::shownInMessage(*value)));
             return;
         }
         readBytes(key.str(), *value, out);
@@ -126,7 +139,7 @@ public:
             return;
         const FieldValue& list = *value;
         if (!list.is_array() || list.size() != out.size()) {
-            problem(key.name(), fmt::format("expected a list of 6 pipe entries, got {}", config::shownInMessage(list)));
+            problem(key.name(), problemOf(ProblemId::ExpectedPipeList, config::shownInMessage(list)));
             return;
         }
         for (std::size_t pipe = 0; pipe < out.size(); ++pipe) {
@@ -134,7 +147,7 @@ public:
             const FieldValue& entry = list[pipe];
             if (!entry.is_array() || entry.size() != 2 || !entry[0].is_boolean() || !entry[1].is_array()
                 || entry[1].size() != 5) {
-                problem(name, fmt::format("expected [enabled, [5 bytes]], got {}", config::shownInMessage(entry)));
+                problem(name, problemOf(ProblemId::ExpectedPipeEntry, config::shownInMessage(entry)));
                 continue;
             }
             const config::PipeAddressBytes read = config::pipeAddressBytesOf(entry);
@@ -149,9 +162,9 @@ public:
         const auto found = m_document.find(key);
         if (found == m_document.end())
             return;
-        const Result<int> value = config::wholeNumberOf(*found);
+        const auto value = config::wholeNumberOf(*found);
         if (!value || *value < 0 || *value > 255) {
-            problem(key, fmt::format("expected a byte from 0 to 255, got {}", config::shownInMessage(*found)));
+            problem(key, problemOf(ProblemId::ExpectedByteValue, config::shownInMessage(*found)));
             return;
         }
         out = *value;
@@ -164,22 +177,21 @@ public:
             return;
         if (!found->is_array() || found->size() != out.size()
             || !std::ranges::all_of(*found, [](const FieldValue& flag) { return flag.is_boolean(); })) {
-            problem(key, fmt::format("expected a list of 5 true or false values, got {}",
-                                     config::shownInMessage(*found)));
+            problem(key, problemOf(ProblemId::ExpectedFlagList, config::shownInMessage(*found)));
             return;
         }
         for (std::size_t i = 0; i < out.size(); ++i)
             out[i] = (*found)[i].get<bool>();
     }
 
-    const std::string& problems() const { return m_problems; }
+    RequestProblems& problems() { return m_problems; }
 
 private:
     const FieldValue* present(FieldKey key)
     {
         const auto found = m_document.find(key.str());
         if (found == m_document.end()) {
-            problem(key.name(), "missing");
+            problem(key.name(), problemOf(ProblemId::Missing));
             return nullptr;
         }
         return &*found;
@@ -197,28 +209,23 @@ private:
     {
         for (std::size_t i = 0; i < out.size(); ++i) {
             const std::string element = fmt::format("{}[{}]", name, i);
-            const Result<int> value = config::wholeNumberOf(bytes[i]);
+            const auto value = config::wholeNumberOf(bytes[i]);
             if (!value) {
                 problem(element, value.error());
                 continue;
             }
             if (*value < 0 || *value > 255) {
-                problem(element, fmt::format("{} is not a byte, expected 0 to 255", *value));
+                problem(element, problemOf(ProblemId::NotAByteValue, *value));
                 continue;
             }
             out[i] = *value;
         }
     }
 
-    void problem(std::string_view key, const std::string& what)
-    {
-        if (!m_problems.empty())
-            m_problems += '\n';
-        m_problems += fmt::format("{}: {}", key, what);
-    }
+    void problem(std::string_view key, Problem what) { m_problems.push_back({std::string(key), std::move(what), 0}); }
 
     const nlohmann::json& m_document;
-    std::string m_problems;
+    RequestProblems m_problems;
 };
 
 } // namespace
@@ -230,6 +237,18 @@ Result<RadioSettings> parseGenerationRequest(std::string_view body)
 
 Result<RadioSettings> parseGenerationRequest(std::string_view body, const std::function<bool()>& stopRequested)
 {
+    auto read = readGenerationRequest(body, stopRequested);
+    if (!read)
+        return Error(linesOf(read.error()));
+    return std::move(*read);
+}
+
+std::expected<RadioSettings, RequestProblems> readGenerationRequest(std::string_view body,
+                                                                    const std::function<bool()>& stopRequested)
+{
+    const auto fail = [](std::string field, Problem why) {
+        return std::unexpected(RequestProblems {{std::move(field), std::move(why), 0}});
+    };
     // The depth is bounded while parsing, before anything walks the document: printing and
     // comparing values recurse once per level, so a deep enough body would end the service.
     // The last top-level key names the field a number too large for a double sits in.
@@ -254,16 +273,17 @@ Result<RadioSettings> parseGenerationRequest(std::string_view body, const std::f
     try {
         document = nlohmann::json::parse(body, watch);
     } catch (const nlohmann::json::parse_error& error) {
-        return Error(fmt::format("request body: not valid JSON (syntax error at byte {})", error.byte));
+        return fail(std::string(kRequestBody), problemOf(ProblemId::RequestNotJson, error.byte));
     } catch (const nlohmann::json::out_of_range&) {
-        return Error(fmt::format("{}: a number too large to read", field.empty() ? "request body" : field));
+        return fail(field.empty() ? std::string(kRequestBody) : field, problemOf(ProblemId::NumberTooLarge));
     } catch (const TooDeep&) {
-        return Error(fmt::format("request body: nested deeper than {} levels", kMaxRequestDepth));
+        return fail(std::string(kRequestBody), problemOf(ProblemId::NestedTooDeep, kMaxRequestDepth));
     } catch (const Stopped&) {
-        return Error(std::string("request body: reading stopped"));
+        return fail(std::string(kRequestBody), problemOf(ProblemId::ReadingStopped));
     }
     if (!document.is_object())
-        return Error(fmt::format("request body: expected a JSON object, got {}", config::kindOfValue(document)));
+        return fail(std::string(kRequestBody),
+                    withParts(problemOf(ProblemId::RequestNotObject), {config::kindOfValue(document)}));
 
     RadioSettings s;
     Reader read(document);
@@ -290,7 +310,7 @@ Result<RadioSettings> parseGenerationRequest(std::string_view body, const std::f
     }
 
     if (!read.problems().empty())
-        return Error(read.problems());
+        return std::unexpected(std::move(read.problems()));
     return s;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // Reads a generation request body into checked settings. Every problem found is
-// reported, one line each, naming the field; the first problem stops nothing.
+// reported, each naming the field; the first problem stops nothing.
 #include "generator/radiosettings.h"
+#include "config/configfile.h"
 #include "base/result.h"
 
+#include <expected>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace zr::generator {
 
@@ -23,5 +26,12 @@ Result<RadioSettings> parseGenerationRequest(std::string_view body);
 // or a request whose time is up.
 inline constexpr int kStopCheckInterval = 4096;
 Result<RadioSettings> parseGenerationRequest(std::string_view body, const std::function<bool()>& stopRequested);
+
+// The same with the problems as values: each names its field as the request has it, "txLen",
+// "rxAddr[2][3]" for an element, "request body" for the body as a whole.
+inline constexpr std::string_view kRequestBody = "request body";
+using RequestProblems = std::vector<config::FileProblem>;
+std::expected<RadioSettings, RequestProblems> readGenerationRequest(std::string_view body,
+                                                                    const std::function<bool()>& stopRequested = {});
 
 } // namespace zr::generator

@@ -36,15 +36,15 @@ void applyChipModeEndian(ObservedConfig& config)
         config.set(key::endian, 1);
 }
 
-std::optional<std::string> checkAutoDelay(ObservedConfig& config)
+std::optional<Problem> checkAutoDelay(ObservedConfig& config)
 {
     const FieldValue& delay = config.record().value(key::autoDelayUs);
     if (!delay.is_number())
         return std::nullopt;
-    if (std::fmod(delay.get<double>(), 250.0) == 0.0)
+    if (std::fmod(delay.get<double>(), double(kAutoDelayStepUs)) == 0.0)
         return std::nullopt;
     config.set(key::autoDelayUs, 0);
-    return std::string(kAutoDelayMessage);
+    return problemOf(ProblemId::AutoDelayNotMultiple, kAutoDelayStepUs);
 }
 
 } // namespace zr::config

@@ -1,6 +1,7 @@
 #pragma once
 // The rules that keep the work-mode-dependent fields together, and the auto-delay check.
 #include "config/observedconfig.h"
+#include "config/problem.h"
 
 #include <array>
 #include <optional>
@@ -12,7 +13,8 @@ namespace zr::config {
 // The fields the mode rule reads; a change of either makes it run.
 inline constexpr std::array<FieldKey, 2> kModeRuleInputs = {key::chipMode, key::workMode};
 
-inline constexpr std::string_view kAutoDelayMessage = "自动延时必须为250的倍数";
+// The auto delay's step, in µs.
+inline constexpr int kAutoDelayStepUs = 250;
 
 // Normal mode never asks for an acknowledgement and carries no length; enhance mode
 // carries the length. Writes `enTxNoAck`, `enDPL`, `rxMode` and `txMode`.
@@ -25,8 +27,8 @@ void applyChip0WorkModeRule(ObservedConfig& config);
 // Chip modes 0 and 1 know only one byte order.
 void applyChipModeEndian(ObservedConfig& config);
 
-// A delay that is not a whole multiple of 250 us becomes 0 and the message comes back;
-// an empty field passes.
-std::optional<std::string> checkAutoDelay(ObservedConfig& config);
+// A delay that is not a whole multiple of 250 us becomes 0 and the problem comes back
+// (AutoDelayNotMultiple, naming the step); an empty field passes.
+std::optional<Problem> checkAutoDelay(ObservedConfig& config);
 
 } // namespace zr::config

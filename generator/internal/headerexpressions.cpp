@@ -93,36 +93,37 @@ std::optional<std::size_t> closingParenthesis(HeaderTokens tokens, std::size_t o
     return std::nullopt;
 }
 
-// The value, or the reason it has none: empty when it is simply no number.
-std::expected<std::uint64_t, std::string> valueOf(HeaderTokens tokens, const HeaderMacros& macros, int depth)
+// The value, or the reason it has none: nothing when it is simply no number.
+using Refusal = std::optional<config::Problem>;
+std::expected<std::uint64_t, Refusal> valueOf(HeaderTokens tokens, const HeaderMacros& macros, int depth)
 {
     if (tokens.empty() || depth > kMaxDepth)
-        return std::unexpected(std::string());
+        return std::unexpected(Refusal());
     if (tokens.size() == 1) {
         const std::string_view text = tokens[0].text;
         if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))) {
             if (const auto value = integerLiteralOf(text))
                 return *value;
-            return std::unexpected(std::string());
+            return std::unexpected(Refusal());
         }
         const auto macro = macros.find(text);
         if (macro == macros.end() || macro->second.functionLike || macro->second.undecided)
-            return std::unexpected(std::string());
+            return std::unexpected(Refusal());
         return valueOf(macro->second.body, macros, depth + 1);
     }
     if (tokens[0].text != "(")
-        return std::unexpected(std::string());
+        return std::unexpected(Refusal());
     const auto close = closingParenthesis(tokens, 0);
     if (!close)
-        return std::unexpected(std::string());
+        return std::unexpected(Refusal());
     if (*close == tokens.size() - 1)
         return valueOf(tokens.subspan(1, tokens.size() - 2), macros, depth + 1);
     const auto type = integerTypeOf(tokens.subspan(1, *close - 1));
     if (!type)
-        return std::unexpected(std::string());
+        return std::unexpected(Refusal());
     const auto value = valueOf(tokens.subspan(*close + 1), macros, depth + 1);
     if (value && *value > type->max)
-        return std::unexpected(fmt::format("0x{:X} does not fit in {}", *value, type->name));
+        return std::unexpected(config::problemOf(config::ProblemId::DoesNotFitType, fmt::format("{:X}", *value), type->name));
     return value;
 }
 
@@ -331,12 +332,14 @@ std::string shownTokens(HeaderTokens tokens, std::size_t atMost)
     return shown;
 }
 
-std::expected<std::uint64_t, std::string> constantOf(HeaderTokens tokens, const HeaderMacros& macros)
+std::expected<std::uint64_t, config::Problem> constantOf(HeaderTokens tokens, const HeaderMacros& macros)
 {
     auto value = valueOf(tokens, macros, 0);
-    if (!value && value.error().empty())
-        return std::unexpected(fmt::format("\"{}\" is not a number", shownTokens(tokens)));
-    return value;
+    if (value)
+        return *value;
+    if (!value.error())
+        return std::unexpected(config::problemOf(config::ProblemId::NotANumber, shownTokens(tokens)));
+    return std::unexpected(std::move(*value.error()));
 }
 
 Condition conditionOf(HeaderTokens tokens, const HeaderMacros& macros)

@@ -2,6 +2,7 @@
 // The values of a header's defines and initialisers and the conditions of its #if lines, as
 // the compiler reads them, for the forms a register header holds.
 #include "generator/internal/headerlexer.h"
+#include "config/problem.h"
 
 #include <cstdint>
 #include <expected>
@@ -38,7 +39,7 @@ std::string shownTokens(HeaderTokens tokens, std::size_t atMost = 40);
 // inside parentheses or under casts to integer types ("(uint8_t)0x2A", "((unsigned char)42U)").
 // A value that a cast would change (0x1FF as uint8_t) is refused, as is anything else, with
 // the reason.
-std::expected<std::uint64_t, std::string> constantOf(HeaderTokens tokens, const HeaderMacros& macros);
+std::expected<std::uint64_t, config::Problem> constantOf(HeaderTokens tokens, const HeaderMacros& macros);
 
 enum class Condition { False, True, Undecided };
 

@@ -1,5 +1,6 @@
 #include "generator/internal/inittable.h"
 
+#include "generator/internal/headernames.h"
 #include "generator/registertable.h"
 
 #include <fmt/format.h>
@@ -10,10 +11,6 @@
 namespace zr::generator {
 
 namespace {
-
-constexpr std::string_view kValuePrefix = "ZR540_VAL_";
-
-constexpr std::string_view kRegisterPrefix = "ZR540_REG_";
 
 // The register an entry writes: the one at its address, as the compiler sees it; by its name
 // where the header does not define the name; the address itself when no register has it.

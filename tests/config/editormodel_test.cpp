@@ -284,9 +284,11 @@ TEST_F(EditorModelTest, AutoDelayMustBeAMultipleOf250)
         const auto message = model.checkAutoDelay();
         EXPECT_EQ(model.record().value(key::autoDelayUs), c.kept);
         if (c.message)
-            EXPECT_EQ(message, std::string(kAutoDelayMessage));
+            EXPECT_EQ(message, problemOf(ProblemId::AutoDelayNotMultiple, 250));
         else
             EXPECT_EQ(message, std::nullopt);
     }
-    EXPECT_EQ(kAutoDelayMessage, "自动延时必须为250的倍数");
+    // The window words it (ui::ProblemWords); the core says what and the step.
+    EXPECT_EQ(describe(problemOf(ProblemId::AutoDelayNotMultiple, kAutoDelayStepUs)),
+              "The auto delay must be a multiple of 250");
 }

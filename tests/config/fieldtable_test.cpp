@@ -68,7 +68,11 @@ TEST(FieldCheck, ValuesFromADocument)
         {key::rxAddr, "none", "expected a list, got a text (\"none\")"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(problemWithValue(descriptorOf(c.key), c.value), c.problem) << c.key.name() << " " << c.value.dump();
+    {
+        const auto problem = problemWithValue(descriptorOf(c.key), c.value);
+        EXPECT_EQ(problem ? std::optional(describe(*problem)) : std::nullopt, c.problem)
+            << c.key.name() << " " << c.value.dump();
+    }
 }
 
 TEST(FieldText, AsTheFormShowsItAndNamedInMessages)

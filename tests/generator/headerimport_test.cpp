@@ -86,9 +86,12 @@ TEST(HeaderImportTest, SaysWhatTheHeaderCannotTell)
     const auto imported = importHeader(header, "easy_reg.h");
     ASSERT_TRUE(imported);
     ASSERT_EQ(imported->warnings.size(), 2u);
-    EXPECT_TRUE(imported->warnings[0].field.ends_with(": WHITE_INIT")) << imported->warnings[0].field;
-    EXPECT_TRUE(imported->warnings[1].field.ends_with(": EN_RXADDR")) << imported->warnings[1].field;
-    EXPECT_EQ(imported->warnings[1].reason,
+    EXPECT_EQ(imported->warnings[0].field, "WHITE_INIT");
+    EXPECT_GT(imported->warnings[0].line, 0);
+    EXPECT_EQ(imported->warnings[1].field, "EN_RXADDR");
+    EXPECT_GT(imported->warnings[1].line, 0);
+    EXPECT_EQ(imported->warnings[1].reason, config::problemOf(config::ProblemId::SelectionKeptFromPreset));
+    EXPECT_EQ(config::describe(imported->warnings[1].reason),
               "multi-pipe reception is off, so the header does not tell which of pipes 1 to 5 the address editor "
               "had selected; all five are, as in the first preset");
 }

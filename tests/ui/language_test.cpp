@@ -2,7 +2,9 @@
 // chosen, and the Chinese of the default comes back unchanged, at once, without a restart;
 // the choice is kept in the store; Qt's own texts follow; and the Linguist file, brought up
 // to date from the sources as `update_translations` does, has a finished translation for
-// every text, so that a text added without its translation fails here.
+// every text, so that a text added without its translation fails here. Every problem the
+// configuration core and the generator report is worded in both languages, the English as
+// `zr540` words it, and neither core holds a Chinese word of its own.
 #include "ui/page/basicsettingtab.h"
 #include "ui/codepreview/codepreview.h"
 #include "ui/configlist/configlistview.h"
@@ -11,6 +13,8 @@
 #include "ui/document/historyactions.h"
 #include "ui/common/messagenotice.h"
 #include "ui/common/noticewords.h"
+#include "ui/common/problemwords.h"
+#include "config/problem.h"
 #include "tests/ui/support/testwindow.h"
 #include "ui/page/timinghelp.h"
 
@@ -19,6 +23,7 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +38,8 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace zr::ui {
 namespace {
@@ -273,6 +280,99 @@ TEST_F(LanguageTest, QtsOwnTextsFollowTheLanguage)
     TestWindow::switchTo(InterfaceLanguage::English);
     EXPECT_TRUE(firstEntry().startsWith(QStringLiteral("&Undo"))) << firstEntry().toStdString();
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+}
+
+QStringList placeholdersOf(const QString& text);
+
+// The problems are values in the core; the window has its own words for each, in both
+// languages. A problem added to config/problem.h without them, a pattern whose English
+// differs from what zr540 prints, or one whose placeholders do not match fails here.
+TEST(ProblemWords, EveryProblemOfTheCoreIsWordedInBothLanguages)
+{
+    // Words that are the same in every language: a value shown as it is, JSON's null.
+    const std::set<config::ProblemId> sameInEvery {config::ProblemId::Verbatim, config::ProblemId::KindNull};
+    QStringList faults;
+    TestWindow::switchTo(InterfaceLanguage::Chinese);
+    for (const config::ProblemEntry& entry : config::problemCatalogue()) {
+        const QString name = QString::fromLatin1(entry.name.data(), qsizetype(entry.name.size()));
+        const QString english = QString::fromUtf8(entry.english.data(), qsizetype(entry.english.size()));
+        const ProblemWords::SourceText source = ProblemWords::sourcePatternOf(entry.id);
+        if (!source.source) {
+            faults << name + QStringLiteral(": no words in ui/common/problemwords.cpp");
+            continue;
+        }
+        const QString chinese = QCoreApplication::translate("Problems", source.source, source.comment);
+        if (!hasChinese(chinese) && !sameInEvery.contains(entry.id) && english.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}"))))
+            faults << name + QStringLiteral(": the Chinese window shows \"") + chinese + u'"';
+        if (placeholdersOf(chinese) != placeholdersOf(english))
+            faults << name + QStringLiteral(": the placeholders of \"") + chinese + QStringLiteral("\" and \"") + english
+                    + QStringLiteral("\" differ");
+    }
+    TestWindow::switchTo(InterfaceLanguage::English);
+    for (const config::ProblemEntry& entry : config::problemCatalogue()) {
+        const ProblemWords::SourceText source = ProblemWords::sourcePatternOf(entry.id);
+        const QString english = QString::fromUtf8(entry.english.data(), qsizetype(entry.english.size()));
+        if (source.source && QCoreApplication::translate("Problems", source.source, source.comment) != english)
+            faults << QString::fromLatin1(entry.name.data(), qsizetype(entry.name.size()))
+                    + QStringLiteral(": the English window shows \"")
+                    + QCoreApplication::translate("Problems", source.source, source.comment)
+                    + QStringLiteral("\" where zr540 says \"") + english + u'"';
+    }
+    TestWindow::switchTo(InterfaceLanguage::Chinese);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// A problem is worded with its arguments and parts in place, the same value in either language.
+TEST(ProblemWords, AProblemMadeOfPartsIsWordedWholeInEachLanguage)
+{
+    using config::ProblemId;
+    const config::FileProblem problem {
+        "rxAddr", config::withParts(config::problemOf(ProblemId::InPipe, 2),
+                                    {config::withParts(config::problemOf(ProblemId::ExpectedNumber, "\"%1\""),
+                                                       {config::problemOf(ProblemId::KindText)})}),
+        12};
+    TestWindow::switchTo(InterfaceLanguage::Chinese);
+    EXPECT_EQ(ProblemWords::of(problem), QStringLiteral("第 12 行: rxAddr: 通道 2: 应为数字，实为文本（\"%1\"）"));
+    EXPECT_EQ(ProblemWords::of(config::problemOf(ProblemId::AutoDelayNotMultiple, 250)),
+              QStringLiteral("自动延时必须为250的倍数"));
+    TestWindow::switchTo(InterfaceLanguage::English);
+    // The English window and zr540 say the same.
+    EXPECT_EQ(ProblemWords::linesOf(QStringLiteral("radio.zr540"), {problem}).join(u'\n').toStdString(),
+              config::problemLines("radio.zr540", {problem}));
+    EXPECT_EQ(ProblemWords::of(problem).toStdString(), "line 12: rxAddr: pipe 2: expected a number, got a text (\"%1\")");
+    TestWindow::switchTo(InterfaceLanguage::Chinese);
+}
+
+// The cores word nothing themselves: a Chinese text in config/ or generator/ is a message
+// that only one language has. The field table's captions and the option tables' labels are
+// the chip's names as the form shows them, which the window translates where it shows them.
+TEST(ProblemWords, TheCoresHoldNoTextInOneLanguageOnly)
+{
+    const QStringList names {QStringLiteral("config/fieldtable.cpp"), QStringLiteral("config/optiontables.cpp")};
+    QStringList found;
+    int files = 0;
+    for (const char* folder : {"/config", "/generator"}) {
+        QDirIterator it(QStringLiteral(ZR_SOURCE_DIR) + QLatin1String(folder),
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            ++files;
+            if (std::ranges::any_of(names, [&](const QString& name) { return it.filePath().endsWith(name); }))
+                continue;
+            int line = 0;
+            for (const QByteArray& bytes : file.readAll().split('\n')) {
+                ++line;
+                if (hasChinese(QString::fromUtf8(bytes)))
+                    found << it.filePath() + u':' + QString::number(line) + QStringLiteral(": ") + QString::fromUtf8(bytes).trimmed();
+            }
+        }
+    }
+    if (files == 0)
+        GTEST_SKIP() << "the source tree is not readable from here (" ZR_SOURCE_DIR ")";
+    EXPECT_TRUE(found.isEmpty()) << "word these in ui/ instead, as problems (config/problem.h):\n"
+                                 << found.join(u'\n').toStdString();
 }
 
 struct Message {

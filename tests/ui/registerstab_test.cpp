@@ -1,5 +1,7 @@
 // The "Registers" tab on the page: it follows every change, marks exactly what the last
-// change altered, leads from a field to its control, and copies registers as text.
+// change altered, shows values as a firmware developer reads them (hex, the whole binary,
+// what sets a field in the form's own words) in either language, leads from a field to its
+// control, and copies registers with their addresses as text.
 #include "host/commandchannel.h"
 #include "ui/configlist/configlistview.h"
 #include "config/generationrequest.h"
@@ -9,9 +11,13 @@
 #include "generator/requestparser.h"
 #include "tests/flows/support/testhost.h"
 #include "tests/ui/support/testpage.h"
+#include "tests/ui/support/testwindow.h"
+#include "config/fieldtable.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QTableView>
 #include <QTabWidget>
@@ -117,7 +123,7 @@ TEST_F(RegistersTabTest, IsTheThirdTabBesideTheTwoThePageHad)
     EXPECT_EQ(rowOf("RF_SETUP", "PWR").siblingAtColumn(RegisterModel::SourceColumn).data().toString(),
               QStringLiteral("TxPower"));
     EXPECT_TRUE(marked().empty()) << "the first values mark nothing";
-    EXPECT_TRUE(tab->figures()->text().startsWith(QStringLiteral("On air: one packet 346.0 µs")))
+    EXPECT_TRUE(tab->figures()->text().startsWith(QStringLiteral("空中时间: 一个数据包 346.0 µs")))
         << tab->figures()->text().toStdString();
 }
 
@@ -126,11 +132,76 @@ TEST_F(RegistersTabTest, TheFiguresShowAnAcknowledgementInEnhanceModeOnly)
     page.model().formData().set(key::workMode, 0);
     QApplication::processEvents();
     const QString normal = tab->figures()->text();
-    EXPECT_TRUE(normal.endsWith(QStringLiteral(" µs, no acknowledgement."))) << normal.toStdString();
+    EXPECT_TRUE(normal.endsWith(QStringLiteral(" µs，没有应答。"))) << normal.toStdString();
     page.model().formData().set(key::workMode, 1);
     QApplication::processEvents();
     const QString enhance = tab->figures()->text();
-    EXPECT_TRUE(enhance.contains(QStringLiteral(", an acknowledgement "))) << enhance.toStdString();
+    EXPECT_TRUE(enhance.contains(QStringLiteral("，一个应答 "))) << enhance.toStdString();
+}
+
+// What a firmware developer compares with the chip: values in hex as the registers are, the
+// whole 40 bits of an address register, and what sets each field in the form's own words,
+// in both languages.
+TEST_F(RegistersTabTest, ValuesReadAsHexAndEachFieldNamesWhatSetsItInTheFormsWords)
+{
+    page.model().formData().set(key::txAddr0, "AF");
+    page.model().formData().set(key::enMultiPipe, 1);
+    QApplication::processEvents();
+    const struct {
+        std::string_view reg;
+        std::string_view field;
+        int column;
+        QString chinese;
+        QString english;
+    } cases[] = {
+        {"TX_ADDR", "BYTE0", RegisterModel::ValueColumn, QStringLiteral("0xAF"), QStringLiteral("0xAF")},
+        {"RF_SETUP", "PWR", RegisterModel::ValueColumn, QStringLiteral("0x3"), QStringLiteral("0x3")},
+        {"RF_CH", "", RegisterModel::AddressColumn, QStringLiteral("0x01"), QStringLiteral("0x01")},
+        {"TX_ADDR", "", RegisterModel::BinaryColumn,
+         QStringLiteral("1010 1111 1100 1100 1100 1100 1100 1100 1100 1100"),
+         QStringLiteral("1010 1111 1100 1100 1100 1100 1100 1100 1100 1100")},
+        {"TX_ADDR", "BYTE2", RegisterModel::SourceColumn, QStringLiteral("TX 地址第 3 字节"),
+         QStringLiteral("TX address byte 3")},
+        {"RX_ADDR_P0", "BYTE4", RegisterModel::SourceColumn, QStringLiteral("RX 地址第 5 字节"),
+         QStringLiteral("RX address byte 5")},
+        {"RX_ADDR_P3", "BYTE0", RegisterModel::SourceColumn, QStringLiteral("多通道地址 Addr[39:32]"),
+         QStringLiteral("Multi-pipe address Addr[39:32]")},
+        {"RX_ADDR_P3", "BYTE4", RegisterModel::SourceColumn, QStringLiteral("Pipe3_Addr[7:0]"),
+         QStringLiteral("Pipe3_Addr[7:0]")},
+        {"EN_RXADDR", "EN_P2", RegisterModel::SourceColumn, QStringLiteral("Pipe2 选中、EnMultiPipe"),
+         QStringLiteral("Pipe2 selected, EnMultiPipe")},
+        {"RF_SETUP", "CODING", RegisterModel::SourceColumn, QStringLiteral("预设: 编码方式"),
+         QStringLiteral("preset: coding")},
+        {"TRX_MODE", "RX_MODE", RegisterModel::SourceColumn, QStringLiteral("WorkMode 的规则"),
+         QStringLiteral("the WorkMode rule")},
+        {"ENH_CTRL", "EN_MANU_PID", RegisterModel::SourceColumn, QStringLiteral("手动PID"), QStringLiteral("Manual PID")},
+    };
+    for (const bool english : {false, true}) {
+        test::TestWindow::switchTo(english ? InterfaceLanguage::English : InterfaceLanguage::Chinese);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.reg) + " " + std::string(c.field) + (english ? " in English" : " in Chinese"));
+            EXPECT_EQ(rowOf(c.reg, c.field).siblingAtColumn(c.column).data().toString(), english ? c.english : c.chinese);
+        }
+        EXPECT_EQ(model().headerData(RegisterModel::SourceColumn, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  english ? QStringLiteral("Set by") : QStringLiteral("设置来源"));
+        // No field names what sets it by an internal key.
+        for (int r = 0; r < model().rowCount(); ++r) {
+            const QModelIndex reg = model().index(r, 0);
+            for (int f = 0; f < model().rowCount(reg); ++f) {
+                const QString setBy = model().index(f, RegisterModel::SourceColumn, reg).data().toString();
+                for (const config::FieldDescriptor& field : config::fieldTable()) {
+                    const QString name = QString::fromUtf8(field.key.name().data(), qsizetype(field.key.name().size()));
+                    if (QString::fromUtf8(field.caption.data(), qsizetype(field.caption.size())) != name)
+                        EXPECT_FALSE(setBy.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(name))))
+                            << setBy.toStdString() << " names " << name.toStdString();
+                }
+            }
+        }
+    }
+    test::TestWindow::switchTo(InterfaceLanguage::Chinese);
+    // The 40 bits show whole: the column is wide enough for them.
+    const QString bits = rowOf("TX_ADDR").siblingAtColumn(RegisterModel::BinaryColumn).data().toString();
+    EXPECT_GE(tab->view()->columnWidth(RegisterModel::BinaryColumn), tab->view()->fontMetrics().horizontalAdvance(bits));
 }
 
 TEST_F(RegistersTabTest, AnEditOfTheChannelMarksRfChAndItsFieldOnly)
@@ -217,8 +288,8 @@ TEST_F(RegistersTabTest, CtrlCCopiesTheSelectedRegistersOneALine)
     selection->select(rowOf("RF_SETUP"), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     tab->view()->setFocus();
     QTest::keyClick(tab->view(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("RF_CH 0x02  CH=2\n"
-                                                                "RF_SETUP 0x0C  CODING=0 PWR=3 DR=0\n"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("RF_CH[0x01] = 0x02  CH=0x02\n"
+                                                                "RF_SETUP[0x02] = 0x0C  CODING=0x0 PWR=0x3 DR=0x0\n"));
 }
 
 } // namespace

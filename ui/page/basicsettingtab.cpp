@@ -11,6 +11,7 @@
 #include "ui/page/groupbox.h"
 #include "ui/formcontrols/helpicon.h"
 #include "ui/common/messages.h"
+#include "ui/common/problemwords.h"
 #include "ui/page/panescroll.h"
 #include "ui/page/timinghelp.h"
 
@@ -108,8 +109,8 @@ QWidget* BasicSettingTab::buildGrid(QWidget* parent)
     chipMode->setChoiceHandler([this](int value) { m_model.chooseChipMode(value); });
 
     connect(autoDelay, &BoundNumberInput::focusLeft, this, [this] {
-        if (const auto message = m_model.checkAutoDelay())
-            showMessage(this, MessageKind::Error, QString::fromStdString(*message));
+        if (const auto problem = m_model.checkAutoDelay())
+            showMessage(this, MessageKind::Error, ProblemWords::of(*problem));
     });
 
     m_spiClkHelp = new HelpIcon(helpRichText(timingHelpLines()), spiClkCell->unitArea());

@@ -1,6 +1,7 @@
 #include "ui/registers/registermodel.h"
 
 #include "ui/theme/colours.h"
+#include "config/fieldtable.h"
 
 #include <QColor>
 #include <QFont>
@@ -20,17 +21,92 @@ QString qText(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// A value in hex as the register values are: as many digits as its bits take, "0x3" for two
+// bits, "0xAF" for a byte.
+QString hexValue(std::uint64_t value, int bits)
+{
+    return QStringLiteral("0x") + QString::number(value, 16).toUpper().rightJustified((bits + 3) / 4, QLatin1Char('0'));
+}
+
 // The field table's captions are the chip's English names but for this one, which the
 // English interface shows in words of its own.
 [[maybe_unused]] constexpr const char* kChineseCaptions[] {QT_TRANSLATE_NOOP("zr::ui::RegisterModel", "手动PID")};
 
-// The captions of the configuration fields that feed `field`, in the interface's language.
-QString sourceText(const generator::DecodedField& field)
+// The index of `key` in `keys`, -1 without it.
+template <std::size_t N>
+int indexIn(const std::array<config::FieldKey, N>& keys, config::FieldKey key)
 {
-    QStringList captions;
-    for (const config::FieldKey key : field.field->sources)
-        captions << RegisterModel::tr(generator::sourceCaptionOf(key).c_str());
-    return captions.join(QStringLiteral(", "));
+    for (std::size_t i = 0; i < N; ++i) {
+        if (keys[i] == key)
+            return int(i);
+    }
+    return -1;
+}
+
+// The pipe of an address register, RX_ADDR_P3 -> 3; -1 for another register.
+int pipeOfRegister(std::string_view name)
+{
+    constexpr std::string_view prefix = "RX_ADDR_P";
+    return name.size() == prefix.size() + 1 && name.starts_with(prefix) ? name.back() - '0' : -1;
+}
+
+// What sets `key` in the form's own words, for the field `field` of `reg`.
+QString setByWords(const generator::DecodedRegister& reg, const generator::DecodedField& field, config::FieldKey key)
+{
+    namespace key_ = config::key;
+    if (const int byte = indexIn(key_::txAddrBytes, key); byte >= 0)
+        return RegisterModel::tr("TX 地址第 %1 字节").arg(byte + 1);
+    if (const int byte = indexIn(key_::rxAddrBytes, key); byte >= 0)
+        return RegisterModel::tr("RX 地址第 %1 字节").arg(byte + 1);
+    if (key == key_::rxAddr) {
+        // Pipes 1 to 5 take their bytes and their selection from the multi-pipe editor.
+        if (const int pipe = pipeOfRegister(reg.name); pipe > 0) {
+            if (field.field->low == 0)
+                return QStringLiteral("Pipe%1_Addr[7:0]").arg(pipe);
+            return RegisterModel::tr("多通道地址 Addr[%1:%2]").arg(field.field->high).arg(field.field->low);
+        }
+        const int pipe = field.field->low; // EN_RXADDR's bit n is pipe n
+        return pipe == 0 ? RegisterModel::tr("Pipe0（总在接收）") : RegisterModel::tr("Pipe%1 选中").arg(pipe);
+    }
+    // The mode rule writes the mode codes from the work mode.
+    if (key == key_::rxMode || key == key_::txMode)
+        return RegisterModel::tr("WorkMode 的规则");
+    const std::string_view caption = config::descriptorOf(key).caption;
+    if (!caption.empty())
+        return RegisterModel::tr(std::string(caption).c_str());
+    // No control of the form holds it: the preset clicked last or the file opened gave it.
+    struct Named {
+        config::FieldKey key;
+        const char* words;
+    };
+    static const Named kPresetOnly[] = {
+        {key_::whiteInit, QT_TRANSLATE_NOOP("zr::ui::RegisterModel", "预设: 白化种子")},
+        {key_::s2S8Mode, QT_TRANSLATE_NOOP("zr::ui::RegisterModel", "预设: 编码方式")},
+        {key_::bleHeadNum, QT_TRANSLATE_NOOP("zr::ui::RegisterModel", "预设: 头字节数")},
+        {key_::bleHead0, QT_TRANSLATE_NOOP("zr::ui::RegisterModel", "预设: 头字节 0")},
+        {key_::bleHead1, QT_TRANSLATE_NOOP("zr::ui::RegisterModel", "预设: 头字节 1")},
+        {key_::lengthFilterMode, QT_TRANSLATE_NOOP("zr::ui::RegisterModel", "预设: 长度过滤")},
+        {key_::whilteListOffset, QT_TRANSLATE_NOOP("zr::ui::RegisterModel", "预设: 白名单偏移")},
+        {key_::whilteListMatchMode, QT_TRANSLATE_NOOP("zr::ui::RegisterModel", "预设: 白名单匹配方式")},
+        {key_::whilteListLen, QT_TRANSLATE_NOOP("zr::ui::RegisterModel", "预设: 白名单长度")},
+    };
+    for (const Named& named : kPresetOnly) {
+        if (named.key == key)
+            return RegisterModel::tr(named.words);
+    }
+    return RegisterModel::tr("预设");
+}
+
+// What sets `field`, in the interface's language: each configuration field that feeds it.
+QString sourceText(const generator::DecodedRegister& reg, const generator::DecodedField& field)
+{
+    QStringList words;
+    for (const config::FieldKey key : field.field->sources) {
+        const QString said = setByWords(reg, field, key);
+        if (!words.contains(said))
+            words << said;
+    }
+    return words.join(RegisterModel::tr("、"));
 }
 
 } // namespace
@@ -133,10 +209,11 @@ QString RegisterModel::copyText(const QModelIndexList& rows) const
         QStringList fields;
         for (const generator::DecodedField& field : reg.fields) {
             if (!field.field->isReserved())
-                fields << QStringLiteral("%1=%2").arg(qText(field.name)).arg(field.value);
+                fields << qText(field.name) + QLatin1Char('=') + hexValue(field.value, field.field->width());
         }
-        lines << QStringLiteral("%1 %2  %3").arg(qText(reg.name), QString::fromStdString(reg.hexText()),
-                                                 fields.join(QLatin1Char(' ')));
+        lines << QStringLiteral("%1[%2] = %3  %4")
+                     .arg(qText(reg.name), hexValue(std::uint64_t(reg.address), 8),
+                          QString::fromStdString(reg.hexText()), fields.join(QLatin1Char(' ')));
     }
     return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
@@ -201,7 +278,7 @@ QVariant RegisterModel::data(const QModelIndex& index, int role) const
         // A screen reader speaks each cell with its column, an empty one too.
         const QString column = headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString();
         const QString shown = data(index, Qt::DisplayRole).toString();
-        return shown.isEmpty() ? tr("%1: none").arg(column) : column + QStringLiteral(": ") + shown;
+        return shown.isEmpty() ? tr("%1: 无").arg(column) : tr("%1: %2").arg(column, shown);
     }
     case Qt::DisplayRole: break;
     default: return {};
@@ -209,8 +286,7 @@ QVariant RegisterModel::data(const QModelIndex& index, int role) const
     if (f < 0) {
         switch (index.column()) {
         case NameColumn: return qText(reg.name);
-        case AddressColumn:
-            return QStringLiteral("0x") + QString::number(reg.address, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        case AddressColumn: return hexValue(std::uint64_t(reg.address), 8);
         case ValueColumn: return QString::fromStdString(reg.hexText());
         case BinaryColumn: return QString::fromStdString(reg.binaryText());
         default: return {};
@@ -220,8 +296,8 @@ QVariant RegisterModel::data(const QModelIndex& index, int role) const
     switch (index.column()) {
     case NameColumn: return qText(field.name);
     case AddressColumn: return QString::fromStdString(field.bits);
-    case ValueColumn: return QString::number(field.value);
-    case SourceColumn: return sourceText(field);
+    case ValueColumn: return hexValue(field.value, field.field->width());
+    case SourceColumn: return sourceText(reg, field);
     default: return {};
     }
 }
@@ -231,11 +307,11 @@ QVariant RegisterModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     switch (section) {
-    case NameColumn: return tr("Register / field");
-    case AddressColumn: return tr("Address / bits");
-    case ValueColumn: return tr("Value");
-    case BinaryColumn: return tr("Binary");
-    case SourceColumn: return tr("Set by");
+    case NameColumn: return tr("寄存器 / 位域");
+    case AddressColumn: return tr("地址 / 位");
+    case ValueColumn: return tr("值");
+    case BinaryColumn: return tr("二进制");
+    case SourceColumn: return tr("设置来源");
     default: return {};
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The register view's model: one top row per configured register (name, address, value in
-// hex and in binary) with its bit fields under it (bits, name, value, the caption of the
-// configuration field it comes from). It keeps the previous values, so that what the last
+// hex and in binary) with its bit fields under it (bits, name, value in hex, and what sets it
+// in the form's own words: a caption, "TX address byte 3", a pipe of the multi-pipe editor). It keeps the previous values, so that what the last
 // change altered can be marked.
 #include "generator/registervalues.h"
 
@@ -53,8 +53,9 @@ public:
     // or a reserved field.
     const config::FieldKey* sourceOf(const QModelIndex& index) const;
 
-    // "NAME 0xVV  FIELD=v ..." for each register of the rows, once, by address; the
-    // reserved fields are left out.
+    // "NAME[0xAA] = 0xVV  FIELD=0xV ..." for each register of the rows, once, by address, a
+    // line each; the reserved fields are left out. Plain ASCII without "*/", so that it
+    // pastes into a C comment, and a line a script splits at its spaces.
     QString copyText(const QModelIndexList& rows) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;

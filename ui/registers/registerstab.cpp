@@ -27,16 +27,15 @@ constexpr int kFadeMs = 600;
 QString figuresText(const config::LinkFigures& link)
 {
     if (!link.packetUs)
-        return RegistersTab::tr("On air: the chip mode or the data rate has no framing.");
-    QString text = link.ackUs ? RegistersTab::tr("On air: one packet %1 µs, an acknowledgement %2 µs.")
+        return RegistersTab::tr("空中时间: 该芯片模式或数据速率没有帧格式。");
+    QString text = link.ackUs ? RegistersTab::tr("空中时间: 一个数据包 %1 µs，一个应答 %2 µs。")
                                     .arg(*link.packetUs, 0, 'f', 1)
                                     .arg(*link.ackUs, 0, 'f', 1)
-                              : RegistersTab::tr("On air: one packet %1 µs, no acknowledgement.")
+                              : RegistersTab::tr("空中时间: 一个数据包 %1 µs，没有应答。")
                                     .arg(*link.packetUs, 0, 'f', 1);
     if (link.worstTransferUs) {
-        text += QLatin1Char('\n') + RegistersTab::tr("One transfer with every retransmission used: %1 µs. "
-                                                     "Payload rate: %2 kbit/s with acknowledgements, %3 kbit/s "
-                                                     "without.")
+        text += QLatin1Char('\n') + RegistersTab::tr("用尽全部重发的一次传输: %1 µs。有效载荷速率: 有应答时 %2 kbit/s，"
+                                                     "无应答时 %3 kbit/s。")
                                         .arg(*link.worstTransferUs, 0, 'f', 1)
                                         .arg(*link.rateWithAckKbps, 0, 'f', 1)
                                         .arg(*link.rateWithoutAckKbps, 0, 'f', 1);
@@ -59,7 +58,7 @@ RegistersTab::RegistersTab(config::EditorModel& model, QWidget* parent)
     layout->setContentsMargins(kPaneMarginX, kPaneMarginY, kPaneMarginX, kPaneMarginY);
     layout->setSpacing(kItemGap);
     m_view->setObjectName(QStringLiteral("registerTable"));
-    m_view->setAccessibleName(tr("Registers"));
+    m_view->setAccessibleName(tr("寄存器"));
     m_view->setModel(m_registers);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -91,7 +90,9 @@ RegistersTab::RegistersTab(config::EditorModel& model, QWidget* parent)
     m_view->setColumnWidth(RegisterModel::NameColumn, 150);
     m_view->setColumnWidth(RegisterModel::AddressColumn, 100);
     m_view->setColumnWidth(RegisterModel::ValueColumn, 110);
-    m_view->setColumnWidth(RegisterModel::BinaryColumn, 260);
+    // The whole binary of a 40-bit address register, never cut short.
+    m_view->setColumnWidth(RegisterModel::BinaryColumn,
+                           m_view->fontMetrics().horizontalAdvance(QStringLiteral("0000 ").repeated(10)) + 3 * kItemGap);
 }
 
 RegistersTab::~RegistersTab() = default;
@@ -117,7 +118,7 @@ void RegistersTab::update(RegisterModel::Marks marks)
         // A field being typed may leave the configuration incomplete for a moment; the
         // table keeps the last values until it is whole again.
         qCDebug(lcUi) << "registers wait for a valid configuration:" << QString::fromStdString(settings.error());
-        m_figures->setText(tr("The registers show the last valid configuration."));
+        m_figures->setText(tr("寄存器显示的是最近一次有效的配置。"));
         return;
     }
     if (m_registers->setRegisters(generator::registerValuesOf(*settings), marks)) {
@@ -143,7 +144,7 @@ void RegistersTab::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
-        m_view->setAccessibleName(tr("Registers"));
+        m_view->setAccessibleName(tr("寄存器"));
         m_registers->retranslate();
         // The same values again: the marks stay, the figures are worded anew.
         update(RegisterModel::Marks::Add);
