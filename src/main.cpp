@@ -18,6 +18,7 @@
 #include "ui/common/messages.h"
 #include "host/paintprobe.h"
 #include "host/servicestarter.h"
+#include "host/sessionbusahead.h"
 #include "host/startarguments.h"
 #include "ui/theme/theme.h"
 #include "zr/version.h"
@@ -75,6 +76,8 @@ int main(int argc, char** argv)
     zr::host::FontsAhead fonts;
     QApplication app(fixedArgc, fixedArgv);
     fonts.applicationReady();
+    // Made after the application and so gone before it.
+    zr::host::SessionBusAhead bus;
     qInstallMessageHandler(nullptr);
     phases.mark("application");
     zr::ui::applyTheme(app);
