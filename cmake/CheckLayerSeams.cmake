@@ -1,5 +1,6 @@
-# Reads every quoted include of the tree and refuses those that cross a seam between the
-# layers (see cmake/ZrLayers.cmake for the rules). Run by the test LayerSeams:
+# Reads every include of the tree, quoted or in angle brackets, and refuses those that cross a
+# seam between the layers or the rooms of ui/ (see cmake/ZrLayers.cmake for the rules). Run by
+# the test LayerSeams:
 #   cmake -DZR_SOURCE_ROOT=<tree> -DZR_SEAMS=<build>/layer-seams.cmake -P CheckLayerSeams.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${ZR_SEAMS})
@@ -18,39 +19,86 @@ function(owner_of path out)
   set(${out} "${best}" PARENT_SCOPE)
 endfunction()
 
+# The room of ui/ (or of another layer with rooms) that `path` lies in; empty for none.
+function(room_of layer path out)
+  set(room "")
+  if(path MATCHES "^${layer}/([^/]+)/")
+    set(room ${CMAKE_MATCH_1})
+  endif()
+  set(${out} "${room}" PARENT_SCOPE)
+endfunction()
+
 # The C++ of the tree. C sources are firmware (the chip's driver and what tests build with
-# other compilers), which keeps its own include folders.
+# other compilers), which keeps its own include folders. A build folder inside the tree, by
+# whatever name, holds generated files (Qt's moc includes its outputs by relative names): each
+# folder with a CMakeCache.txt is left out with everything under it.
 file(GLOB_RECURSE files RELATIVE ${ZR_SOURCE_ROOT} ${ZR_SOURCE_ROOT}/*.h ${ZR_SOURCE_ROOT}/*.cpp)
-list(FILTER files EXCLUDE REGEX "^(build[^/]*|tests/data|fuzz/corpus|\\.git)/")
+list(FILTER files EXCLUDE REGEX "^(tests/data|fuzz/corpus|\\.git)/")
+file(GLOB_RECURSE caches RELATIVE ${ZR_SOURCE_ROOT} ${ZR_SOURCE_ROOT}/*/CMakeCache.txt)
+foreach(cache ${caches})
+  get_filename_component(build_folder ${cache} DIRECTORY)
+  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" build_folder "${build_folder}")
+  list(FILTER files EXCLUDE REGEX "^${build_folder}/")
+endforeach()
 
 set(problems "")
 foreach(file ${files})
   owner_of(${file} owner)
   get_filename_component(dir ${file} DIRECTORY)
-  file(STRINGS ${ZR_SOURCE_ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-  foreach(line ${lines})
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" name "${line}")
-    if(NOT EXISTS ${ZR_SOURCE_ROOT}/${name} OR IS_DIRECTORY ${ZR_SOURCE_ROOT}/${name})
-      if(EXISTS ${ZR_SOURCE_ROOT}/${dir}/${name})
-        list(APPEND problems "${file}: \"${name}\" is not named from the source root")
+  if(owner)
+    string(MAKE_C_IDENTIFIER "${owner}" owner_id)
+    if(DEFINED seam_rooms_${owner_id})
+      room_of(${owner} ${file} room)
+      if(room AND NOT room IN_LIST seam_rooms_${owner_id})
+        list(APPEND problems "${file}: ${owner}/${room}/ is not a room of ${owner} (cmake/ZrLayers.cmake names them)")
       endif()
-      continue() # generated, or text of a generated program
+    endif()
+  endif()
+  file(STRINGS ${ZR_SOURCE_ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+  foreach(line ${lines})
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+      set(name ${CMAKE_MATCH_1})
+      set(shown "\"${name}\"")
+    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+      set(name ${CMAKE_MATCH_1})
+      set(shown "<${name}>")
+    else()
+      continue()
+    endif()
+    if(NOT EXISTS ${ZR_SOURCE_ROOT}/${name} OR IS_DIRECTORY ${ZR_SOURCE_ROOT}/${name})
+      # A compiler looks beside the including file for a quoted name only.
+      if(shown MATCHES "^\"" AND EXISTS ${ZR_SOURCE_ROOT}/${dir}/${name})
+        list(APPEND problems "${file}: ${shown} is not named from the source root")
+      endif()
+      continue() # a system or library header, generated, or text of a generated program
     endif()
     if(NOT owner)
       continue() # a folder outside the layers (a benchmark, a fuzz target)
     endif()
     owner_of(${name} target)
-    if(NOT target OR target STREQUAL owner)
+    if(NOT target)
       continue()
     endif()
     string(MAKE_C_IDENTIFIER "${owner}" id)
     string(MAKE_C_IDENTIFIER "${target}" target_id)
+    if(target STREQUAL owner)
+      # Within a layer with rooms, a room includes only the rooms it builds on.
+      if(DEFINED seam_rooms_${id})
+        room_of(${owner} ${file} room)
+        room_of(${owner} ${name} target_room)
+        if(room AND room IN_LIST seam_rooms_${id} AND target_room AND NOT target_room STREQUAL room
+               AND NOT target_room IN_LIST seam_room_${id}_${room})
+          list(APPEND problems "${file}: ${shown} is in ${owner}/${target_room}, which ${owner}/${room} does not build on")
+        endif()
+      endif()
+      continue()
+    endif()
     if(NOT target IN_LIST seam_reach_${id})
-      list(APPEND problems "${file}: \"${name}\" belongs to ${target}, which ${owner} does not link")
+      list(APPEND problems "${file}: ${shown} belongs to ${target}, which ${owner} does not link")
     elseif(name MATCHES "^${target}/internal/" AND NOT target IN_LIST seam_internal_${id})
-      list(APPEND problems "${file}: \"${name}\" is internal to ${target}")
+      list(APPEND problems "${file}: ${shown} is internal to ${target}")
     elseif(seam_hidden_${target_id} AND NOT target IN_LIST seam_internal_${id})
-      list(APPEND problems "${file}: \"${name}\" belongs to ${target}, whose headers are its own")
+      list(APPEND problems "${file}: ${shown} belongs to ${target}, whose headers are its own")
     endif()
   endforeach()
 endforeach()

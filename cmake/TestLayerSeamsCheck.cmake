@@ -10,7 +10,8 @@ execute_process(
 if(status EQUAL 0)
   message(FATAL_ERROR "the check passed a tree that crosses the seams:\n${output}")
 endif()
-string(REGEX MATCHALL "[^\n]*: \"[^\n]*" found "${output}")
+# Each problem is a line that starts with the file's path.
+string(REGEX MATCHALL "[^\n ]+\\.(h|cpp): [^\n]*" found "${output}")
 list(TRANSFORM found STRIP)
 file(STRINGS ${fixture}/expected.txt expected)
 if(NOT found STREQUAL expected)

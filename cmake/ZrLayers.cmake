@@ -6,12 +6,30 @@
 #     public link of a layer it links),
 #   - a header in another layer's `internal/` folder (a layer's tests may include its own),
 #   - any header of a layer marked ALL_INTERNAL from outside it and its tests,
+#   - a header in another room of ui/ than those its room builds on (ZR_UI_ROOMS below),
 #   - a quoted include of a header of the tree that does not name it from the root.
+# Quoted and angle-bracket includes alike: `<config/fieldtable.h>` reaches the same header.
 #
 #   zr_layer_headers(<target>)               registers the target's folder as a layer
 #   zr_layer_headers(<target> ALL_INTERNAL)  the same, for a library that only its own
 #                                            program (in the same folder) and its tests use
 get_filename_component(ZR_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+
+# The rooms inside ui/, one folder per capability, each with the rooms it builds on: its files
+# include its own headers and those of these rooms, and no other room's. The README's layout
+# table says the same in words; a new room is added here.
+set(ZR_UI_ROOMS
+  "theme:"
+  "common:theme"
+  "formcontrols:common theme"
+  "configlist:common theme"
+  "codepreview:common theme"
+  "settings:common theme"
+  "addresseditor:formcontrols common theme"
+  "framediagram:formcontrols common theme"
+  "registers:addresseditor common theme"
+  "page:registers framediagram addresseditor codepreview configlist formcontrols settings common theme"
+  "document:page registers framediagram addresseditor codepreview configlist formcontrols settings common theme")
 
 function(zr_layer_headers target)
   cmake_parse_arguments(ARG "ALL_INTERNAL" "" "" ${ARGN})
@@ -111,6 +129,16 @@ function(zr_add_layer_seam_check)
     string(APPEND text "set(seam_internal_${id} \"${internal_seen}\")\n")
     string(APPEND text "set(seam_hidden_${id} \"${hidden}\")\n")
   endforeach()
+  # The rooms of ui/: seam_rooms_ui names them, seam_room_ui_<room> what each builds on.
+  set(rooms "")
+  foreach(entry ${ZR_UI_ROOMS})
+    string(REGEX MATCH "^([a-z]+):(.*)$" matched "${entry}")
+    set(room ${CMAKE_MATCH_1})
+    string(REPLACE " " ";" builds_on "${CMAKE_MATCH_2}")
+    list(APPEND rooms ${room})
+    string(APPEND text "set(seam_room_ui_${room} \"${builds_on}\")\n")
+  endforeach()
+  string(APPEND text "set(seam_rooms_ui \"${rooms}\")\n")
   file(WRITE ${CMAKE_BINARY_DIR}/layer-seams.cmake "${text}")
   add_test(NAME LayerSeams
            COMMAND ${CMAKE_COMMAND} -DZR_SOURCE_ROOT=${ZR_SOURCE_ROOT}

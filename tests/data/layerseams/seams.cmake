@@ -8,3 +8,7 @@ set(seam_reach_cli "base")
 set(seam_hidden_cli "TRUE")
 set(seam_reach_tests_config "config;base")
 set(seam_internal_tests_config "config")
+# Inside ui, the theme builds on nothing and the common room on the theme.
+set(seam_rooms_ui "theme;common")
+set(seam_room_ui_theme "")
+set(seam_room_ui_common "theme")

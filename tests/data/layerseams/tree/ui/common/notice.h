@@ -1,0 +1,3 @@
+#pragma once
+#include "ui/theme/colours.h"
+#include <config/internal/rules.h>

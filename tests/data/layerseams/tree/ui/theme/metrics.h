@@ -1,0 +1,3 @@
+#pragma once
+#include "ui/theme/colours.h"
+#include <ui/common/notice.h>
