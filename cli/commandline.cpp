@@ -1,6 +1,7 @@
 #include "cli/commandline.h"
 
 #include "cli/commands.h"
+#include "cli/dumpcommands.h"
 #include "cli/exitstatus.h"
 #include "cli/headercommands.h"
 #include "cli/presetchoice.h"
@@ -99,10 +100,19 @@ int runCommands(std::span<const char* const> args, std::ostream& out, std::ostre
                              "Also compare the register values of this header with those FILE writes; exit 1 "
                              "naming each register that differs (comments and white space do not count)")
         ->type_name("HEADER");
+    std::string dump;
+    checkCommand->add_option("--dump", dump,
+                             "Also compare the registers of this dump off the board (zr540_dump's lines, the "
+                             "Registers tab's copy, address and value pairs or a hex table) with those FILE writes; "
+                             "exit 1 naming each bit field that differs")
+        ->type_name("DUMP")
+        ->excludes("--header");
 
     auto* importCommand = app.add_subcommand(
         "import", "Read a register header (easy_reg.h, also one edited by hand) back into a configuration file");
-    importCommand->add_option("HEADER", file, "The register header")->required()->type_name("");
+    importCommand->add_option("HEADER", file, "The register header")->type_name("");
+    importCommand->add_option("--dump", dump, "Read a register dump off the board instead of a header")
+        ->type_name("DUMP");
     importCommand->add_option("-o,--output", output, "The configuration file to write; - for standard output")
         ->required()
         ->type_name("FILE");
@@ -119,7 +129,9 @@ int runCommands(std::span<const char* const> args, std::ostream& out, std::ostre
     auto* explainCommand = app.add_subcommand(
         "explain", "Show every register of a configuration with its bit fields decoded and what the settings "
                    "mean on air");
-    explainCommand->add_option("FILE", file, "The configuration file (*.zr540)")->required()->type_name("");
+    explainCommand->add_option("FILE", file, "The configuration file (*.zr540)")->type_name("");
+    explainCommand->add_option("--dump", dump, "Decode a register dump off the board instead of a configuration")
+        ->type_name("DUMP");
     explainCommand->add_flag("--json", json, "Print the registers and figures as JSON");
 
     try {
@@ -132,6 +144,13 @@ int runCommands(std::span<const char* const> args, std::ostream& out, std::ostre
                                                   "archive on standard output");
         if (*checkCommand && !header.empty() && files.size() != 1)
             throw CLI::ValidationError("check", "--header compares one configuration file with its header");
+        if (*checkCommand && !dump.empty() && files.size() != 1)
+            throw CLI::ValidationError("check", "--dump compares one configuration file with the board's registers");
+        for (auto* command : {importCommand, explainCommand}) {
+            if (*command && file.empty() == dump.empty())
+                throw CLI::ValidationError(command->get_name(), file.empty() ? "give a file or --dump DUMP"
+                                                                             : "give a file or --dump DUMP, not both");
+        }
     } catch (const CLI::ParseError& error) {
         const int code = app.exit(error, out, err);
         return code == 0 ? kDone : kUsage;
@@ -146,6 +165,12 @@ int runCommands(std::span<const char* const> args, std::ostream& out, std::ostre
         return runProject(console, file, folder, zip, serviceUrl, format);
     if (*checkCommand && !header.empty())
         return runCheckHeader(console, files.front(), header);
+    if (*checkCommand && !dump.empty())
+        return runCheckDump(console, files.front(), dump);
+    if (*importCommand && !dump.empty())
+        return runImportDump(console, dump, output);
+    if (*explainCommand && !dump.empty())
+        return runExplainDump(console, dump, json);
     if (*checkCommand)
         return runCheck(console, files);
     if (*importCommand)

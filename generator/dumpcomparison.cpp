@@ -226,11 +226,14 @@ public:
 
     std::optional<config::ConfigDocument> run()
     {
+        std::string missing;
         for (const RegisterInfo& reg : registerTable()) {
             if (reg.configured && !m_dump.find(reg))
-                m_problems.push_back(
-                    {0, std::string(reg.name), "not in the dump: a configuration needs every register zr540_init() writes"});
+                missing += fmt::format("{}{}", missing.empty() ? "" : ", ", reg.name);
         }
+        if (!missing.empty())
+            m_problems.push_back(
+                {0, {}, fmt::format("lacks {}: a configuration needs every register zr540_init() writes", missing)});
         if (!m_problems.empty())
             return std::nullopt;
         config::ConfigDocument document = decoded();

@@ -128,7 +128,7 @@ TEST(DumpImport, RefusesRegistersNoConfigurationWrites)
     EXPECT_EQ(refusal([](std::string_view reg, std::uint64_t v) {
                   return reg == "RF_CH" ? std::nullopt : std::optional(v);
               }),
-              "board.txt: RF_CH: not in the dump: a configuration needs every register zr540_init() writes");
+              "board.txt: lacks RF_CH: a configuration needs every register zr540_init() writes");
     EXPECT_EQ(refusal([](std::string_view reg, std::uint64_t v) { return reg == "CONFIG" ? v | 0x80 : v; }),
               "board.txt: line 1: CONFIG: 0x81 is no value a configuration writes: reserved bits 7:4 = 8; the "
               "configuration writes 0");
