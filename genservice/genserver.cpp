@@ -3,11 +3,13 @@
 #include "genservice/errorcomment.h"
 #include "genservice/memoryreturn.h"
 #include "genservice/socketcalls.h"
+#include "genservice/tokenfile.h"
 #include "generator/headerwriter.h"
 #include "generator/projectarchive.h"
 #include "generator/requestparser.h"
 #include "base/wireprotocol.h"
 
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <exception>
@@ -85,6 +87,19 @@ std::optional<std::string_view> readBody(const httplib::Request& request, httpli
         return std::nullopt;
     }
     return body;
+}
+
+// The token of an "Authorization: Bearer TOKEN" header; the scheme's name in any case.
+std::optional<std::string_view> bearerTokenOf(std::string_view header)
+{
+    constexpr std::string_view scheme = "bearer ";
+    if (header.size() <= scheme.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(header[i])) != scheme[i])
+            return std::nullopt;
+    }
+    return header.substr(scheme.size());
 }
 
 // A generation endpoint: its name, and what it makes of checked settings.
@@ -213,6 +228,26 @@ GenServer::GenServer(LogSink log, ConnectionLimits limits) : m_server(limits), m
 
     m_server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         logRequest(request, response);
+    });
+}
+
+void GenServer::requireToken(std::string token)
+{
+    m_token = std::move(token);
+    // Before any handler, and so before any body is read: a client without the token gets
+    // no work done and no byte of its body looked at. The health check stays open for the
+    // monitoring that cannot hold the token.
+    m_server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        if (request.method == "GET" && request.path == pathOf("hello"))
+            return httplib::Server::HandlerResponse::Unhandled;
+        const std::string& offered = request.get_header_value("Authorization");
+        if (const auto token = bearerTokenOf(offered); token && isSameToken(*token, m_token))
+            return httplib::Server::HandlerResponse::Unhandled;
+        reject(response, 401, "zr540-gen-service: request refused",
+               offered.empty() ? "authorization: this service requires a token (Authorization: Bearer TOKEN)"
+                               : "authorization: the token is not the one this service requires");
+        response.set_header("WWW-Authenticate", "Bearer realm=\"zr540-gen-service\"");
+        return httplib::Server::HandlerResponse::Handled;
     });
 }
 

@@ -28,6 +28,10 @@ class GenServer final {
 public:
     explicit GenServer(LogSink log, ConnectionLimits limits = {});
 
+    // From now on every request but the health check must carry this token as
+    // "Authorization: Bearer TOKEN", or is refused with 401.
+    void requireToken(std::string token);
+
     // Binds without serving yet; port 0 takes a free port the system picks. The port, or why
     // the address or port cannot be taken, in the system's words.
     Result<int> bind(const std::string& address, int port);
@@ -40,6 +44,7 @@ private:
     void logRequest(const httplib::Request& request, const httplib::Response& response);
 
     LimitedHttpServer m_server;
+    std::string m_token;
     LogSink m_log;
     std::mutex m_logMutex;
 };

@@ -34,6 +34,11 @@ void describe(CLI::App& app, ServerOptions& options)
         ->type_name("PORT")
         ->capture_default_str()
         ->check(portProblem);
+    app.add_option("--token-file", options.tokenFile,
+                   "require the token this file holds (readable by its owner only) as "
+                   "'Authorization: Bearer TOKEN' on every request but GET /zr540/hello")
+        ->type_name("FILE")
+        ->check([](const std::string& value) { return value.empty() ? std::string("needs a value") : std::string(); });
     // Unknown arguments are reported in our own words below.
     app.allow_extras();
 }
@@ -59,6 +64,11 @@ Result<ServerOptions> parseServerOptions(std::span<const char* const> args)
     if (!app.remaining().empty())
         return Error("unknown option " + app.remaining().front());
     return options;
+}
+
+bool isLoopbackAddress(std::string_view address)
+{
+    return address == "localhost" || address == "::1" || address == "[::1]" || address.starts_with("127.");
 }
 
 std::string serverUsage()

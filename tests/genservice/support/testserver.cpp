@@ -26,7 +26,7 @@ Answer answerOf(const httplib::Result& result)
 
 } // namespace
 
-TestServer::TestServer(ConnectionLimits limits)
+TestServer::TestServer(ConnectionLimits limits, std::string token)
     : m_server(
           [this](std::string_view line) {
               const std::lock_guard lock(m_logMutex);
@@ -34,6 +34,8 @@ TestServer::TestServer(ConnectionLimits limits)
           },
           limits)
 {
+    if (!token.empty())
+        m_server.requireToken(std::move(token));
     const auto port = m_server.bind("127.0.0.1", 0);
     EXPECT_TRUE(port) << "no free loopback port: " << (port ? "" : port.error());
     m_port = port.value_or(-1);

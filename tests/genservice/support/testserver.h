@@ -20,7 +20,8 @@ struct Answer {
 
 class TestServer final {
 public:
-    explicit TestServer(ConnectionLimits limits = {});
+    // A token not empty: the service requires it.
+    explicit TestServer(ConnectionLimits limits = {}, std::string token = {});
     ~TestServer();
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
