@@ -9,7 +9,7 @@ build=$1
 seconds=$2
 shift 2
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(unziparchive decoders requestparser filescopepath configfile headerimport)
+[ ${#targets[@]} -eq 0 ] && targets=(unziparchive decoders requestparser filescopepath configfile headerimport registerdump)
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$build/findings" "$build/logs"
 failed=()

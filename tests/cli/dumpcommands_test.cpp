@@ -17,7 +17,7 @@ class DumpCommandsTest : public ::testing::Test {
 protected:
     DumpCommandsTest()
     {
-        // Preset 4: a VX1 receiver in enhance mode, multi-pipe reception off.
+        // Preset 4: a K3M receiver in enhance mode, multi-pipe reception off.
         EXPECT_EQ(runZr540({"new", "--preset", "4", "-o", "radio.zr540"}, folder.path()).code, 0);
         const auto explained = runZr540({"explain", "--json", "radio.zr540"}, folder.path());
         EXPECT_EQ(explained.code, 0) << explained.err;
