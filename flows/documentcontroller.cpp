@@ -26,14 +26,23 @@ QString fileNameOf(const QString& path)
     return QFileInfo(path).fileName();
 }
 
-// What a file was read without, a line each, left in the developer log under `tag` too.
-QStringList warningLines(const QString& name, const std::vector<config::FileProblem>& problems, const char* tag)
+// What a file was read without, left in the developer log under `tag` too.
+FileReport warningsOf(const QString& name, std::vector<config::FileProblem> problems, const char* tag)
 {
-    if (problems.empty())
-        return {};
-    const QStringList lines = QString::fromStdString(config::problemLines(name.toStdString(), problems)).split(u'\n');
-    qCWarning(lcFlows).noquote() << tag << lines.join(QStringLiteral("; "));
-    return lines;
+    FileReport report {name, std::move(problems)};
+    if (!report.isEmpty())
+        qCWarning(lcFlows).noquote() << tag << QString::fromStdString(report.text()).replace(u'\n', QStringLiteral("; "));
+    return report;
+}
+
+std::unexpected<FileReport> unread(const QString& path, FileReport::Unread why, QString reason = {})
+{
+    return std::unexpected(FileReport {fileNameOf(path), {}, why, path, std::move(reason)});
+}
+
+std::unexpected<FileReport> refused(const QString& name, std::vector<config::FileProblem> problems)
+{
+    return std::unexpected(FileReport {name, std::move(problems)});
 }
 
 } // namespace
@@ -99,46 +108,46 @@ void DocumentController::presetApplied()
     setDocument({}, false);
 }
 
-Result<QStringList> DocumentController::open(const QString& path)
+std::expected<FileReport, FileReport> DocumentController::open(const QString& path)
 {
     if (!QFileInfo(path).isFile()) {
         if (recentFiles().contains(path)) {
             QStringList files = recentFiles();
             files.removeAll(path);
             storeRecent(files);
-            return Error(QStringLiteral("%1: no such file; it was removed from the recent files").arg(path).toStdString());
+            return unread(path, FileReport::Unread::NoSuchRecentFile);
         }
-        return Error(QStringLiteral("%1: no such file").arg(path).toStdString());
+        return unread(path, FileReport::Unread::NoSuchFile);
     }
     const Result<QByteArray> bytes = readFileUpTo(path, config::kMaxConfigFileBytes);
     if (!bytes)
-        return Error(bytes.error());
+        return unread(path, FileReport::Unread::ReadFailed, QString::fromStdString(bytes.error()));
     const QString name = fileNameOf(path);
     m_applying = true;
     const auto opened = m_model.openFile(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
                                          name.toStdString());
     m_applying = false;
     if (!opened)
-        return Error(opened.error().text());
+        return refused(name, opened.error().problems);
     m_autosave.stop();
     setDocument(path, false);
     rememberRecent(path);
     discardAutosave();
-    return warningLines(name, *opened, "ignored");
+    return warningsOf(name, *opened, "ignored");
 }
 
-Result<QStringList> DocumentController::importHeader(const QString& path)
+std::expected<FileReport, FileReport> DocumentController::importHeader(const QString& path)
 {
     if (!QFileInfo(path).isFile())
-        return Error(QStringLiteral("%1: no such file").arg(path).toStdString());
+        return unread(path, FileReport::Unread::NoSuchFile);
     const Result<QByteArray> bytes = readFileUpTo(path, generator::kMaxImportedHeaderBytes);
     if (!bytes)
-        return Error(bytes.error());
+        return unread(path, FileReport::Unread::ReadFailed, QString::fromStdString(bytes.error()));
     const QString name = fileNameOf(path);
     auto imported = generator::importHeader(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
                                             name.toStdString());
     if (!imported)
-        return Error(imported.error().text());
+        return refused(name, std::move(imported.error().problems));
     m_applying = true;
     m_model.importDocument(imported->document);
     m_applying = false;
@@ -149,7 +158,7 @@ Result<QStringList> DocumentController::importHeader(const QString& path)
     m_importedFrom = name;
     emit stateChanged();
     m_autosave.start();
-    return warningLines(name, imported->warnings, "imported");
+    return warningsOf(name, std::move(imported->warnings), "imported");
 }
 
 Result<void> DocumentController::writeTo(const QString& path)
@@ -254,18 +263,18 @@ QString DocumentController::documentOf(const AutosaveFile& left) const
     return left.document();
 }
 
-Result<void> DocumentController::restore(AutosaveFile& left)
+std::expected<void, FileReport> DocumentController::restore(AutosaveFile& left)
 {
     const Result<QByteArray> bytes = left.read();
     if (!bytes)
-        return Error(bytes.error());
+        return unread(left.path(), FileReport::Unread::ReadFailed, QString::fromStdString(bytes.error()));
     const QString name = QFileInfo(left.path()).fileName();
     m_applying = true;
     const auto opened = m_model.openFile(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
                                          name.toStdString());
     m_applying = false;
     if (!opened)
-        return Error(opened.error().text());
+        return refused(name, opened.error().problems);
     m_model.history().forgetClean(); // the file, if any, holds something else
     m_autosave.stop();
     setDocument(documentOf(left), true);

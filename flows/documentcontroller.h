@@ -4,6 +4,7 @@
 // lets a later start restore what a killed or crashed run was editing. Files are written
 // whole and then renamed, so a failed save leaves the old file as it was.
 #include "flows/autosavefile.h"
+#include "flows/filereport.h"
 #include "base/result.h"
 #include "config/subscription.h"
 
@@ -54,15 +55,15 @@ public:
     void presetApplied();
 
     // Opens a file: its values go to the page and it becomes the document. On success the
-    // answer lists the file's unknown keys, which were ignored; on failure the page is left
-    // as it was and the error names the file and each problem. A file that no longer exists
-    // leaves the recent files.
-    Result<QStringList> open(const QString& path);
+    // report holds the file's unknown keys, which were ignored; on failure the page is left
+    // as it was and the report holds each problem. A file that no longer exists leaves the
+    // recent files.
+    std::expected<FileReport, FileReport> open(const QString& path);
     // Imports a register header: its configuration goes to the page as a new one, never saved
-    // and marked modified, through the same road as a file. On success the answer lists what
-    // the header could not tell, as "easy_reg.h: line N: REGISTER: reason" lines; on failure
-    // the page is left as it was and the error names the header and each problem.
-    Result<QStringList> importHeader(const QString& path);
+    // and marked modified, through the same road as a file. On success the report holds what
+    // the header could not tell (each with its line and register); on failure the page is
+    // left as it was and the report holds each problem.
+    std::expected<FileReport, FileReport> importHeader(const QString& path);
     // The header's file name while the page holds a configuration imported from it and not
     // yet saved; empty otherwise.
     QString importedFrom() const { return m_importedFrom; }
@@ -82,7 +83,7 @@ public:
     // Puts a left autosave back, with its document and marked modified. It becomes this
     // copy's own autosave at once and the left file goes; when that write fails, the left
     // file stays for a later start.
-    Result<void> restore(AutosaveFile& left);
+    std::expected<void, FileReport> restore(AutosaveFile& left);
     void discard(AutosaveFile& left);
     // The window closes normally: this copy's autosave goes, and only that one.
     void closeCleanly();

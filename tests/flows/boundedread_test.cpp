@@ -88,13 +88,13 @@ TEST_F(HugeFilesTest, AFileOrHeaderPastItsLimitIsRefusedByItsSize)
                                    config::kMaxConfigFileBytes);
     const auto opened = documents.open(file);
     ASSERT_FALSE(opened);
-    EXPECT_NE(opened.error().find("larger than 1024 KiB"), std::string::npos) << opened.error();
+    EXPECT_NE(opened.error().text().find("larger than 1024 KiB"), std::string::npos) << opened.error().text();
 
     const QString header = writeHuge(QStringLiteral("huge.h"), "#define ZR540_VAL_CONFIG 0x0Eu\n",
                                      generator::kMaxImportedHeaderBytes);
     const auto imported = documents.importHeader(header);
     ASSERT_FALSE(imported);
-    EXPECT_NE(imported.error().find("larger than 1024 KiB"), std::string::npos) << imported.error();
+    EXPECT_NE(imported.error().text().find("larger than 1024 KiB"), std::string::npos) << imported.error().text();
 
     EXPECT_EQ(model.document(), before);
     EXPECT_FALSE(documents.hasDocument());

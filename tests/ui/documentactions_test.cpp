@@ -628,7 +628,7 @@ TEST_F(DocumentActionsTest, AnImportedHeaderOpensAsANewUnsavedConfiguration)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !MessageNotice::noticesOf(&tool.window).isEmpty(); }, 5000));
     const auto notices = MessageNotice::noticesOf(&tool.window);
     EXPECT_EQ(notices.front()->kind(), MessageKind::Success);
-    EXPECT_TRUE(notices.front()->text().startsWith(QStringLiteral("导入成功，请注意:easy_reg.h: line ")))
+    EXPECT_TRUE(notices.front()->text().startsWith(QStringLiteral("导入成功，请注意:easy_reg.h: 第 ")))
         << notices.front()->text().toStdString();
     EXPECT_TRUE(tool.waitForAutosave());
 
@@ -710,8 +710,9 @@ TEST_F(DocumentActionsTest, ARefusedHeaderLeavesThePageAsItWas)
     }
     const auto notices = MessageNotice::noticesOf(&tool.window);
     ASSERT_FALSE(notices.isEmpty());
-    EXPECT_EQ(notices.back()->text(), QStringLiteral("导入头文件失败:other.h: defines no ZR540_VAL_ register values: not "
-                                                     "a ZR540 register header"));
+    // The reason in the interface's language, as a value the header import reported.
+    EXPECT_EQ(notices.back()->text(),
+              QStringLiteral("导入头文件失败:other.h: 没有定义 ZR540_VAL_ 寄存器值: 不是 ZR540 寄存器头文件"));
 }
 
 TEST_F(DocumentActionsTest, ImportingOverAnEditedFileAsksFirst)

@@ -184,4 +184,16 @@ QStringList ProblemWords::linesOf(const QString& fileName, const std::vector<con
     return lines;
 }
 
+QString ProblemWords::of(const flows::FileReport& report)
+{
+    using Unread = flows::FileReport::Unread;
+    switch (report.unread) {
+    case Unread::No: break;
+    case Unread::NoSuchFile: return tr("%1: 文件不存在").arg(report.path);
+    case Unread::NoSuchRecentFile: return tr("%1: 文件不存在，已从最近文件中移除").arg(report.path);
+    case Unread::ReadFailed: return report.unreadable; // the system's own words
+    }
+    return linesOf(report.fileName, report.problems).join(u'\n');
+}
+
 } // namespace zr::ui

@@ -4,6 +4,7 @@
 // that tells one. `zr540` words them in English through config::describe.
 #include "config/configfile.h"
 #include "config/problem.h"
+#include "flows/filereport.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -20,6 +21,8 @@ public:
     static QString of(const config::FileProblem& problem);
     // One line per problem, each after `fileName` as zr540 prints them: "radio.zr540: field: reason".
     static QStringList linesOf(const QString& fileName, const std::vector<config::FileProblem>& problems);
+    // A file's report: the reason it could not be read, or its problems a line each.
+    static QString of(const flows::FileReport& report);
     // The untranslated pattern of a problem, Chinese as the sources write it, and its
     // disambiguation (the problem's name); nullptr for a problem without one (which the
     // language test refuses).

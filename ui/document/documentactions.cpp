@@ -10,6 +10,7 @@
 #include "ui/document/documentprompts.h"
 #include "ui/page/homepage.h"
 #include "ui/common/interfacelanguage.h"
+#include "ui/common/problemwords.h"
 #include "host/mainwindow.h"
 #include "ui/common/messages.h"
 #include "ui/addresseditor/multipipeaddresseditor.h"
@@ -242,12 +243,12 @@ void DocumentActions::openFromDialog()
     if (const auto path = m_prompts.openPath(startFolder())) {
         const auto opened = m_documents.open(*path);
         if (!opened) {
-            showMessage(&m_page, MessageKind::Error, tr("打开配置文件失败:") + QString::fromStdString(opened.error()));
+            showMessage(&m_page, MessageKind::Error, tr("打开配置文件失败:") + ProblemWords::of(opened.error()));
             return;
         }
         afterOpen();
         if (!opened->isEmpty())
-            showMessage(&m_page, MessageKind::Error, tr("已忽略未知的键:") + opened->join(u'\n'));
+            showMessage(&m_page, MessageKind::Error, tr("已忽略未知的键:") + ProblemWords::of(*opened));
     }
 }
 
@@ -258,13 +259,13 @@ bool DocumentActions::openPath(const QString& path)
     const auto opened = m_documents.open(path);
     if (!opened) {
         // Also on standard error, for the terminal that named the file.
-        qCWarning(lcUi).noquote() << "open failed" << QString::fromStdString(opened.error());
-        showMessage(&m_page, MessageKind::Error, tr("打开配置文件失败:") + QString::fromStdString(opened.error()));
+        qCWarning(lcUi).noquote() << "open failed" << QString::fromStdString(opened.error().text());
+        showMessage(&m_page, MessageKind::Error, tr("打开配置文件失败:") + ProblemWords::of(opened.error()));
         return false;
     }
     afterOpen();
     if (!opened->isEmpty())
-        showMessage(&m_page, MessageKind::Error, tr("已忽略未知的键:") + opened->join(u'\n'));
+        showMessage(&m_page, MessageKind::Error, tr("已忽略未知的键:") + ProblemWords::of(*opened));
     return true;
 }
 
@@ -292,14 +293,14 @@ bool DocumentActions::importHeader(const QString& path)
 {
     const auto imported = m_documents.importHeader(path);
     if (!imported) {
-        showMessage(&m_page, MessageKind::Error, tr("导入头文件失败:") + QString::fromStdString(imported.error()));
+        showMessage(&m_page, MessageKind::Error, tr("导入头文件失败:") + ProblemWords::of(imported.error()));
         return false;
     }
     afterOpen();
     // The import succeeded: its warnings (what the header could not tell, a comment block out
     // of date) come with a success notice; red is for a refused header.
     if (!imported->isEmpty())
-        showMessage(&m_page, MessageKind::Success, tr("导入成功，请注意:") + imported->join(u'\n'));
+        showMessage(&m_page, MessageKind::Success, tr("导入成功，请注意:") + ProblemWords::of(*imported));
     return true;
 }
 
@@ -358,7 +359,7 @@ void DocumentActions::offerRecovery()
         if (!mayDiscardEdits())
             continue;
         if (const auto restored = m_documents.restore(left); !restored) {
-            showMessage(&m_page, MessageKind::Error, tr("恢复配置失败:") + QString::fromStdString(restored.error()));
+            showMessage(&m_page, MessageKind::Error, tr("恢复配置失败:") + ProblemWords::of(restored.error()));
             m_documents.discard(left);
             continue;
         }

@@ -702,6 +702,14 @@
         <source>第 %1 行: %2</source>
         <translation>line %1: %2</translation>
     </message>
+    <message>
+        <source>%1: 文件不存在</source>
+        <translation>%1: no such file</translation>
+    </message>
+    <message>
+        <source>%1: 文件不存在，已从最近文件中移除</source>
+        <translation>%1: no such file; it was removed from the recent files</translation>
+    </message>
 </context>
 <context>
     <name>TimingHelp</name>
