@@ -5,6 +5,7 @@
 #include "cli/exitstatus.h"
 #include "cli/headercommands.h"
 #include "cli/presetchoice.h"
+#include "cli/serviceclient.h"
 #include "base/utf8.h"
 
 #include <CLI/CLI.hpp>
@@ -24,6 +25,9 @@ namespace {
 
 constexpr const char* kServiceHelp =
     "Generate at this generation service (base URL, e.g. http://127.0.0.1:8081/zr540/) instead of in-process";
+
+constexpr const char* kTokenFileHelp =
+    "Send the token this file holds to the --service as 'Authorization: Bearer TOKEN'";
 
 constexpr const char* kFooter =
     "Exit codes: 0 done; 1 the input is invalid (the problems go to stderr); 2 usage;\n"
@@ -54,7 +58,7 @@ int runCommands(std::span<const char* const> args, std::ostream& out, std::ostre
     app.require_subcommand(1);
     app.footer(kFooter);
 
-    std::string preset, output, file, folder, zip, serviceUrl, other;
+    std::string preset, output, file, folder, zip, serviceUrl, tokenFile, other;
     std::string format = "keil";
     std::vector<std::string> files;
     bool json = false;
@@ -72,7 +76,8 @@ int runCommands(std::span<const char* const> args, std::ostream& out, std::ostre
     headerCommand->add_option("FILE", file, "The configuration file (*.zr540)")->required()->type_name("");
     headerCommand->add_option("-o,--output", output, "Write the header to OUT instead of standard output")
         ->type_name("OUT");
-    headerCommand->add_option("--service", serviceUrl, kServiceHelp)->type_name("URL");
+    auto* headerService = headerCommand->add_option("--service", serviceUrl, kServiceHelp)->type_name("URL");
+    headerCommand->add_option("--token-file", tokenFile, kTokenFileHelp)->type_name("FILE")->needs(headerService);
 
     auto* projectCommand = app.add_subcommand("project", "Write the Keil or CMake project of a configuration");
     projectCommand->add_option("FILE", file, "The configuration file (*.zr540)")->required()->type_name("");
@@ -89,7 +94,8 @@ int runCommands(std::span<const char* const> args, std::ostream& out, std::ostre
         ->check(CLI::IsMember({"keil", "cmake"}))
         ->capture_default_str()
         ->type_name("FORMAT");
-    projectCommand->add_option("--service", serviceUrl, kServiceHelp)->type_name("URL");
+    auto* projectService = projectCommand->add_option("--service", serviceUrl, kServiceHelp)->type_name("URL");
+    projectCommand->add_option("--token-file", tokenFile, kTokenFileHelp)->type_name("FILE")->needs(projectService);
 
     auto* checkCommand = app.add_subcommand(
         "check", "Check configuration files as the tool opens them and as the service takes them; "
@@ -157,6 +163,7 @@ int runCommands(std::span<const char* const> args, std::ostream& out, std::ostre
     }
 
     Console console {out, err};
+    sendTokenFrom(tokenFile);
     if (*newCommand)
         return runNew(console, preset, output);
     if (*headerCommand)

@@ -1,8 +1,12 @@
 #include "cli/serviceclient.h"
 
+#include "cli/fileinput.h"
+
 #include <fmt/format.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <regex>
 
 namespace zr::cli {
@@ -19,35 +23,97 @@ struct ServiceUrl {
     std::string path;   // ends where the endpoint's name follows
 };
 
+// As the service reads its own token file: one line, visible ASCII, at most 4 KiB.
+constexpr std::size_t kMaxTokenBytes = 4096;
+
+std::string& tokenFileOfRun()
+{
+    static std::string path;
+    return path;
+}
+
 Outcome<ServiceUrl> splitUrl(std::string_view url)
 {
-    static const std::regex pattern(R"(^(http://[^/?#\s]+)(/[^?#\s]*)?$)", std::regex::icase);
+    static const std::regex pattern(R"(^(https?://[^/?#\s]+)(/[^?#\s]*)?$)", std::regex::icase);
     std::match_results<std::string_view::const_iterator> match;
     if (!std::regex_match(url.begin(), url.end(), match, pattern))
         return fail(kUsage, fmt::format("--service: {} is not a service address like "
-                                        "http://127.0.0.1:8081/zr540/", url));
-    return ServiceUrl {match[1].str(), match[2].matched ? match[2].str() : std::string("/")};
+                                        "http://127.0.0.1:8081/zr540/ or https://team-server/zr540/", url));
+    std::string origin = match[1].str();
+    // The scheme in lower case, as the HTTP library looks for it.
+    std::transform(origin.begin(), origin.begin() + static_cast<std::ptrdiff_t>(origin.find(':')), origin.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+    if (origin.starts_with("https:"))
+        return fail(kUsage, fmt::format("--service: {}: this build of zr540 has no TLS (it was built without "
+                                        "OpenSSL), so it cannot reach an https:// service; use an http:// address",
+                                        url));
+#endif
+    return ServiceUrl {std::move(origin), match[2].matched ? match[2].str() : std::string("/")};
+}
+
+// The token of the run's token file; nothing when there is none.
+Outcome<std::string> tokenOfRun()
+{
+    const std::string& path = tokenFileOfRun();
+    if (path.empty())
+        return std::string();
+    const auto bytes = readBytes(path, kMaxTokenBytes);
+    if (!bytes)
+        return fail(kUsage, fmt::format("--token-file: {}", bytes.error().message));
+    std::string_view text = *bytes;
+    if (text.size() > kMaxTokenBytes)
+        return fail(kUsage, fmt::format("--token-file: {}: larger than {} bytes", path, kMaxTokenBytes));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.remove_suffix(1);
+    if (text.empty())
+        return fail(kUsage, fmt::format("--token-file: {}: holds no token", path));
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7f; }))
+        return fail(kUsage, fmt::format("--token-file: {}: the token must be one line of visible ASCII "
+                                        "characters, without spaces",
+                                        path));
+    return std::string(text);
 }
 
 } // namespace
+
+void sendTokenFrom(std::string tokenFile)
+{
+    tokenFileOfRun() = std::move(tokenFile);
+}
 
 Outcome<std::string> postToService(std::string_view baseUrl, std::string_view endpoint, const std::string& request)
 {
     const auto url = splitUrl(baseUrl);
     if (!url)
         return std::unexpected(url.error());
+    const auto token = tokenOfRun();
+    if (!token)
+        return std::unexpected(token.error());
     httplib::Client client(url->origin);
     client.set_connection_timeout(kConnectSeconds, 0);
     client.set_read_timeout(kExchangeSeconds, 0);
     client.set_write_timeout(kExchangeSeconds, 0);
     const std::string path = url->path + std::string(endpoint);
-    const auto answer = client.Post(path, request, "application/json");
+    httplib::Headers headers;
+    if (!token->empty())
+        headers.emplace("Authorization", "Bearer " + *token);
+    const auto answer = client.Post(path, headers, request, "application/json");
     const std::string where = fmt::format("{}{}", baseUrl, endpoint);
+    if (!answer && answer.error() == httplib::Error::SSLServerVerification)
+        return fail(kFailed, fmt::format("{}: no answer from the service (its TLS certificate is not one this "
+                                         "system trusts, or names another host; SSL_CERT_FILE names a CA file "
+                                         "to trust)",
+                                         where));
     if (!answer)
         return fail(kFailed, fmt::format("{}: no answer from the service ({} error)", where, httplib::to_string(answer.error())));
     if (answer->status == 400)
         return fail(kInvalidInput, fmt::format("{}: the service refused the configuration:\n{}", where,
                                                answer->body));
+    if (answer->status == 401)
+        return fail(kFailed, fmt::format("{}: the service refused the request: {}", where,
+                                         tokenFileOfRun().empty() ? "it requires a token (--token-file FILE)"
+                                                                  : "it does not take the token of --token-file"));
     if (answer->status != 200)
         return fail(kFailed, fmt::format("{}: the service answered HTTP {}", where, answer->status));
     return answer->body;

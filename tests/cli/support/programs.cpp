@@ -150,10 +150,12 @@ std::string nativePath(std::string path)
     return path;
 }
 
-ServiceProcess::ServiceProcess()
+ServiceProcess::ServiceProcess(const std::vector<std::string>& extraArgs)
 {
     const fs::path log = m_folder / "service.log";
-    const HANDLE process = startProgram(ZR_GEN_SERVICE_PROGRAM, {"--address", "127.0.0.1", "--port", "0"}, {}, {}, log);
+    std::vector<std::string> args {"--address", "127.0.0.1", "--port", "0"};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    const HANDLE process = startProgram(ZR_GEN_SERVICE_PROGRAM, args, {}, {}, log);
     if (process == nullptr) {
         ADD_FAILURE() << "cannot start " << ZR_GEN_SERVICE_PROGRAM << ": error " << GetLastError();
         return;
@@ -199,15 +201,19 @@ std::string nativePath(std::string path)
     return path;
 }
 
-ServiceProcess::ServiceProcess()
+ServiceProcess::ServiceProcess(const std::vector<std::string>& extraArgs)
 {
     const std::string log = (m_folder / "service.log").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const char* argv[] = {ZR_GEN_SERVICE_PROGRAM, "--address", "127.0.0.1", "--port", "0", nullptr};
+    std::vector<const char*> argv {ZR_GEN_SERVICE_PROGRAM, "--address", "127.0.0.1", "--port", "0"};
+    for (const std::string& arg : extraArgs)
+        argv.push_back(arg.c_str());
+    argv.push_back(nullptr);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, ZR_GEN_SERVICE_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ);
+    const int spawned =
+        posix_spawn(&pid, ZR_GEN_SERVICE_PROGRAM, &actions, nullptr, const_cast<char**>(argv.data()), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << ZR_GEN_SERVICE_PROGRAM;

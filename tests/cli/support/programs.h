@@ -27,10 +27,10 @@ using host::unziptest::ScratchFolder;
 using host::unziptest::readFile;
 using host::unziptest::writeFile;
 
-// zr540-gen-service --port 0, stopped with SIGTERM when the object goes.
+// zr540-gen-service --port 0 and extraArgs, stopped with SIGTERM when the object goes.
 class ServiceProcess final {
 public:
-    ServiceProcess();
+    explicit ServiceProcess(const std::vector<std::string>& extraArgs = {});
     ~ServiceProcess();
     ServiceProcess(const ServiceProcess&) = delete;
     ServiceProcess& operator=(const ServiceProcess&) = delete;
