@@ -18,7 +18,7 @@ run_packages=(
 test_packages=(
   xvfb xauth xdotool imagemagick python3-pyatspi dbus-x11
   7zip zip unzip zstd xz-utils bzip2 gzip libarchive-tools hyperfine wrk
-  dpkg-dev lintian curl desktop-file-utils appstream systemd
+  dpkg-dev lintian curl desktop-file-utils appstream systemd debootstrap systemd-container
   g++-mingw-w64-x86-64-posix wine64 googletest nsis nasm ninja-build
   clang-16 libc++-16-dev libc++abi-16-dev libclang-rt-16-dev
   gcc-arm-none-eabi qemu-system-arm

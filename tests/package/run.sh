@@ -15,11 +15,21 @@ pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   [ -f "$root/life/service.pid" ] && kill "$(cat "$root/life/service.pid")" 2>/dev/null
+  if [ -n "${container:-}" ]; then
+    kill -TERM "$container" 2>/dev/null
+    for _ in $(seq 100); do kill -0 "$container" 2>/dev/null || break; sleep 0.2; done
+    kill -KILL "$container" 2>/dev/null || true
+  fi
   rm -rf "$root"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 pass() { echo "ok: $*"; }
+within() { # SECONDS COMMAND...: whether COMMAND succeeds within SECONDS
+  local tries=$(($1 * 20)); shift
+  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.05; done
+  return 1
+}
 
 if command -v lintian >/dev/null; then
   lintian --fail-on error --suppress-tags-from-file /dev/null "$deb" || fail "lintian reports errors"
@@ -186,6 +196,102 @@ maintainer postrm purge
 [ -z "$(find "$life/root/etc/systemd" -xtype l)" ] || fail "the purge left dangling links: $(find "$life/root/etc/systemd" -xtype l)"
 pass "a remove stops the service, a purge leaves no link of it"
 
+# The same under a booted systemd, in a container of its own network, where this machine can
+# start one (root, systemd-nspawn and debootstrap): the package installed with dpkg, the unit
+# enabled and started by the administrator, upgraded, failing and purged. The container's root
+# is a minimal Debian of this release with systemd and the libraries the service links, made
+# once and kept in ZR_CONTAINER_CACHE; each run boots a throwaway copy of it.
+booted_life() {
+  local cache=${ZR_CONTAINER_CACHE:-/var/cache/zr540-codegen-tests} suite libs key base debs leader v1 v2 pid1 pid2
+  local unit what setting status restarts
+  if [ "$(id -u)" != 0 ] || ! command -v systemd-nspawn >/dev/null || ! command -v debootstrap >/dev/null; then
+    echo "skip: no booted systemd here (it needs root, systemd-nspawn and debootstrap); the stand-ins above stand for it"
+    return
+  fi
+  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  libs=$(for lib in $(ldd "$bin/zr540-gen-service" | awk '/=> \// {print $3}'); do
+           dpkg -S "$lib" 2>/dev/null || dpkg -S "$(readlink -f "$lib")"; done | cut -d: -f1 | sort -u | paste -sd,)
+  key=$(echo "$suite systemd,systemd-sysv,dbus,$libs" | md5sum | cut -c1-12)
+  base="$cache/$suite-$key"
+  if [ ! -d "$base" ]; then
+    mkdir -p "$cache"
+    rm -rf "$base.new"
+    if ! debootstrap --variant=minbase --include="systemd,systemd-sysv,dbus,$libs" "$suite" "$base.new" > "$root/debootstrap.log" 2>&1; then
+      echo "skip: debootstrap could not make the container's root: $(tail -n 1 "$root/debootstrap.log")"
+      return
+    fi
+    mv "$base.new" "$base"
+  fi
+  debs="$root/debs"
+  mkdir -p "$debs/next"
+  v1=$(dpkg-deb -f "$deb" Version)
+  v2="$v1+next"
+  cp "$deb" "$debs/first.deb"
+  dpkg-deb -R "$deb" "$debs/next/tree"
+  sed -i "s/^Version: .*/Version: $v2/" "$debs/next/tree/DEBIAN/control"
+  dpkg-deb -b --root-owner-group "$debs/next/tree" "$debs/next.deb" > /dev/null
+  systemd-nspawn -q -D "$base" --ephemeral --private-network --register=no --keep-unit --boot \
+    --bind-ro="$debs:/debs" < /dev/null > "$root/container.log" 2>&1 &
+  container=$!
+  leader=""
+  for _ in $(seq 200); do
+    leader=$(pgrep -P "$container" -x systemd || true)
+    [ -n "$leader" ] && break
+    kill -0 "$container" 2>/dev/null || break
+    sleep 0.1
+  done
+  in_container() { nsenter -t "$leader" -m -u -i -n -p -- "$@"; }
+  if [ -z "$leader" ] || ! timeout 60 nsenter -t "$leader" -m -u -i -n -p -- systemctl is-system-running --wait >/dev/null; then
+    echo "skip: the container did not boot: $(tail -n 3 "$root/container.log")"
+    kill "$container" 2>/dev/null || true
+    wait "$container" 2>/dev/null || true
+    container=""
+    return
+  fi
+  unit=zr540-gen-service.service
+  unit_is() { in_container systemctl show -P "$1" "$unit"; }
+  answering() { in_container bash -c 'exec 3<>/dev/tcp/127.0.0.1/8081' 2>/dev/null; }
+  # Only what the service links is there: the tool's own dependencies are left out.
+  in_container dpkg -i --force-depends /debs/first.deb > "$root/dpkg.log" 2>&1 || fail "dpkg -i failed: $(tail "$root/dpkg.log")"
+  [ "$(unit_is UnitFileState)" = disabled ] && [ "$(unit_is ActiveState)" = inactive ] \
+    || fail "booted: the first install left the unit $(unit_is UnitFileState), $(unit_is ActiveState)"
+  in_container systemctl enable --now --quiet "$unit"
+  within 5 answering || fail "booted: the enabled service does not answer"
+  pid1=$(unit_is MainPID)
+  in_container dpkg -i --force-depends /debs/next.deb > "$root/dpkg.log" 2>&1 || fail "dpkg -i of the upgrade failed: $(tail "$root/dpkg.log")"
+  pid2=$(unit_is MainPID)
+  [ "$pid2" != 0 ] && [ "$pid2" != "$pid1" ] || fail "booted: the upgrade did not restart the service ($pid1, then $pid2)"
+  [ "$(in_container readlink "/proc/$pid2/exe")" = /usr/bin/zr540-gen-service ] \
+    || fail "booted: after the upgrade the service runs $(in_container readlink "/proc/$pid2/exe")"
+  [ "$(unit_is UnitFileState)" = enabled ] && within 5 answering || fail "booted: the upgraded service is not enabled and answering"
+  pass "booted: the first install leaves the unit disabled; an upgrade restarts the enabled service on the new program"
+  # A usage error stays one: not restarted; an address it cannot take may come right: restarted.
+  for case in "usage:ZR540_GEN_SERVICE_PORT=none:2:0" "failure:ZR540_GEN_SERVICE_ADDRESS=192.0.2.1:1:1"; do
+    IFS=: read -r what setting status restarts <<< "$case"
+    echo "$setting" | in_container tee /etc/default/zr540-gen-service > /dev/null
+    in_container systemctl reset-failed "$unit" 2>/dev/null || true
+    in_container systemctl restart "$unit" 2>/dev/null || true
+    sleep 3.5
+    [ "$(unit_is ExecMainStatus)" = "$status" ] || fail "booted: the $what exits with $(unit_is ExecMainStatus), not $status"
+    [ "$(unit_is NRestarts)" -ge "$restarts" ] && { [ "$restarts" != 0 ] || [ "$(unit_is NRestarts)" = 0 ]; } \
+      || fail "booted: the $what was restarted $(unit_is NRestarts) times"
+  done
+  pass "booted: a usage error is not restarted, another failure is after a pause"
+  in_container dpkg --purge zr540-codegen > "$root/dpkg.log" 2>&1 || fail "dpkg --purge failed: $(tail "$root/dpkg.log")"
+  answering && fail "booted: the service still answers after the purge"
+  [ -z "$(in_container find /etc/systemd /lib/systemd/system -name "$unit")" ] \
+    || fail "booted: the purge left $(in_container find /etc/systemd /lib/systemd/system -name "$unit")"
+  [ -z "$(in_container find /etc/systemd -xtype l)" ] || fail "booted: the purge left dangling links"
+  pass "booted: a purge stops the service and leaves no link of it"
+  kill -TERM "$container"
+  for _ in $(seq 100); do kill -0 "$container" 2>/dev/null || break; sleep 0.2; done
+  kill -KILL "$container" 2>/dev/null || true
+  wait "$container" 2>/dev/null || true
+  container=""
+}
+container=""
+booted_life
+
 if [ -x "$bin/zr540" ]; then
   version=$("$bin/zr540" --version)
   [[ "$version" == *"$(dpkg-deb -f "$deb" Version)"* ]] || fail "zr540 --version says '$version'"
@@ -239,11 +345,6 @@ fi
 services() { pgrep -f "^$root/usr/libexec/zr540-codegen/../../bin/zr540-gen-service --address 127.0.0.1 --port $service_port\$" || true; }
 one_service() { [ "$(services | wc -l)" = 1 ] && answers; }
 no_service() { [ -z "$(services)" ] && ! answers; }
-within() { # SECONDS COMMAND...: whether COMMAND succeeds within SECONDS
-  local tries=$(($1 * 20)); shift
-  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
 QT_QPA_PLATFORM=offscreen "$launcher" &
 launcher_pid=$!
 pids+=("$launcher_pid")
