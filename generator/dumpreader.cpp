@@ -82,7 +82,7 @@ const RegisterInfo* registerAt(int address)
 
 // What every refusal of a line's form ends with: the forms a line may take.
 constexpr std::string_view kForms =
-    "a line is \"ZR540 0xADDRESS NAME 0xVALUE\" (zr540_dump), \"NAME 0xVALUE\" (the Registers tab), "
+    "a line is \"ZR540 0xADDRESS NAME 0xVALUE\" (zr540_dump), \"NAME[0xADDRESS] = 0xVALUE\" (the Registers tab), "
     "\"ADDRESS: VALUE\" or \"ADDRESS VALUE\" in hex, or a hex table row \"ADDRESS: BYTE BYTE ...\"";
 
 // The line as a refusal quotes it: no longer than a line of a dump needs.
@@ -109,7 +109,7 @@ public:
         m_line = line;
         if (words.front() == kDriverWord)
             driverLine(words);
-        else if (const RegisterInfo* reg = findRegister(words.front()))
+        else if (const RegisterInfo* reg = findRegister(words.front().substr(0, words.front().find('['))))
             viewLine(*reg, words);
         else if (words.front().ends_with(':') || words.size() == 2)
             addressLine(words, text);
@@ -154,9 +154,29 @@ private:
         value(*reg, words[3]);
     }
 
-    // "RF_CH 0x30  CH=48": the fields, when the line carries them, must be the value's own.
-    void viewLine(const RegisterInfo& reg, const std::vector<std::string_view>& words)
+    // "RF_CH[0x01] = 0x30  CH=0x30", as the Registers tab copies a register, or "RF_CH 0x30
+    // CH=48": the fields, when the line carries them, must be the value's own.
+    void viewLine(const RegisterInfo& reg, std::vector<std::string_view> words)
     {
+        if (const std::size_t open = words.front().find('['); open != std::string_view::npos) {
+            const std::string_view inside = words.front().substr(open + 1);
+            const auto address = inside.ends_with(']') ? hexOf(inside.substr(0, inside.size() - 1)) : std::nullopt;
+            if (!address || !hasHexPrefix(inside)) {
+                problem(reg.name, fmt::format("\"{}\" is no register with its address such as {}[0x{:02X}]",
+                                              words.front(), reg.name, reg.address));
+                return;
+            }
+            if (address->tooWide || std::cmp_not_equal(address->value, reg.address)) {
+                problem(reg.name, fmt::format("{} is at 0x{:02X}, not {}", reg.name, reg.address,
+                                              inside.substr(0, inside.size() - 1)));
+                return;
+            }
+            if (words.size() < 2 || words[1] != "=") {
+                problem(reg.name, fmt::format("{} is followed by no \"= 0xVALUE\"", words.front()));
+                return;
+            }
+            words.erase(words.begin() + 1);
+        }
         if (words.size() < 2 || !hasHexPrefix(words[1])) {
             problem(reg.name, fmt::format("{} is followed by no value such as 0x30", reg.name));
             return;
@@ -175,11 +195,20 @@ private:
                                                                              : reg.fields.back().name));
                 return;
             }
+            // In hex as the tab copies it, or in decimal.
             const std::string_view number = word.substr(equals + 1);
             std::uint64_t stated = 0;
-            const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), stated);
+            bool read = false;
+            if (hasHexPrefix(number)) {
+                const auto hex = hexOf(number);
+                read = hex && !hex->tooWide;
+                stated = hex ? hex->value : 0;
+            } else {
+                const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), stated);
+                read = !number.empty() && error == std::errc() && end == number.data() + number.size();
+            }
             const std::uint64_t own = *given >> field->low & ((1ULL << field->width()) - 1);
-            if (number.empty() || error != std::errc() || end != number.data() + number.size()) {
+            if (!read) {
                 problem(reg.name, fmt::format("\"{}\": {} is no number", word, number));
                 return;
             }

@@ -121,7 +121,7 @@ TEST_F(DumpCommandsTest, ARefusedDumpIsInvalidInputAndWritesNothing)
 {
     writeFile(folder / "board.txt", "01: 30\nradio up\n");
     const std::string refusal = "board.txt: line 2: \"radio up\" is no dump line: a line is \"ZR540 0xADDRESS NAME "
-                                "0xVALUE\" (zr540_dump), \"NAME 0xVALUE\" (the Registers tab), \"ADDRESS: VALUE\" or "
+                                "0xVALUE\" (zr540_dump), \"NAME[0xADDRESS] = 0xVALUE\" (the Registers tab), \"ADDRESS: VALUE\" or "
                                 "\"ADDRESS VALUE\" in hex, or a hex table row \"ADDRESS: BYTE BYTE ...\"\n";
     for (const std::vector<std::string>& args :
          {std::vector<std::string> {"check", "radio.zr540", "--dump", "board.txt"},

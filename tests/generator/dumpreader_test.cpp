@@ -31,9 +31,11 @@ TEST(DumpReader, ReadsEveryAcceptedForm)
         {"zr540_dump's lines", "ZR540 0x20 TX_ADDR 0xE7E7E7E7C2\nZR540 0x01 RF_CH 0x30\nZR540 0x30 STATUS 0x00\n",
          {"RF_CH=0x30@2", "TX_ADDR=0xE7E7E7E7C2@1", "STATUS=0x0@3"}},
         {"the Registers tab's copy, its fields agreeing",
-         "RF_CH 0x30  CH=48\nENH_CTRL 0x03  EN_RXPL_LIMIT=0 EN_MANU_PID=0 EN_TX_NOACK=0 EN_DPL=1 EN_ENH=1\n"
-         "TX_ADDR 0xCCCCCCCCCC  BYTE0=204 BYTE1=204 BYTE2=204 BYTE3=204 BYTE4=204\n",
+         "RF_CH[0x01] = 0x30  CH=0x30\n"
+         "ENH_CTRL[0x05] = 0x03  EN_RXPL_LIMIT=0x0 EN_MANU_PID=0x0 EN_TX_NOACK=0x0 EN_DPL=0x1 EN_ENH=0x1\n"
+         "TX_ADDR[0x20] = 0xCCCCCCCCCC  BYTE0=0xCC BYTE1=0xCC BYTE2=0xCC BYTE3=0xCC BYTE4=0xCC\n",
          {"RF_CH=0x30@1", "ENH_CTRL=0x3@2", "TX_ADDR=0xCCCCCCCCCC@3"}},
+        {"a register's name and value, fields in decimal", "RF_CH 0x30  CH=48\n", {"RF_CH=0x30@1"}},
         {"address: value pairs, with and without 0x", "01: 30\n0x0B: 0x20\n0x21: c2c2c2c2c2\n",
          {"RF_CH=0x30@1", "TX_PL_LEN=0x20@2", "RX_ADDR_P0=0xC2C2C2C2C2@3"}},
         {"address value pairs, CRLF and lower case", "01 30\r\n0b 20\r\n", {"RF_CH=0x30@1", "TX_PL_LEN=0x20@2"}},
@@ -64,7 +66,7 @@ TEST(DumpReader, ReadsEveryAcceptedForm)
 TEST(DumpReader, RefusesWhatIsNoDumpNamingEachLine)
 {
     const std::string forms =
-        "a line is \"ZR540 0xADDRESS NAME 0xVALUE\" (zr540_dump), \"NAME 0xVALUE\" (the Registers tab), "
+        "a line is \"ZR540 0xADDRESS NAME 0xVALUE\" (zr540_dump), \"NAME[0xADDRESS] = 0xVALUE\" (the Registers tab), "
         "\"ADDRESS: VALUE\" or \"ADDRESS VALUE\" in hex, or a hex table row \"ADDRESS: BYTE BYTE ...\"";
     const std::pair<std::string, std::string> cases[] = {
         {"01: 30\nthe radio is up\n", "dump.txt: line 2: \"the radio is up\" is no dump line: " + forms},
@@ -78,7 +80,12 @@ TEST(DumpReader, RefusesWhatIsNoDumpNamingEachLine)
         {"01: 30\nRF_CH 0x31\n", "dump.txt: line 2: RF_CH: 0x31 here, 0x30 on line 1"},
         {"20: E7 E7 E7\n", "dump.txt: line 1: TX_ADDR: the row ends inside TX_ADDR: 3 of its 5 bytes"},
         {"00: 0E 3\n", "dump.txt: line 1: \"3\" is no byte of two hex digits: a hex table row holds bytes"},
-        {"RF_CH 0x30  CH=47\n", "dump.txt: line 1: RF_CH: CH=47 disagrees with the value 0x30, whose CH is 48"},
+        {"RF_CH[0x01] = 0x30  CH=0x2F\n",
+         "dump.txt: line 1: RF_CH: CH=0x2F disagrees with the value 0x30, whose CH is 48"},
+        {"RF_CH[0x02] = 0x30\n", "dump.txt: line 1: RF_CH: RF_CH is at 0x01, not 0x02"},
+        {"RF_CH[01] = 0x30\n", "dump.txt: line 1: RF_CH: \"RF_CH[01]\" is no register with its address such as RF_CH[0x01]"},
+        {"RF_CH[0x01] 0x30\n", "dump.txt: line 1: RF_CH: RF_CH[0x01] is followed by no \"= 0xVALUE\""},
+        {"RF_CH 0x30  CH=4x\n", "dump.txt: line 1: RF_CH: \"CH=4x\": 4x is no number"},
         {"RF_CH 0x30  PWR=1\n", "dump.txt: line 1: RF_CH: \"PWR=1\" is no bit field of RF_CH such as CH=1"},
         {"RF_CH 48\n", "dump.txt: line 1: RF_CH: RF_CH is followed by no value such as 0x30"},
         {"80: 00\n", "dump.txt: line 1: 80 is no register address: the addresses run from 0x00 to 0x7F"},
