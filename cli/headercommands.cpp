@@ -6,6 +6,7 @@
 #include "cli/generation.h"
 #include "cli/modenotes.h"
 #include "config/generationrequest.h"
+#include "generator/headercomparison.h"
 #include "generator/headerimport.h"
 #include "cli/namedoutput.h"
 #include "base/utf8.h"

@@ -7,7 +7,7 @@
 #include "host/keyvaluestore.h"
 #include "flows/internal/boundedread.h"
 #include "flows/internal/flowslog.h"
-#include "generator/headerimportregisters.h"
+#include "generator/headerreader.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 // The register-header import on any bytes. A header that imports must write a header that
 // imports again to the same configuration: what the import reads, the tool can write back.
 #include "config/generationrequest.h"
+#include "generator/headercomparison.h"
 #include "generator/headerimport.h"
 #include "generator/headerwriter.h"
 #include "generator/requestparser.h"

@@ -1,4 +1,4 @@
-#include "generator/headerimportregisters.h"
+#include "generator/headerreader.h"
 
 #include "base/utf8.h"
 #include "generator/internal/headerexpressions.h"

@@ -2,7 +2,7 @@
 // A register header split into C tokens as the preprocessor sees them: comments and line
 // continuations gone, each token with its line, and the lines of the header's
 // "Configuration" comment block kept aside.
-#include "generator/headerimportregisters.h"
+#include "generator/headerreader.h"
 
 #include <string_view>
 #include <vector>

@@ -22,6 +22,11 @@ std::string numberText(std::string_view name, std::uint64_t value)
                                                                          : fmt::format("0x{:02X}", value);
 }
 
+bool isValueRegister(const RegisterInfo& reg)
+{
+    return reg.configured && reg.size == 1;
+}
+
 std::string bytesText(const HeaderAddress& bytes)
 {
     std::string text;

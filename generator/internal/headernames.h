@@ -1,7 +1,8 @@
 #pragma once
 // The names a register header of the tool's is written in, and how its values show in
 // messages: shared by the header reader, the import and the stale comparison.
-#include "generator/headerimportregisters.h"
+#include "generator/headerreader.h"
+#include "generator/registertable.h"
 
 #include <cstdint>
 #include <string>
@@ -25,6 +26,9 @@ std::string shownDefine(std::string_view name);
 // A define's value as messages show it: decimal for the ZR540_CFG_ settings and the count,
 // two hex digits for a register value.
 std::string numberText(std::string_view name, std::uint64_t value);
+
+// A configured register of one byte: the registers whose values the header defines.
+bool isValueRegister(const RegisterInfo& reg);
 
 // An address's bytes in hex, Addr[39:32] first: "CC CC CC CC CC".
 std::string bytesText(const HeaderAddress& bytes);

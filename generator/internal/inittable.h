@@ -1,8 +1,8 @@
 #pragma once
 // zr540_init_table against the table a configuration writes: which entries moved, which pair a
 // register with a value not its own, which are missing and which are extra.
-#include "generator/headerimport.h"
-#include "generator/headerimportregisters.h"
+#include "generator/headercomparison.h"
+#include "generator/headerreader.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include "flows/documentcontroller.h"
 #include "config/configfile.h"
 #include "config/editormodel.h"
-#include "generator/headerimportregisters.h"
+#include "generator/headerreader.h"
 #include "host/keyvaluestore.h"
 
 #include <QBuffer>

@@ -3,6 +3,7 @@
 // line, register and reason, and a stale header is told from the one its file writes.
 #include "config/editormodel.h"
 #include "config/generationrequest.h"
+#include "generator/headercomparison.h"
 #include "generator/headerimport.h"
 #include "generator/headerwriter.h"
 #include "config/hexbyte.h"

@@ -5,6 +5,7 @@
 #include "config/fieldtable.h"
 #include "config/generationrequest.h"
 #include "config/hexbyte.h"
+#include "generator/headercomparison.h"
 #include "generator/headerimport.h"
 #include "tests/generator/support/documents.h"
 

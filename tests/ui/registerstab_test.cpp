@@ -290,6 +290,12 @@ TEST_F(RegistersTabTest, CtrlCCopiesTheSelectedRegistersOneALine)
     QTest::keyClick(tab->view(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("RF_CH[0x01] = 0x02  CH=0x02\n"
                                                                 "RF_SETUP[0x02] = 0x0C  CODING=0x0 PWR=0x3 DR=0x0\n"));
+    // An address register whole, its bytes as SPI moves them.
+    selection->clearSelection();
+    selection->select(rowOf("TX_ADDR"), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::keyClick(tab->view(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("TX_ADDR[0x20] = 0xCCCCCCCCCC  BYTE0=0xCC BYTE1=0xCC BYTE2=0xCC BYTE3=0xCC BYTE4=0xCC\n"));
 }
 
 } // namespace
