@@ -528,3 +528,20 @@ for stale in "$decoy" "$stranger"; do
   within 5 no_service || fail "with a stale pid file the service still runs: $(services)"
 done
 pass "a stale pid file makes the launcher stop no process it did not start"
+
+# A service that cannot start is tried a few times, a second apart, then given up while the
+# tool runs, and said so: no restart storm and no keeper left behind.
+program="$bin/zr540-gen-service"
+mv "$program" "$program.real"
+printf '#!/bin/sh\necho started >> "%s"\nexit 1\n' "$root/starts" > "$program"
+chmod +x "$program"
+start_launcher "$root/broken.log"; first=$launched
+kept_here() { ! flock -x -n "$XDG_RUNTIME_DIR/zr540-codegen/service-$service_port.keeper" true; }
+within 15 eval '! kept_here' || fail "the keeper of a service that cannot start is still there"
+starts=$(wc -l < "$root/starts")
+[ "$starts" -ge 2 ] && [ "$starts" -le 5 ] || fail "a service that cannot start was started $starts times"
+grep -q "not started again until the next window" "$root/broken.log" || fail "the launcher did not say it gave up: $(cat "$root/broken.log")"
+kill -0 "$(tool_of "$first")" 2>/dev/null || fail "the tool ended with its service's failure"
+stop_launcher "$first"
+mv "$program.real" "$program"
+pass "a service that cannot start is tried $starts times, then given up and said so"
