@@ -216,9 +216,11 @@ void MessageNotice::placeAll(QWidget* window)
         MessageNotice* notice = *it;
         notice->fitTo(window->size());
         notice->move((window->width() - notice->width()) / 2, bottom - notice->height());
-        notice->raise();
         bottom -= notice->height() + kStackGap;
     }
+    // Over the window's views, the newest on top (and last among the window's children).
+    for (MessageNotice* notice : notices)
+        notice->raise();
 }
 
 int MessageNotice::remainingMs() const
