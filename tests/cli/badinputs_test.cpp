@@ -88,7 +88,7 @@ TEST_F(BadInputsTest, ExitCodeAndMessage)
         {"service down", {"header", "good.zr540", "-o", "out.h", "--service", down}, 3,
          down + "queryHeaderFile: no answer from the service (Connection error)\n"},
         {"service address that is no URL", {"project", "good.zr540", "--zip", "out.zip", "--service", "ftp://x"}, 2,
-         "--service: ftp://x is not a service address like http://127.0.0.1:8081/zr540/\n"},
+         "--service: ftp://x is not a service address like http://127.0.0.1:8081/zr540/ or https://team-server/zr540/\n"},
         {"unknown option", {"header", "good.zr540", "--colour"}, 2,
          "The following argument was not expected: --colour\nRun with --help for more information.\n"},
         {"unknown preset", {"new", "--preset", "7", "-o", "out.zr540"}, 2,

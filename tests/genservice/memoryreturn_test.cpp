@@ -39,6 +39,10 @@ constexpr bool kSanitized = false;
 
 TEST(MemoryReturn, ABurstOfLargeRequestsLeavesResidentMemoryWhereItWas)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "resident memory is read from /proc/self/statm, which Windows lacks (under Wine the file "
+                    "tells of Wine's own process)";
+#endif
     if (residentBytes() == 0)
         GTEST_SKIP() << "resident memory is read from /proc/self/statm, which this system lacks";
     if (kSanitized)
