@@ -8,6 +8,8 @@
 #include "generator/requestparser.h"
 #include "ui/common/uilog.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -89,7 +91,9 @@ RegistersTab::RegistersTab(config::EditorModel& model, QWidget* parent)
     update(RegisterModel::Marks::Replace);
     m_view->setColumnWidth(RegisterModel::NameColumn, 150);
     m_view->setColumnWidth(RegisterModel::AddressColumn, 100);
-    m_view->setColumnWidth(RegisterModel::ValueColumn, 110);
+    // The ten hex digits of an address register with room to spare before the binary.
+    m_view->setColumnWidth(RegisterModel::ValueColumn,
+                           std::max(110, m_view->fontMetrics().horizontalAdvance(QStringLiteral("0xCCCCCCCCCC")) + 3 * kItemGap));
     // The whole binary of a 40-bit address register, never cut short.
     m_view->setColumnWidth(RegisterModel::BinaryColumn,
                            m_view->fontMetrics().horizontalAdvance(QStringLiteral("0000 ").repeated(10)) + 3 * kItemGap);
