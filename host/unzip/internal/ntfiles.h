@@ -26,6 +26,9 @@ std::expected<HANDLE, LONG> openRelative(HANDLE folder, std::wstring_view name, 
 // A junction, a symbolic link or another entry that stands for a name elsewhere.
 bool isLink(HANDLE entry);
 bool isDirectory(HANDLE entry);
+// Where the system says the handle is; empty when it cannot tell.
+std::wstring finalPathOf(HANDLE entry);
+bool sameName(std::wstring_view a, std::wstring_view b);
 // Renames the entry open as `file` (with DELETE access) to `name` in `folder`.
 LONG renameTo(HANDLE file, HANDLE folder, std::wstring_view name, bool replace);
 // Marks the entry open as `file` (with DELETE access) for removal.

@@ -55,7 +55,9 @@ bool isLink(HANDLE entry)
     FILE_ATTRIBUTE_TAG_INFO tag {};
     if (!GetFileInformationByHandleEx(entry, FileAttributeTagInfo, &tag, sizeof tag))
         return true; // what cannot be told apart from a link is not written through
-    return (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsReparseTagNameSurrogate(tag.ReparseTag);
+    // Wine gives no tag for the Unix links it shows as reparse points, and those are links too.
+    return (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+           (IsReparseTagNameSurrogate(tag.ReparseTag) || tag.ReparseTag == 0);
 }
 
 bool isDirectory(HANDLE entry)
@@ -63,6 +65,26 @@ bool isDirectory(HANDLE entry)
     FILE_BASIC_INFO basic {};
     return GetFileInformationByHandleEx(entry, FileBasicInfo, &basic, sizeof basic) &&
            (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::wstring finalPathOf(HANDLE entry)
+{
+    std::wstring name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFinalPathNameByHandleW(entry, name.data(), static_cast<DWORD>(name.size()),
+                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0)
+            return {};
+        const bool fits = length < name.size();
+        name.resize(length);
+        if (fits)
+            return name;
+    }
+}
+
+bool sameName(std::wstring_view a, std::wstring_view b)
+{
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 LONG renameTo(HANDLE file, HANDLE folder, std::wstring_view name, bool replace)

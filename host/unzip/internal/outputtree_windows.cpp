@@ -80,7 +80,12 @@ std::expected<NativeHandle, std::string> OutputTree::openFolders(std::string_vie
         if (!next)
             return std::unexpected("cannot create folder " + inQuotes(physical) + ": " + nt::statusText(next.error()));
         OwnedHandle folder(*next);
-        if (nt::isLink(folder.get()))
+        // The system confirms that the folder is where the walk put it: a link that Wine
+        // shows from the Unix side carries no tag, but its folder is elsewhere.
+        const std::wstring parent = nt::finalPathOf(current);
+        const std::wstring reached = nt::finalPathOf(folder.get());
+        if (nt::isLink(folder.get()) || parent.empty() ||
+            !nt::sameName(reached, parent + (parent.ends_with(L'\\') ? L"" : L"\\") + component.native()))
             return std::unexpected(isALink(physical));
         current = m_reached.emplace(key, std::move(folder)).first->second.get();
     }
