@@ -67,28 +67,23 @@ KeyValueStore::KeyValueStore(const QString& profileFolder, QObject* parent)
     : QObject(parent)
     , m_file(profileFolder.isEmpty() ? QString() : QDir(profileFolder).filePath(QString::fromLatin1(kStoreFileName)))
 {
-    // One writer: the writes reach the file in the order they were made. It is started now
-    // and kept, so that a write does not wait for a thread to be made.
+    // One writer: the writes reach the file in the order they were made. Its thread is made
+    // by the first write and kept from then on.
     m_writer.setMaxThreadCount(1);
     m_writer.setExpiryTimeout(-1);
-    // Its first task looks at the file, off the GUI thread, so that a damaged one is told at
-    // the start rather than at the first use of the store; reads and writes wait for it.
+    // The start's look at the file, so that a damaged one is told at the start rather than at
+    // the first use of the store. It is made here: the first read (the interface language)
+    // follows at once, and waiting for a new thread to make the look cost more than the look
+    // itself (up to 18 ms under Wine, where a thread starts slowly).
+    QString keptAs;
+    zr::Result<QJsonObject> values;
     {
-        const std::lock_guard lock(m_pendingMutex);
-        ++m_pendingWrites;
+        const std::lock_guard lock(m_fileMutex);
+        values = load(keptAs);
     }
-    m_writer.start([this] {
-        QString keptAs;
-        zr::Result<QJsonObject> values;
-        {
-            const std::lock_guard lock(m_fileMutex);
-            values = load(keptAs);
-        }
-        if (!values)
-            qCWarning(lcHost).noquote() << "store" << QString::fromStdString(values.error());
-        announceKeptAside(keptAs);
-        writeDone();
-    });
+    if (!values)
+        qCWarning(lcHost).noquote() << "store" << QString::fromStdString(values.error());
+    announceKeptAside(keptAs);
 }
 
 KeyValueStore::~KeyValueStore()
