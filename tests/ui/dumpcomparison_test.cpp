@@ -66,7 +66,7 @@ TEST(DumpComparisonPanel, ShowsTheChipBesideTheConfigurationAndEachDifferingFiel
     EXPECT_FALSE(panel.view()->isHidden());
     EXPECT_FALSE(panel.clearButton()->isHidden());
     EXPECT_EQ(panel.summary()->text(),
-              QStringLiteral("uart.log：芯片与配置不同，1 个寄存器（1 个位域）不同；1 个一致；28 个不在转储中，未比较。"));
+              QStringLiteral("uart.log：芯片与配置不同。不同的寄存器：1（位域：1）；一致：1；不在转储中、未比较：28。"));
 
     const DumpComparisonModel& model = *panel.model();
     const int channel = rowOf(model, QStringLiteral("RF_CH"));
@@ -95,7 +95,7 @@ TEST(DumpComparisonPanel, ShowsTheChipBesideTheConfigurationAndEachDifferingFiel
     moved.channel = 2448;
     panel.setSettings(moved);
     EXPECT_EQ(panel.summary()->text(),
-              QStringLiteral("uart.log：转储中的每个寄存器都与配置一致；2 个一致；28 个不在转储中，未比较。"));
+              QStringLiteral("uart.log：转储中的每个寄存器都与配置一致。一致：2；不在转储中、未比较：28。"));
 
     panel.clearButton()->click();
     EXPECT_EQ(comparing.count(), 2);

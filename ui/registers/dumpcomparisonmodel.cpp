@@ -141,7 +141,7 @@ QVariant DumpComparisonModel::registerData(const generator::DumpRegisterComparis
     case MeaningColumn:
         switch (row.state) {
         case DumpState::Agrees: return tr("一致");
-        case DumpState::Differs: return tr("%n 个位域不同", nullptr, int(row.fields.size()));
+        case DumpState::Differs: return tr("不同的位域：%1").arg(row.fields.size());
         case DumpState::NotInDump: return tr("未比较：转储中没有这个寄存器");
         case DumpState::NotCompared: return tr("只显示：芯片在运行时改变它");
         }

@@ -133,14 +133,16 @@ void DumpComparisonPanel::refresh()
         if (m_model->rowCount(m_model->index(row, 0)) > 0)
             m_view->expand(m_model->index(row, 0));
     }
-    QString text = c.differing > 0
-                       ? tr("%1：芯片与配置不同，%n 个寄存器", nullptr, c.differing).arg(m_dumpName)
-                             + tr("（%n 个位域）不同", nullptr, c.differingFields)
-                       : tr("%1：转储中的每个寄存器都与配置一致").arg(m_dumpName);
-    text += tr("；%n 个一致", nullptr, c.agreeing);
-    if (c.notInDump > 0)
-        text += tr("；%n 个不在转储中，未比较", nullptr, c.notInDump);
-    m_summary->setText(text + tr("。"));
+    m_summary->setText(c.differing > 0 ? tr("%1：芯片与配置不同。不同的寄存器：%2（位域：%3）；一致：%4；不在转储中、未比较：%5。")
+                                             .arg(m_dumpName)
+                                             .arg(c.differing)
+                                             .arg(c.differingFields)
+                                             .arg(c.agreeing)
+                                             .arg(c.notInDump)
+                                       : tr("%1：转储中的每个寄存器都与配置一致。一致：%2；不在转储中、未比较：%3。")
+                                             .arg(m_dumpName)
+                                             .arg(c.agreeing)
+                                             .arg(c.notInDump));
     m_summary->setStyleSheet(c.differing > 0 ? QStringLiteral("color: %1").arg(QLatin1String(kDangerColour))
                                              : QString());
 }

@@ -111,6 +111,10 @@
         <source>导出成功！</source>
         <translation>Export succeeded!</translation>
     </message>
+    <message>
+        <source>保存成功！</source>
+        <translation>Saved!</translation>
+    </message>
 </context>
 <context>
     <name>Problems</name>
@@ -774,14 +778,6 @@
         <source>头文件代码</source>
         <translation>Header code</translation>
     </message>
-    <message>
-        <source>头文件代码上下滚动</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>头文件代码左右滚动</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>zr::ui::ConfigListModel</name>
@@ -870,10 +866,135 @@
     </message>
 </context>
 <context>
+    <name>zr::ui::DumpComparisonDialog</name>
+    <message>
+        <source>与转储比较</source>
+        <translation>Compare with a Dump</translation>
+    </message>
+    <message>
+        <source>粘贴开发板上 zr540_dump() 打印的行、寄存器页复制的文本、“地址: 值”行或十六进制表，或者打开一个文件。</source>
+        <translation>Paste the lines zr540_dump() prints on the board, the Registers tab&apos;s copied text, &quot;ADDRESS: VALUE&quot; lines or a hex table, or open a file.</translation>
+    </message>
+    <message>
+        <source>寄存器转储</source>
+        <translation>Register dump</translation>
+    </message>
+    <message>
+        <source>打开文件...</source>
+        <translation>Open File...</translation>
+    </message>
+    <message>
+        <source>比较</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>打开寄存器转储</source>
+        <translation>Open Register Dump</translation>
+    </message>
+    <message>
+        <source>文本文件 (*.txt *.log);;所有文件 (*)</source>
+        <translation>Text files (*.txt *.log);;All files (*)</translation>
+    </message>
+    <message>
+        <source>粘贴的转储</source>
+        <translation>pasted dump</translation>
+    </message>
+    <message>
+        <source>无法打开 %1：%2</source>
+        <translation>Cannot open %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 大于 1 MiB，不是寄存器转储</source>
+        <translation>%1 is larger than 1 MiB: not a register dump</translation>
+    </message>
+</context>
+<context>
+    <name>zr::ui::DumpComparisonModel</name>
+    <message>
+        <source>寄存器</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>配置值</source>
+        <translation>Configured</translation>
+    </message>
+    <message>
+        <source>芯片值</source>
+        <translation>Chip</translation>
+    </message>
+    <message>
+        <source>比较</source>
+        <translation>Comparison</translation>
+    </message>
+    <message>
+        <source>%1: 无</source>
+        <translation>%1: none</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>不在转储中</source>
+        <translation>not in the dump</translation>
+    </message>
+    <message>
+        <source>一致</source>
+        <translation>agrees</translation>
+    </message>
+    <message>
+        <source>不同的位域：%1</source>
+        <translation>bit fields that differ: %1</translation>
+    </message>
+    <message>
+        <source>未比较：转储中没有这个寄存器</source>
+        <translation>not compared: the dump lacks this register</translation>
+    </message>
+    <message>
+        <source>只显示：芯片在运行时改变它</source>
+        <translation>shown only: the chip changes it at run time</translation>
+    </message>
+    <message>
+        <source>%1（来自 %2）</source>
+        <translation>%1 (from %2)</translation>
+    </message>
+</context>
+<context>
+    <name>zr::ui::DumpComparisonPanel</name>
+    <message>
+        <source>转储未读入：</source>
+        <translation>The dump was not read:</translation>
+    </message>
+    <message>
+        <source>%1：芯片与配置不同。不同的寄存器：%2（位域：%3）；一致：%4；不在转储中、未比较：%5。</source>
+        <translation>%1: the chip differs from the configuration. Registers that differ: %2 (bit fields: %3); agreeing: %4; not in the dump, not compared: %5.</translation>
+    </message>
+    <message>
+        <source>%1：转储中的每个寄存器都与配置一致。一致：%2；不在转储中、未比较：%3。</source>
+        <translation>%1: every register in the dump agrees with the configuration. Agreeing: %2; not in the dump, not compared: %3.</translation>
+    </message>
+    <message>
+        <source>与转储比较...</source>
+        <translation>Compare with a Dump...</translation>
+    </message>
+    <message>
+        <source>清除比较</source>
+        <translation>Clear Comparison</translation>
+    </message>
+    <message>
+        <source>与转储的比较</source>
+        <translation>Comparison with the dump</translation>
+    </message>
+</context>
+<context>
     <name>zr::ui::FrameDiagram</name>
     <message>
         <source>帧格式（%1，%2）</source>
-        <translation type="unfinished"></translation>
+        <translation>Frame format (%1, %2)</translation>
     </message>
 </context>
 <context>
@@ -916,15 +1037,15 @@
     <name>zr::ui::MultiPipeAddressEditor</name>
     <message>
         <source>多通道接收地址</source>
-        <translation type="unfinished"></translation>
+        <translation>Multi-pipe receive address</translation>
     </message>
     <message>
         <source>Pipe1 至 Pipe5 共用地址第 %1 字节，共 5 字节</source>
-        <translation type="unfinished"></translation>
+        <translation>Address byte %1 of 5, shared by Pipe1 to Pipe5</translation>
     </message>
     <message>
         <source>%1 地址第 5 字节，共 5 字节</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 address byte 5 of 5</translation>
     </message>
 </context>
 <context>
