@@ -118,6 +118,7 @@ int main(int argc, char** argv)
     phases.mark("documents");
 
     zr::host::MainWindow window(services.fileScope());
+    phases.mark("window");
     auto* page = new zr::ui::HomePage(model, flows, &window);
     // A damaged settings file is kept aside whenever the store first reads it; the user hears where.
     zr::ui::tellWhenStoreIsKeptAside(services.store(), page);
