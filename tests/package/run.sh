@@ -241,8 +241,11 @@ booted_life() {
     sleep 0.1
   done
   in_container() { nsenter -t "$leader" -m -u -i -n -p -- "$@"; }
-  if [ -z "$leader" ] || ! timeout 60 nsenter -t "$leader" -m -u -i -n -p -- systemctl is-system-running --wait >/dev/null; then
-    echo "skip: the container did not boot: $(tail -n 3 "$root/container.log")"
+  # Degraded is booted too: a unit of the minimal system that failed is none of the package's.
+  local state=""
+  [ -n "$leader" ] && state=$(timeout 60 nsenter -t "$leader" -m -u -i -n -p -- systemctl is-system-running --wait 2>&1)
+  if [ "$state" != running ] && [ "$state" != degraded ]; then
+    echo "skip: the container did not boot (${state:-no systemd}): $(tail -n 3 "$root/container.log")"
     kill "$container" 2>/dev/null || true
     wait "$container" 2>/dev/null || true
     container=""
