@@ -89,9 +89,10 @@ bool DumpComparisonDialog::loadFile(const QString& path)
         return false;
     }
     m_problem->hide();
-    m_loadedText = QString::fromUtf8(bytes);
     m_fileName = name;
-    m_editor->setPlainText(m_loadedText);
+    m_editor->setPlainText(QString::fromUtf8(bytes));
+    // As the editor holds it: CRLF line ends come back as LF.
+    m_loadedText = m_editor->toPlainText();
     return true;
 }
 
