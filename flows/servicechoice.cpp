@@ -1,6 +1,8 @@
 #include "flows/servicechoice.h"
 
+#include "flows/generationclient.h"
 #include "flows/internal/endpoints.h"
+#include "host/hostservices.h"
 #include "flows/internal/flowslog.h"
 #include "host/keyvaluestore.h"
 #include "host/serviceaddress.h"
@@ -60,6 +62,16 @@ zr::Result<void> ServiceChoice::choose(const QString& address, const QString& to
         emit changed();
     }
     return stored;
+}
+
+void followServiceChoice(ServiceChoice& choice, GenerationClient& client, host::HostServices& services)
+{
+    const auto follow = [&choice, &client, &services] {
+        services.allowHttpOnlyTo(choice.address());
+        client.useService(choice.address(), choice.tokenFile());
+    };
+    follow();
+    QObject::connect(&choice, &ServiceChoice::changed, &client, follow);
 }
 
 } // namespace zr::flows

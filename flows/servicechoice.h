@@ -9,6 +9,7 @@
 #include <QString>
 
 namespace zr::host {
+class HostServices;
 class KeyValueStore;
 }
 
@@ -44,5 +45,11 @@ private:
     QString m_address;
     QString m_tokenFile;
 };
+
+class GenerationClient;
+
+// Puts `client` and the host's HTTP scope on the choice, now and whenever it changes: the
+// views' requests reach the chosen service only.
+void followServiceChoice(ServiceChoice& choice, GenerationClient& client, host::HostServices& services);
 
 } // namespace zr::flows

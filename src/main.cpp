@@ -106,12 +106,7 @@ int main(int argc, char** argv)
     // The generation service: the start option's for this run, else the one chosen in the
     // window, else the built-in one. The views' HTTP requests reach that one only.
     zr::flows::ServiceChoice service(services.store(), start->serviceAddress, start->tokenFile);
-    const auto useService = [&services, &flows, &service] {
-        services.allowHttpOnlyTo(service.address());
-        flows.client.useService(service.address(), service.tokenFile());
-    };
-    useService();
-    QObject::connect(&service, &zr::flows::ServiceChoice::changed, &service, useService);
+    zr::flows::followServiceChoice(service, flows.client, services);
     phases.mark("flows");
     // The autosaves stay on this machine; the store with the recent files follows the user.
     zr::flows::DocumentController documents(model, services.store(), zr::host::autosaveFolder());

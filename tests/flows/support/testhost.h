@@ -31,6 +31,7 @@ public:
     TestHost();
 
     host::CommandChannel& channel() { return m_services->channel(); }
+    host::HostServices& services() { return *m_services; }
     ScriptedDialogs& dialogs() { return *m_dialogs; }
     // The stored value, read through the channel as the views read it.
     std::optional<QString> storedItem(const QString& key);
