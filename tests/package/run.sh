@@ -443,6 +443,18 @@ two_windows() { # WHERE: the first launcher already runs as $first
 }
 two_windows "in the runtime folder"
 
+# A window started for another generation service starts no local one: the launcher becomes
+# the tool.
+QT_QPA_PLATFORM=offscreen "$launcher" --service "http://127.0.0.1:9/zr540/" >/dev/null 2>"$root/elsewhere.log" &
+elsewhere=$!
+pids+=("$elsewhere")
+is_tool() { tr '\0' ' ' < "/proc/$elsewhere/cmdline" 2>/dev/null | grep -q "bin/zr540-codegen --service"; }
+within 10 is_tool || fail "the launcher did not become the tool: $(cat "$root/elsewhere.log")"
+sleep 0.5
+no_service || fail "a window for another service started the local one: $(services)"
+kill "$elsewhere"; wait "$elsewhere" 2>/dev/null || true
+pass "a window started with --service starts no local service"
+
 other_user=$(mktemp -d "$root/other.XXXXXX")
 mkdir "$other_user/zr540-codegen-$(id -u)"
 if [ "$(id -u)" = 0 ]; then

@@ -1,9 +1,15 @@
 // The window as a screen reader meets it: every interactive element of both tabs and of the
-// preview has a name in either language, the address bytes say which byte of how many they
-// are, the frame diagram is a list of its fields with their lengths, the list's cells name
-// their column and the first one its row, and a notice is an alert that speaks its text.
+// preview has a name in either language, every form control is named by its caption and
+// labelled by it, the address bytes say which byte of how many they are, the frame diagram is
+// a list of its fields with their lengths named by its modes, the list's cells name their
+// column and the first one its row, and a notice is an alert that speaks its text. What the
+// platform's bridge makes of this is walked by tests/ui/atspi.
 #include "ui/page/addresstab.h"
 #include "ui/page/basicsettingtab.h"
+#include "ui/addresseditor/multipipeaddresseditor.h"
+#include "ui/formcontrols/fieldrow.h"
+#include "ui/formcontrols/formlabel.h"
+#include "ui/formcontrols/hexbytefield.h"
 #include "ui/codepreview/codepreview.h"
 #include "ui/configlist/configlistview.h"
 #include "ui/framediagram/framediagram.h"
@@ -12,6 +18,7 @@
 #include "tests/ui/support/testwindow.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -132,7 +139,7 @@ TEST_F(SpokenNamesTest, TheFrameDiagramIsAListOfItsFieldsWithTheirLengths)
     FrameDiagram* diagram = tool.page->basicSettingTab()->frameDiagram();
     QAccessibleInterface* list = of(diagram);
     EXPECT_EQ(list->role(), QAccessible::List);
-    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Frame format K3M_0"));
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Frame format (K3M, normal)"));
     EXPECT_EQ(list->text(QAccessible::Description), QStringLiteral("Preamble: 3bytes; Address: 5bytes; Payload: 32bytes; CRC: 2bytes"));
     QStringList items;
     for (int i = 0; i < list->childCount(); ++i) {
@@ -141,9 +148,70 @@ TEST_F(SpokenNamesTest, TheFrameDiagramIsAListOfItsFieldsWithTheirLengths)
     }
     EXPECT_EQ(items.join(u' ').toStdString(), "Preamble=3bytes Address=5bytes Payload=32bytes CRC=2bytes");
 
-    // The lengths follow the form.
+    // The lengths follow the form, and the name the modes and the language.
     tool.model.formData().set(config::key::txLen, 8);
     EXPECT_TRUE(list->text(QAccessible::Description).contains(QStringLiteral("Payload: 8bytes")));
+    diagram->setModes(1, 1);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Frame format (VX1, enhance)"));
+    TestWindow::switchTo(InterfaceLanguage::Chinese);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("帧格式（VX1，enhance）"));
+}
+
+// Qt names a select by its current value on Linux and gives no label relation unless the
+// caption is the control's buddy: a reader would hear "1M combo box" for each of several.
+TEST_F(SpokenNamesTest, EveryFormControlIsNamedAndLabelledByItsCaption)
+{
+    tool.page->tabs()->setCurrentIndex(HomePage::kAddressTabIndex);
+    QList<FieldRow*> rows = tool.page->basicSettingTab()->cells();
+    rows += tool.page->addressTab()->findChildren<FieldRow*>();
+    int selects = 0;
+    for (FieldRow* row : rows) {
+        const QString caption = row->caption()->text();
+        QAccessibleInterface* control = of(row->control());
+        EXPECT_EQ(control->text(QAccessible::Name), caption);
+        const auto labels = control->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1) << caption.toStdString();
+        EXPECT_EQ(labels.first().first->object(), row->caption()) << caption.toStdString();
+        if (auto* select = qobject_cast<QComboBox*>(row->control())) {
+            ++selects;
+            EXPECT_EQ(control->role(), QAccessible::ComboBox) << caption.toStdString();
+            EXPECT_EQ(control->text(QAccessible::Value), select->currentText()) << caption.toStdString();
+            EXPECT_EQ(of(select->view())->text(QAccessible::Name), caption);
+        }
+    }
+    EXPECT_EQ(selects, 14); // the twelve shown and the two the form keeps hidden
+    // The bytes are labelled by the caption under or beside them.
+    for (HexByteField* field : tool.page->addressTab()->findChildren<HexByteField*>()) {
+        const auto labels = of(field->input())->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1) << field->input()->objectName().toStdString();
+        EXPECT_EQ(labels.first().first->object(), field->captionLabel());
+    }
+}
+
+TEST_F(SpokenNamesTest, TheMultiPipeBytesSayWhichByteOfWhichPipesInEitherLanguage)
+{
+    tool.page->tabs()->setCurrentIndex(HomePage::kAddressTabIndex);
+    MultiPipeAddressEditor* editor = tool.page->addressTab()->editor();
+    const struct {
+        const char* input;
+        const char* english;
+        const char* chinese;
+    } cases[] = {
+        {"MultiPipeAddr Addr[39:32]", "Address byte 1 of 5, shared by Pipe1 to Pipe5", "Pipe1 至 Pipe5 共用地址第 1 字节，共 5 字节"},
+        {"MultiPipeAddr Addr[15:8]", "Address byte 4 of 5, shared by Pipe1 to Pipe5", "Pipe1 至 Pipe5 共用地址第 4 字节，共 5 字节"},
+        {"Pipe3_Addr[7:0]", "Pipe3 address byte 5 of 5", "Pipe3 地址第 5 字节，共 5 字节"},
+    };
+    for (const auto language : {InterfaceLanguage::English, InterfaceLanguage::Chinese}) {
+        TestWindow::switchTo(language);
+        for (const auto& c : cases) {
+            auto* input = editor->findChild<QLineEdit*>(QString::fromLatin1(c.input));
+            ASSERT_NE(input, nullptr) << c.input;
+            EXPECT_EQ(of(input)->text(QAccessible::Name),
+                      QString::fromUtf8(language == InterfaceLanguage::English ? c.english : c.chinese));
+        }
+        EXPECT_EQ(of(editor)->text(QAccessible::Name),
+                  language == InterfaceLanguage::English ? QStringLiteral("Multi-pipe receive address") : QStringLiteral("多通道接收地址"));
+    }
 }
 
 TEST_F(SpokenNamesTest, TheListsCellsNameTheirColumnAndTheFirstOneItsRow)

@@ -34,7 +34,6 @@ MultiPipeAddressEditor::MultiPipeAddressEditor(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("addr"));
-    setAccessibleName(QStringLiteral("addr"));
 
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("addrBox")); // its dashed border comes from the theme
@@ -52,6 +51,18 @@ MultiPipeAddressEditor::MultiPipeAddressEditor(QWidget* parent)
     m_overlay = new ConnectorOverlay(this);
     setBytesLocked(true); // enMultiPipe starts at 0
     trackWindow();
+    retranslate();
+}
+
+void MultiPipeAddressEditor::retranslate()
+{
+    setAccessibleName(tr("多通道接收地址"));
+    // The shared bytes are the upper four of each pipe's five, the pipe's own byte the fifth,
+    // counted as the TX and RX address bytes are.
+    for (int i = 0; i < 4; ++i)
+        m_sharedFields[i]->input()->setAccessibleName(tr("Pipe1 至 Pipe5 共用地址第 %1 字节，共 5 字节").arg(i + 1));
+    for (int pipe = 1; pipe <= kPipeCount; ++pipe)
+        m_pipeFields[pipe - 1]->input()->setAccessibleName(tr("%1 地址第 5 字节，共 5 字节").arg(pipeName(pipe)));
 }
 
 QWidget* MultiPipeAddressEditor::buildTagColumn(QWidget* box)
@@ -244,6 +255,8 @@ QRectF MultiPipeAddressEditor::rectInEditor(const QWidget* widget) const
 
 bool MultiPipeAddressEditor::event(QEvent* event)
 {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
     if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
         trackWindow();
     return QWidget::event(event);

@@ -76,6 +76,8 @@ private:
     void drawLines();
     QRectF rectInEditor(const QWidget* widget) const;
     void trackWindow();
+    // The names a screen reader speaks, in the interface language.
+    void retranslate();
 
     std::array<bool, kPipeCount> m_selected {true, true, true, true, true};
     std::array<QPushButton*, kPipeCount> m_tags {};

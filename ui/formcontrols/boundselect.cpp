@@ -1,6 +1,7 @@
 #include "ui/formcontrols/boundselect.h"
 
 #include "ui/formcontrols/selectarrow.h"
+#include "ui/common/accessibleroles.h"
 
 #include <QPainter>
 
@@ -10,6 +11,8 @@ BoundSelect::BoundSelect(config::ObservedConfig& formData, config::FieldKey key,
                          QWidget* parent)
     : QComboBox(parent)
 {
+    // Named by its caption for a screen reader, not by the entry it shows.
+    ensureAccessibleRoles();
     for (const auto& entry : options)
         addItem(QString::fromUtf8(entry.label.data(), qsizetype(entry.label.size())), entry.value);
     m_binding.emplace(formData, key, [this] { showValue(); }, [this](bool editable) { setEnabled(editable); });

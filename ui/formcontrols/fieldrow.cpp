@@ -3,6 +3,8 @@
 
 #include "ui/formcontrols/formlabel.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -48,6 +50,11 @@ void FieldRow::setControl(QWidget* control)
     const QString& caption = m_caption->text();
     control->setObjectName(caption);
     control->setAccessibleName(caption);
+    // The caption labels the control: a screen reader finds it through the label relation.
+    m_caption->setBuddy(control);
+    // The list a select opens is named after it as well.
+    if (auto* select = qobject_cast<QComboBox*>(control))
+        select->view()->setAccessibleName(caption);
     control->setMinimumWidth(0);
     control->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     control->setFixedHeight(kControlHeight);

@@ -25,6 +25,7 @@ HexByteField::HexByteField(const QString& caption, Caption placement, const QStr
     setObjectName(QStringLiteral("hexByteField"));
     m_input->setObjectName(name);
     m_input->setAccessibleName(name);
+    m_caption->setBuddy(m_input); // the labelled-by relation a screen reader follows
     // No maxLength: the line edit would cut a paste to two raw characters before the
     // filter could drop the invalid ones.
     m_input->setValidator(new HexByteValidator(m_input));

@@ -32,6 +32,9 @@ public:
     // The name and the description a screen reader speaks, in the interface language.
     void retranslate();
 
+    // As wide as it is drawn at the start size; narrower only when the page has less room.
+    QSize sizeHint() const override;
+
     QString key() const { return m_key; }
     QList<FieldBox*> boxes() const { return m_boxes; }
     // The brackets as last drawn, in this widget's coordinates.
@@ -61,6 +64,8 @@ private:
     QTimer m_mergeTimer;
     QTimer m_settleTimer;
     QString m_key;
+    QString m_chipLabel; // the modes' labels, as their selects show them
+    QString m_workLabel;
     const FrameFormat* m_format = nullptr;
     FrameLengths m_lengths;
 };
