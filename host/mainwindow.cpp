@@ -23,6 +23,7 @@ MainWindow::MainWindow(FileScope& scope, QWidget* parent) : QMainWindow(parent),
     setAcceptDrops(true);
     // Drops onto any widget of the window pass here first.
     qApp->installEventFilter(this);
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
     placeCentred(*this, QSize(kInitialWidth, kInitialHeight));
 }
 

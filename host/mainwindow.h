@@ -11,6 +11,11 @@ namespace zr::host {
 
 class FileScope;
 
+// The smallest client area the window takes: the form's four columns and the export buttons
+// beside the frame diagram still fit side by side, without scrolling sideways.
+inline constexpr int kMinimumWidth = 1000;
+inline constexpr int kMinimumHeight = 560;
+
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:

@@ -142,7 +142,8 @@ TEST(MainWindow, OpensCentredAt1200By680WithItsTitle)
     MainWindow window(scope);
     EXPECT_EQ(window.windowTitle(), QString::fromUtf8(kWindowTitle));
     EXPECT_EQ(window.size(), QSize(1200, 680));
-    EXPECT_EQ(window.minimumSize(), QSize(0, 0));
+    // No smaller than the form and its export buttons need side by side.
+    EXPECT_EQ(window.minimumSize(), QSize(kMinimumWidth, kMinimumHeight));
     EXPECT_EQ(window.objectName(), QStringLiteral("main"));
     EXPECT_EQ(window.windowIcon().availableSizes(), (QList<QSize> {QSize(32, 32), QSize(256, 256)}));
 }

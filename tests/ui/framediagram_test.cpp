@@ -85,6 +85,9 @@ protected:
         m_group->setPaddingBottom(60);
         m_diagram = new FrameDiagram;
         m_group->setContent(m_diagram);
+        // At its full width: a window is opened no wider than the test screen allows, and
+        // the diagram now narrows with its window.
+        m_group->resize(m_group->sizeHint());
         m_group->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_group.get()));
     }

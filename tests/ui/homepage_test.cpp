@@ -6,12 +6,15 @@
 #include "ui/configlist/configlistmodel.h"
 #include "ui/configlist/configlistview.h"
 #include "ui/page/addresstab.h"
+#include "ui/page/basicsettingtab.h"
 #include "ui/page/homepage.h"
 #include "ui/addresseditor/multipipeaddresseditor.h"
 #include "tests/ui/support/testpage.h"
 #include "ui/theme/theme.h"
+#include "host/mainwindow.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QScrollArea>
@@ -90,6 +93,55 @@ TEST(HomePageLayout, TheAddressTabFitsWithoutScrollingAtTheStartSize)
         EXPECT_TRUE(viewport.contains(shown)) << name << " at " << shown.y() << "+" << shown.height()
                                               << " in a viewport " << viewport.height() << " high";
     }
+}
+
+// Below about 1100 px the export buttons used to leave the window behind a sideways scroll
+// bar; maximised, the list kept scrolling its rows over empty space below the form.
+TEST(HomePageLayout, TheFormAndItsExportsFitSidewaysFromTheMinimumSizeUp)
+{
+    applyTheme(*qApp);
+    host::CommandChannel channel;
+    test::TestPage tool(channel);
+    HomePage& page = tool.page;
+    ASSERT_TRUE(tool.showAndStart());
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{host::kMinimumWidth, host::kMinimumHeight}, {1024, 600}, {1200, 680}, {1920, 1080}};
+    for (const auto& size : sizes) {
+        page.resize(size.width, size.height);
+        for (const int tab : {HomePage::kBasicSettingTabIndex, HomePage::kAddressTabIndex}) {
+            page.tabs()->setCurrentIndex(tab);
+            QApplication::processEvents();
+            auto* scroll = page.tabs()->currentWidget()->findChild<QScrollArea*>();
+            ASSERT_NE(scroll, nullptr);
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << size.width << "x" << size.height << " tab " << tab;
+        }
+        page.tabs()->setCurrentIndex(HomePage::kBasicSettingTabIndex);
+        QApplication::processEvents();
+        auto* scroll = page.basicSettingTab()->findChild<QScrollArea*>();
+        for (const char* name : {"导出配置文件", "导出工程代码"}) {
+            auto* button = page.basicSettingTab()->findChild<QWidget*>(QString::fromUtf8(name));
+            const QRect shown(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
+            EXPECT_LE(shown.right(), scroll->viewport()->width()) << size.width << "x" << size.height << " " << name;
+        }
+    }
+
+    // The list: as at the start up to the start size, every row when the page has the room.
+    QTableView* table = page.configList()->table();
+    const int rows = table->model()->rowCount();
+    page.resize(1200, 680);
+    QApplication::processEvents();
+    EXPECT_EQ(page.configList()->height(), kConfigListHeight);
+    EXPECT_LT(table->viewport()->height(), rows * table->rowHeight(0));
+    page.resize(1920, 1080);
+    QApplication::processEvents();
+    EXPECT_GE(table->viewport()->height(), rows * table->rowHeight(0));
+    int columns = 0;
+    for (int c = 0; c < table->model()->columnCount(); ++c)
+        columns += table->columnWidth(c);
+    EXPECT_EQ(columns, table->viewport()->width()); // no empty band at the right
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
 }
 
 // The Address tab is built after the first paint or when first needed. Either way the pipes of
@@ -227,6 +279,26 @@ TEST_F(HomePageTest, HoveredRowTurnsGreyAndBackWhenThePointerLeaves)
     EXPECT_EQ(colourOf(1), QColor("#fff"));
     QTest::mouseMove(&page, QPoint(600, 600));
     QTRY_COMPARE(colourOf(0), QColor("#9bdbdd"));
+}
+
+// A right click used to make the clicked row the keyboard's, grey once the list had the
+// keyboard, and the hovered row stayed grey behind the menu: a second selection, to the eye.
+TEST_F(HomePageTest, ARightClickLeavesOnlyTheAppliedRowMarked)
+{
+    QTableView* view = table();
+    auto colourOf = [&](int row) { return view->model()->index(row, 0).data(Qt::BackgroundRole).value<QBrush>().color(); };
+    const QPoint onRow3 = view->visualRect(view->model()->index(3, 2)).center();
+    QTest::mouseMove(view->viewport(), onRow3);
+    QTRY_COMPARE(colourOf(3), QColor("#e3e3e3"));
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, onRow3);
+    QContextMenuEvent menuRequest(QContextMenuEvent::Mouse, onRow3, view->viewport()->mapToGlobal(onRow3));
+    QApplication::sendEvent(view->viewport(), &menuRequest);
+    EXPECT_FALSE(view->currentIndex().isValid() && view->currentIndex().row() == 3);
+    view->setFocus(Qt::TabFocusReason); // the keyboard comes back to the list
+    QApplication::processEvents();
+    EXPECT_EQ(page.model().selectedRow(), 0);
+    for (int row = 1; row < view->model()->rowCount(); ++row)
+        EXPECT_EQ(colourOf(row), QColor("#fff")) << "row " << row;
 }
 
 } // namespace

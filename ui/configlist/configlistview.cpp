@@ -66,7 +66,8 @@ ConfigListView::ConfigListView(config::EditorModel& model, QWidget* parent)
     m_table->viewport()->installEventFilter(this);
 
     // Body at most 120 px high, plus the header and the sideways scroll bar.
-    m_table->setMaximumHeight(kHeaderHeight + kMaxBodyHeight + m_table->horizontalScrollBar()->sizeHint().height() + 2);
+    applyHeight();
+    connect(m_tableModel, &QAbstractItemModel::modelReset, this, &ConfigListView::applyHeight);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -83,6 +84,41 @@ ConfigListView::ConfigListView(config::EditorModel& model, QWidget* parent)
 void ConfigListView::refresh()
 {
     m_tableModel->reload();
+}
+
+void ConfigListView::setSpareHeight(int spare)
+{
+    m_spareHeight = std::max(0, spare);
+    applyHeight();
+}
+
+void ConfigListView::applyHeight()
+{
+    const int rows = m_tableModel->rowCount() * kRowHeight;
+    const int extra = std::min(m_spareHeight, std::max(0, rows - kMaxBodyHeight));
+    m_table->setMaximumHeight(kHeaderHeight + kMaxBodyHeight + extra + m_table->horizontalScrollBar()->sizeHint().height() + 2);
+    setFixedHeight(kConfigListHeight + extra);
+}
+
+void ConfigListView::fitColumns()
+{
+    const int columns = m_tableModel->columnCount();
+    int total = 0;
+    for (int c = 0; c < columns; ++c)
+        total += ConfigListModel::columnWidth(c);
+    const int room = m_table->viewport()->width();
+    if (room <= total || total == 0) {
+        for (int c = 0; c < columns; ++c)
+            m_table->setColumnWidth(c, ConfigListModel::columnWidth(c));
+        return;
+    }
+    // Each column grows with its share; the last takes what the rounding leaves.
+    int given = 0;
+    for (int c = 0; c < columns; ++c) {
+        const int width = c + 1 == columns ? room - given : ConfigListModel::columnWidth(c) * room / total;
+        m_table->setColumnWidth(c, width);
+        given += width;
+    }
 }
 
 void ConfigListView::onClicked(const QModelIndex& index)
@@ -116,8 +152,19 @@ bool ConfigListView::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (watched == m_table->viewport()) {
-        if (event->type() == QEvent::Leave)
+        const auto type = event->type();
+        // A right click only opens the context menu: it moves neither the keyboard's row nor
+        // leaves the row under the pointer grey behind the menu, which would read as a second
+        // selection.
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick)
+            && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+            return true;
+        if (type == QEvent::ContextMenu)
             m_tableModel->setHoveredRow(-1);
+        if (type == QEvent::Leave)
+            m_tableModel->setHoveredRow(-1);
+        else if (type == QEvent::Resize)
+            fitColumns();
         else if (event->type() == QEvent::MouseMove) // rows that move under a still pointer
             m_tableModel->setHoveredRow(m_table->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row());
     }

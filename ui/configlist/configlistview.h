@@ -25,8 +25,13 @@ public:
 
     // The table is laid out at least this wide and scrolls sideways inside the area.
     static constexpr int kMinTableWidth = 1300;
-    // The body scrolls up and down once it is taller than this.
+    // The body scrolls up and down once it is taller than this, unless the page has room to spare.
     static constexpr int kMaxBodyHeight = 120;
+
+    // The height the page has beyond its start size: the list takes as much of it as its
+    // hidden rows need, so a maximised window shows every row instead of empty space. At the
+    // start size and below, the list is as it always was.
+    void setSpareHeight(int spare);
 
 signals:
     // A row was clicked and applied.
@@ -37,6 +42,12 @@ protected:
 
 private:
     void onClicked(const QModelIndex& index);
+    void applyHeight();
+    // Columns as wide as the table's own when it is narrower than the area; wider in
+    // proportion when the area has room, so no empty band is left at the right.
+    void fitColumns();
+
+    int m_spareHeight = 0;
 
     config::EditorModel& m_model;
     ConfigListModel* m_tableModel;

@@ -3,6 +3,7 @@
 #include "ui/framediagram/bracketoverlay.h"
 #include "ui/common/accessibleroles.h"
 #include "ui/formcontrols/fieldbox.h"
+#include "config/optiontables.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -13,6 +14,9 @@ namespace zr::ui {
 namespace {
 
 constexpr int kWidth = 900;
+// Narrower windows get a narrower diagram, so that the export buttons beside it stay in view;
+// the boxes share whatever width it has.
+constexpr int kMinWidth = 560;
 constexpr int kPadding = 20;
 constexpr int kRedrawStageMs = 100;
 
@@ -23,8 +27,9 @@ FrameDiagram::FrameDiagram(QWidget* parent) : QWidget(parent), m_row(new QHBoxLa
     setObjectName(QStringLiteral("frameStruct"));
     // A list of its fields to a screen reader, each field an item.
     ensureAccessibleRoles();
-    setFixedWidth(kWidth);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setMinimumWidth(kMinWidth);
+    setMaximumWidth(kWidth);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_row->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     m_row->setSpacing(0);
 
@@ -51,6 +56,8 @@ FrameDiagram::~FrameDiagram()
 void FrameDiagram::setModes(int chipMode, int workMode)
 {
     m_key = frameFormatKey(chipMode, workMode);
+    m_chipLabel = QString::fromStdString(config::labelOf(config::chipModeOptions, chipMode));
+    m_workLabel = QString::fromStdString(config::labelOf(config::workModeOptions, workMode));
     m_format = findFrameFormat(m_key);
     rebuildRow();
     m_overlay->setBrackets({});
@@ -74,11 +81,17 @@ void FrameDiagram::retranslate()
 
 void FrameDiagram::describe()
 {
-    setAccessibleName(tr("帧格式 %1").arg(m_key));
+    // Named by the modes as the form shows them; the table's key is no word of the user's.
+    setAccessibleName(tr("帧格式（%1，%2）").arg(m_chipLabel, m_workLabel));
     QStringList fields;
     for (const FieldBox* box : m_boxes)
         fields << (box->length().isEmpty() ? box->label() : box->label() + QStringLiteral(": ") + box->length());
     setAccessibleDescription(fields.join(QStringLiteral("; ")));
+}
+
+QSize FrameDiagram::sizeHint() const
+{
+    return {kWidth, QWidget::sizeHint().height()};
 }
 
 void FrameDiagram::loadLines()
@@ -101,6 +114,9 @@ bool FrameDiagram::event(QEvent* event)
     const bool result = QWidget::event(event);
     if (event->type() == QEvent::ParentChange)
         placeOverlay();
+    // Below its full width the boxes move as the window is resized, and the brackets with them.
+    else if (event->type() == QEvent::Resize && isVisible())
+        loadLines();
     return result;
 }
 

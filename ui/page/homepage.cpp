@@ -10,6 +10,7 @@
 #include "flows/pageflows.h"
 #include "ui/registers/registerstab.h"
 #include "ui/theme/theme.h"
+#include "host/appidentity.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -251,6 +252,8 @@ void HomePage::setEditorEnabled(bool enabled)
 void HomePage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // Taller than at the start, the page gives the room to the list's rows first.
+    m_configList->setSpareHeight(height() - host::kInitialHeight);
     if (m_preview)
         m_preview->setGeometry(rect());
 }
