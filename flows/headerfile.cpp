@@ -38,9 +38,13 @@ void HeaderFile::save(const QString& text)
                               }
                               if (!picked->has_value())
                                   return;
-                              m_host.writeFile(**picked, contents, this, [failed](const zr::Result<void>& written) {
-                                  if (!written)
+                              const QString path = **picked;
+                              m_host.writeFile(path, contents, this, [this, path, failed](const zr::Result<void>& written) {
+                                  if (!written) {
                                       failed(written.error());
+                                      return;
+                                  }
+                                  emit notice({Notice::What::HeaderSaved, path, {}});
                               });
                           });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The stored header as the preview uses it: reading the text that the last header export
 // kept under `headerFile`, and saving a text as "easy_reg.h" where the user chooses. Every
-// failure is shown; a cancelled save and a saved file earn no message.
+// failure is shown, and a saved file with its path; a cancelled save earns no message.
 #include "host/hostcalls.h"
 #include "flows/notice.h"
 

@@ -12,12 +12,13 @@ struct Notice {
         HeaderExportFailed,      // the header request, or storing its answer, failed
         HeaderReadFailed,        // the preview could not read the stored header
         HeaderSaveFailed,        // "easy_reg.h" could not be saved
+        HeaderSaved,             // "easy_reg.h" is saved (detail: its path)
         ProjectRequestFailed,    // the project request, its answer's check or the folder choice failed
         ProjectExportCancelled,  // the user closed the folder chooser
         ProjectWriteFailed,      // the archive could not be written into the folder
         ProjectArchiveWritten,   // the archive is in the folder (detail: its path); only logged
         ProjectUnpackFailed,     // unpacking failed; entries already unpacked stay in the folder
-        ProjectExported,         // the project is unpacked
+        ProjectExported,         // the project is unpacked (detail: the folder)
     };
 
     What what;

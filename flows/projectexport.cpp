@@ -124,9 +124,9 @@ void ProjectExport::findFreeArchivePath(const QString& folder, int attempt,
 void ProjectExport::unpack(const QString& archivePath, const QString& folder)
 {
     qCInfo(lcFlows).noquote() << "extractZip" << folder;
-    host().unzip(archivePath, folder, this, [this, archivePath](const zr::Result<void>& unpacked) {
+    host().unzip(archivePath, folder, this, [this, archivePath, folder](const zr::Result<void>& unpacked) {
         if (unpacked) {
-            emit notice({Notice::What::ProjectExported, {}, {}});
+            emit notice({Notice::What::ProjectExported, folder, {}});
             return;
         }
         const QString error = errorText(unpacked.error());

@@ -152,7 +152,7 @@ TEST_F(ExportFaultTest, EveryFaultIsToldAndLeavesOnlyWhatItMust)
         // The archive is written under a name of its own and removed; the user's file stays.
         {"a user's temp.zip beside a good archive",
          {200, "application/zip", test::makeZip({{"Project/main.c", "int main(void) { return 0; }\n"}})}, false,
-         QString(), "^导出成功！$", true, true, {"Project/main.c", "temp.zip"},
+         QString(), "^导出成功！ .+$", true, true, {"Project/main.c", "temp.zip"},
          {{"temp.zip", "the user's own archive"}}, true},
         {"a user's temp.zip beside an archive failing in its second entry",
          {200, "application/zip", archiveFailingInItsSecondEntry()}, false, QString(),

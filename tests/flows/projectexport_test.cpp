@@ -97,7 +97,7 @@ TEST_F(ProjectExportTest, UnpacksTheProjectIntoTheChosenFolderAndRemovesTheArchi
             << written.toStdString();
         EXPECT_EQ(recorder.events, (QStringList {"busy on", "log: filePath " + chosen, "busy off",
                                                  "log: 导出成功 " + written, "log: extractZip " + chosen,
-                                                 "log: ZIP 文件解压成功", "success: 导出成功！"}));
+                                                 "log: ZIP 文件解压成功", "success: 导出成功！ " + QDir::toNativeSeparators(chosen)}));
         EXPECT_EQ(readFile(QDir(chosen).filePath("Project/main.c")), QByteArray("int main(void) { return 0; }\n"));
         EXPECT_EQ(readFile(QDir(chosen).filePath("readme.txt")), QByteArray("工程说明\n"));
         EXPECT_FALSE(QFile::exists(written));

@@ -6,6 +6,7 @@
 #include "ui/common/messagenotice.h"
 #include "tests/flows/support/testhost.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -135,6 +136,12 @@ TEST_F(CodePreviewTest, ShowsCopiesAndSavesTheTextLiterallyWithLineFeeds)
     EXPECT_EQ(saved.readAll(), kLineFeedHeader.toUtf8()); // UTF-8 without a byte-order mark
     ASSERT_EQ(host.dialogs().saveProposals.size(), 1u);
     EXPECT_TRUE(host.dialogs().saveProposals.front().endsWith(QStringLiteral("easy_reg.h")));
+    // A save used to say nothing: it is confirmed with where the file went.
+    const QString confirmation = QStringLiteral("保存成功！ ") + QDir::toNativeSeparators(target);
+    EXPECT_TRUE(test::waitUntil([&] {
+        const auto shown = window.findChildren<MessageNotice*>();
+        return std::any_of(shown.cbegin(), shown.cend(), [&](const MessageNotice* n) { return n->text() == confirmation; });
+    })) << confirmation.toStdString();
 }
 
 // A text laid out ahead of an opening is shown only when the opening reads that same text.

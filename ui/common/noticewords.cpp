@@ -2,7 +2,20 @@
 
 #include "ui/common/uilog.h"
 
+#include <QDir>
+
 namespace zr::ui {
+
+namespace {
+
+// Where a saved file or an exported project went, after the message's own words, as the
+// system writes paths.
+QString withPath(const QString& path)
+{
+    return path.isEmpty() ? QString() : QStringLiteral(" ") + QDir::toNativeSeparators(path);
+}
+
+} // namespace
 
 QString Notices::serviceUnreachableNote(const QString& baseUrl)
 {
@@ -28,6 +41,8 @@ NoticeWords Notices::wordsOf(const flows::Notice& notice)
         return {MessageKind::Error, tr("生成头文件失败:") + reason, QStringLiteral("show code"), reason};
     case What::HeaderSaveFailed:
         return {MessageKind::Error, tr("导出失败:") + reason, QStringLiteral("save"), reason};
+    case What::HeaderSaved:
+        return {MessageKind::Success, tr("保存成功！") + withPath(notice.detail), {}, {}};
     case What::ProjectRequestFailed:
         return {MessageKind::Error, tr("导出失败:") + reason, QStringLiteral("error"), reason};
     case What::ProjectExportCancelled:
@@ -41,7 +56,7 @@ NoticeWords Notices::wordsOf(const flows::Notice& notice)
         return {MessageKind::Error, tr("导出失败:") + withNote, QStringLiteral("ZIP 文件解压失败:"), withNote};
     }
     case What::ProjectExported:
-        return {MessageKind::Success, tr("导出成功！"), QStringLiteral("ZIP 文件解压成功"), {}};
+        return {MessageKind::Success, tr("导出成功！") + withPath(notice.detail), QStringLiteral("ZIP 文件解压成功"), {}};
     }
     return {MessageKind::Error, reason, {}, {}};
 }

@@ -77,7 +77,10 @@ void applyTheme(QApplication& app)
         "#pipeTags QPushButton:hover { color: %7; }"
         "#pipeTags QPushButton:checked { background: %6; color: white; }"
         "#pipeTags QPushButton:focus { border: 1px dotted %7; padding: 2px 9px; }"
-        "QLabel#multiPipeHint { font-weight: bold; }")
+        "QLabel#multiPipeHint { font-weight: bold; }"
+        // The document buttons in the list's title bar are flat icons: the keyboard's ring
+        // round them is the primary colour, two pixels wide, where the style's own is faint.
+        "QLabel#blockTitle QToolButton:focus { border: 2px solid %6; border-radius: 3px; }")
                               .arg(QLatin1String(kHoveredRowColour), QLatin1String(kWindowColour), QLatin1String(kTextColour),
                                    QLatin1String(kTableLineColour), QLatin1String(kTableHeaderColour),
                                    QLatin1String(kPrimaryColour), QLatin1String(kPrimaryHoverColour),
