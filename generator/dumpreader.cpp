@@ -309,6 +309,13 @@ private:
                                           reg.size == 1 ? "" : "s"));
             return std::nullopt;
         }
+        // A short value of an address register is more likely one of its bytes than its whole.
+        if (reg.size > 1 && hex->digits != reg.size * 2) {
+            problem(reg.name, fmt::format("{} has {} hex digits: {} takes {} bytes, Addr[39:32] first, as {} digits or "
+                                          "a table row of {} bytes",
+                                          word, hex->digits, reg.name, reg.size, reg.size * 2, reg.size));
+            return std::nullopt;
+        }
         take(reg, hex->value);
         return hex->value;
     }

@@ -79,6 +79,8 @@ TEST(DumpReader, RefusesWhatIsNoDumpNamingEachLine)
         {"20: E7E7E7E7E7E7\n", "dump.txt: line 1: TX_ADDR: E7E7E7E7E7E7 does not fit in the register's 5 bytes"},
         {"01: 30\nRF_CH 0x31\n", "dump.txt: line 2: RF_CH: 0x31 here, 0x30 on line 1"},
         {"20: E7 E7 E7\n", "dump.txt: line 1: TX_ADDR: the row ends inside TX_ADDR: 3 of its 5 bytes"},
+        {"20: E7\n", "dump.txt: line 1: TX_ADDR: E7 has 2 hex digits: TX_ADDR takes 5 bytes, Addr[39:32] first, as 10 "
+                     "digits or a table row of 5 bytes"},
         {"00: 0E 3\n", "dump.txt: line 1: \"3\" is no byte of two hex digits: a hex table row holds bytes"},
         {"RF_CH[0x01] = 0x30  CH=0x2F\n",
          "dump.txt: line 1: RF_CH: CH=0x2F disagrees with the value 0x30, whose CH is 48"},
