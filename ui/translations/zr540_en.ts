@@ -1182,63 +1182,63 @@
     <name>zr::ui::ServiceDialog</name>
     <message>
         <source>地址须以 http:// 或 https:// 开头</source>
-        <translation type="unfinished"></translation>
+        <translation>The address must start with http:// or https://</translation>
     </message>
     <message>
         <source>地址中缺少主机名</source>
-        <translation type="unfinished"></translation>
+        <translation>The address names no host</translation>
     </message>
     <message>
         <source>地址中不能含用户名或密码，请改用令牌文件</source>
-        <translation type="unfinished"></translation>
+        <translation>The address must not hold a user name or password; use a token file</translation>
     </message>
     <message>
         <source>地址中不能含查询或片段（? 或 #）</source>
-        <translation type="unfinished"></translation>
+        <translation>The address must not hold a query or fragment (? or #)</translation>
     </message>
     <message>
         <source>生成服务…</source>
-        <translation type="unfinished"></translation>
+        <translation>Generation service…</translation>
     </message>
     <message>
         <source>生成服务</source>
-        <translation type="unfinished"></translation>
+        <translation>Generation service</translation>
     </message>
     <message>
         <source>服务地址:</source>
-        <translation type="unfinished"></translation>
+        <translation>Service address:</translation>
     </message>
     <message>
         <source>留空即使用内置服务。</source>
-        <translation type="unfinished"></translation>
+        <translation>Leave it empty for the built-in service.</translation>
     </message>
     <message>
         <source>令牌文件（可选）:</source>
-        <translation type="unfinished"></translation>
+        <translation>Token file (optional):</translation>
     </message>
     <message>
         <source>服务要求令牌时，填写保存令牌的文件；令牌本身不会被保存。</source>
-        <translation type="unfinished"></translation>
+        <translation>If the service wants a token, name the file that holds it; the token itself is not stored.</translation>
     </message>
     <message>
         <source>确定</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>取消</source>
-        <translation type="unfinished">Cancel</translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>恢复内置服务</source>
-        <translation type="unfinished"></translation>
+        <translation>Use the built-in service</translation>
     </message>
     <message>
         <source>无法读取令牌文件 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The token file %1 cannot be read</translation>
     </message>
     <message>
         <source>设置无法保存，仅本次运行有效</source>
-        <translation type="unfinished"></translation>
+        <translation>The setting could not be stored; it holds for this run only</translation>
     </message>
 </context>
 </TS>
