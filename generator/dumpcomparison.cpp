@@ -86,23 +86,14 @@ std::string sourceOf(const BitField& field)
     return source;
 }
 
-bool isAddressByte(const RegisterInfo& reg)
-{
-    return reg.size > 1;
-}
-
-// The value as its field shows it: a byte of an address in hex, the rest as numbers.
+// The value as its field shows it: a byte of an address, or of a hex text, in hex; the rest as numbers.
 std::string shownValue(const RegisterInfo& reg, const BitField& field, std::uint64_t value)
 {
-    if (isAddressByte(reg) || (field.sources.size() == 1 && config::descriptorOf(field.sources.front()).kind
-                                                                == config::FieldKind::HexText))
+    const bool hexText = field.sources.size() == 1
+                         && config::descriptorOf(field.sources.front()).kind == config::FieldKind::HexText;
+    if (reg.size > 1 || hexText)
         return fmt::format("0x{:02X}", value);
     return fmt::format("{}", value);
-}
-
-const DumpedRegister* findIn(const RegisterDump& dump, const RegisterInfo& reg)
-{
-    return dump.find(reg);
 }
 
 } // namespace
@@ -139,11 +130,11 @@ DumpComparison compareDump(const RegisterDump& dump, const RadioSettings& settin
         return registerValueOf(reg, settings);
     };
     const auto chipOf = [&](const RegisterInfo& reg) -> std::optional<std::uint64_t> {
-        const DumpedRegister* dumped = findIn(dump, reg);
+        const DumpedRegister* dumped = dump.find(reg);
         return dumped ? std::optional(dumped->value) : std::nullopt;
     };
     for (const RegisterInfo& reg : registerTable()) {
-        const DumpedRegister* dumped = findIn(dump, reg);
+        const DumpedRegister* dumped = dump.find(reg);
         if (!reg.configured) {
             if (dumped)
                 comparison.registers.push_back({&reg, DumpState::NotCompared, std::nullopt, dumped->value, dumped->line, {}});

@@ -26,8 +26,8 @@ struct DumpField {
     std::string meaning;
 };
 
-// Every field of a register for a value, highest bits first. A field over two registers
-// (RX_TIMEOUT_L and _H) means its share: the dump's whole value is in `meaningOf` below.
+// Every field of a register for a value, highest bits first. A field of a setting over two
+// registers (RX_TIMEOUT_L and _H) means its own share of the setting.
 std::vector<DumpField> dumpFieldsOf(const RegisterInfo& reg, std::uint64_t value);
 
 enum class DumpState {
