@@ -188,6 +188,27 @@ TEST_F(KeyboardTest, EscDismissesTheNoticesNewestFirst)
     EXPECT_EQ(focused(), control(key::channel)); // the focus stays where it was
 }
 
+// The document buttons' own focus was a faint dotted line: their ring is the primary
+// colour, two pixels wide, all round.
+TEST_F(KeyboardTest, TheDocumentButtonsShowTheFocusAsARingInThePrimaryColour)
+{
+    applyTheme(*qApp);
+    QWidget* button = tool.actions.button(tool.actions.openAction());
+    ASSERT_NE(button, nullptr);
+    const auto ringPixels = [button] {
+        const QImage image = button->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixelColor(x, y) == QColor(kPrimaryColour) ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(ringPixels(), 0);
+    button->setFocus(Qt::TabFocusReason);
+    EXPECT_GE(ringPixels(), 3 * (button->width() + button->height()));
+}
+
 // A ring shows on an export button reached by Tab, not on one clicked.
 TEST_F(KeyboardTest, TheFocusShowsOnAnExportButtonReachedByTab)
 {
