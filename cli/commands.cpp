@@ -2,6 +2,7 @@
 
 #include "cli/configdiff.h"
 #include "config/configfile.h"
+#include "config/editormodel.h"
 #include "cli/exitstatus.h"
 #include "cli/explain.h"
 #include "cli/fileinput.h"
@@ -105,7 +106,7 @@ int runNew(Console& console, const std::string& preset, const std::string& outpu
     const auto index = presetIndexOf(preset);
     if (!index)
         return reported(console, index.error());
-    if (auto written = writeNamedOutput(output, config::writeConfigFile(presetDocument(*index)), console.out);
+    if (auto written = writeNamedOutput(output, config::writeConfigFile(config::presetDocument(*index)), console.out);
         !written)
         return reported(console, written.error());
     return kDone;

@@ -1,9 +1,7 @@
 #include "cli/presetchoice.h"
 
 #include "config/editormodel.h"
-#include "config/hexbyte.h"
 #include "config/optiontables.h"
-#include "config/pipeaddressentry.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -37,28 +35,6 @@ std::string comparable(std::string_view name)
     return text;
 }
 
-// The multi-pipe editor as it stands after the row is loaded into it: the shared bytes from
-// pipe 1, each pipe's own last byte, and every pipe selected while multi-pipe is off.
-config::AddressEditorState loadedEditorOf(const config::ChipConfig& row)
-{
-    const auto& rxAddr = row.value(key::rxAddr);
-    const bool multiPipe = row.numberOr(key::enMultiPipe, 0) != 0;
-    const auto entryOf = [&](std::size_t pipe) {
-        return config::pipeAddressBytesOf(rxAddr.is_array() && rxAddr.size() > pipe ? rxAddr[pipe]
-                                                                                     : nlohmann::json());
-    };
-    const auto hexText = [](std::optional<int> byte) { return byte ? config::formatHexByte(*byte) : std::string(); };
-    config::AddressEditorState state;
-    for (std::size_t i = 0; i < state.sharedBytes.size(); ++i)
-        state.sharedBytes[i] = hexText(entryOf(1).bytes[i]);
-    for (std::size_t pipe = 1; pipe <= state.pipeBytes.size(); ++pipe) {
-        const auto entry = entryOf(pipe);
-        state.pipeBytes[pipe - 1] = hexText(entry.bytes[4]);
-        state.selectedPipes[pipe - 1] = multiPipe ? entry.enabled : true;
-    }
-    return state;
-}
-
 } // namespace
 
 std::vector<std::string> presetNames()
@@ -86,14 +62,6 @@ Outcome<int> presetIndexOf(std::string_view choice)
     }
     return fail(kUsage, fmt::format("--preset: no preset {}; choose 1 to {} or one of {}", choice, names.size(),
                                     fmt::join(names, ", ")));
-}
-
-config::ConfigDocument presetDocument(int index)
-{
-    config::EditorModel model;
-    model.start();
-    model.selectRow(index);
-    return {model.record(), loadedEditorOf(model.record())};
 }
 
 } // namespace zr::cli

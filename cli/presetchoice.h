@@ -3,7 +3,6 @@
 // by name. A name is the row's chip mode, role and work mode as the list shows them,
 // joined by '-' ("K3M-TX-normal"); the role is part of it because rows 1 and 2 (and 3 and
 // 4) share chip and work mode. Case and the separator (' ', '-', '_') do not matter.
-#include "config/configfile.h"
 #include "cli/exitstatus.h"
 
 #include <string>
@@ -17,9 +16,5 @@ std::vector<std::string> presetNames();
 
 // The row index (0 based) of a choice; a usage failure that lists the choices otherwise.
 Outcome<int> presetIndexOf(std::string_view choice);
-
-// The configuration the desktop tool holds after a click on the row, with its address editor
-// loaded from the row and untouched.
-config::ConfigDocument presetDocument(int index);
 
 } // namespace zr::cli

@@ -18,6 +18,13 @@ struct AddressEditorState {
     friend bool operator==(const AddressEditorState&, const AddressEditorState&) = default;
 };
 
+// How an action changed the editor's state, which tells the editor when to show it.
+enum class AddressEditorChange {
+    Applied,  // loaded from an applied configuration's `enMultiPipe` and `rxAddr`
+    Replaced, // put in whole: a file's own state, or one put back by the edit history
+    Edited,   // the user's own edit in the editor
+};
+
 // Pipes 1 to 5 as the editor gives them to an export: each pipe's selection, the four shared
 // bytes and its own byte; an empty text reads as 0xCC.
 std::array<PipeAddressEntry, 5> pipeEntriesOf(const AddressEditorState& state);

@@ -7,6 +7,10 @@
 #include "config/internal/presets.h"
 #include "config/internal/timing.h"
 
+#include <exception>
+#include <iostream>
+#include <utility>
+
 namespace zr::config {
 
 namespace {
@@ -16,15 +20,6 @@ std::vector<FieldKey> keysOf(std::span<const FieldKey> keys)
     return {keys.begin(), keys.end()};
 }
 
-// What an editor the user has not touched gives back: every pipe selected, bytes 0xCC.
-PipeEntries untouchedPipes()
-{
-    PipeEntries pipes;
-    for (auto& pipe : pipes)
-        pipe.enabled = true;
-    return pipes;
-}
-
 } // namespace
 
 EditorModel::EditorModel()
@@ -32,8 +27,6 @@ EditorModel::EditorModel()
 {
     // A step put back holds what the rules wrote within its action: they do not run on it again.
     m_modeRule = m_formData.observe(keysOf(kModeRuleInputs), [this](const ObservedConfig::ChangedKeys&) {
-        if (frameModeChanged)
-            frameModeChanged(record().numberOr(key::chipMode, 0), record().numberOr(key::workMode, 0));
         if (!m_puttingBack)
             applyModeRule(m_formData);
     });
@@ -54,9 +47,45 @@ void EditorModel::recordAction(const FieldChanges& changes)
     m_rowAfterLastAction = m_selectedRow;
     m_editorAfterLastAction = m_addressEditorState;
     // An export's address lists are made afresh from the fields: they change no setting.
-    if (m_puttingBack || m_buildingRequest)
-        return;
-    m_history.record(std::move(step));
+    if (!m_puttingBack && !m_buildingRequest)
+        m_history.record(std::move(step));
+    if (const auto change = std::exchange(m_editorChange, std::nullopt))
+        notifyAddressEditor(*change);
+}
+
+void EditorModel::noteEditorChange(AddressEditorChange change, const AddressEditorState& state)
+{
+    m_addressEditorState = state;
+    // The last change of an action is what the editor shows: a load applied after a state put
+    // in whole replaces it, and the other way round.
+    m_editorChange = change;
+}
+
+void EditorModel::notifyAddressEditor(AddressEditorChange change)
+{
+    m_notifiedChange = change;
+    // An observer may cancel another one: those cancelled are not called any more.
+    const ObserverList observers = *m_editorObservers;
+    for (const auto& registration : observers) {
+        if (!registration->active)
+            continue;
+        try {
+            registration->observer({});
+        } catch (const std::exception& e) {
+            std::cerr << "zr540: an observer of the address editor failed: " << e.what() << std::endl;
+        } catch (...) {
+            std::cerr << "zr540: an observer of the address editor failed" << std::endl;
+        }
+    }
+}
+
+Subscription EditorModel::observeAddressEditor(AddressEditorObserver observer)
+{
+    auto registration = std::make_shared<ObserverRegistration>();
+    // The registrations are those of the record's observers, so that a `Subscription` ends them.
+    registration->observer = [this, observer = std::move(observer)](const ChangedKeys&) { observer(m_notifiedChange); };
+    m_editorObservers->push_back(registration);
+    return Subscription(m_editorObservers, registration);
 }
 
 void EditorModel::putBack(const EditStep& step, StepSide side)
@@ -75,10 +104,8 @@ void EditorModel::putBack(const EditStep& step, StepSide side)
             }
             m_selectedRow = before ? step.selectedRowBefore : step.selectedRowAfter;
             if (const auto& editor = before ? step.editorBefore : step.editorAfter)
-                m_addressEditorState = *editor;
+                noteEditorChange(AddressEditorChange::Replaced, *editor);
         }
-        if (step.editorBefore && m_addressEditor)
-            m_addressEditor->loadState(m_addressEditorState);
     } catch (...) {
         m_puttingBack = false;
         throw;
@@ -86,12 +113,10 @@ void EditorModel::putBack(const EditStep& step, StepSide side)
     m_puttingBack = false;
 }
 
-void EditorModel::noteAddressEdited()
+void EditorModel::editAddressEditor(const AddressEditorState& state)
 {
-    if (!m_addressEditor)
-        return;
     ChangeBatch action(m_formData);
-    m_addressEditorState = m_addressEditor->state();
+    noteEditorChange(AddressEditorChange::Edited, state);
 }
 
 void EditorModel::start()
@@ -140,21 +165,18 @@ void EditorModel::applyConfig(const ChipConfig& config)
         applyModeRule(m_formData);
         applyTimingRule(m_formData);
 
-        if (m_addressEditor) {
-            // The applied configuration's values, the record's where it has none. The editor
-            // loads them later; what it will show is part of this action already.
-            const auto applied = [&](FieldKey key) -> const ChipConfig& { return config.has(key) ? config : record(); };
-            const int enMultiPipe = applied(key::enMultiPipe).numberOr(key::enMultiPipe, 0);
-            const FieldValue& rxAddr = applied(key::rxAddr).value(key::rxAddr);
-            m_addressEditorState = addressEditorStateOf(enMultiPipe, rxAddr);
-            m_addressEditor->scheduleLoadConfig(enMultiPipe, rxAddr);
-        }
+        // The applied configuration's values, the record's where it has none, loaded into the
+        // editor's state as part of this action; the editor shows them when its view chooses.
+        const auto applied = [&](FieldKey key) -> const ChipConfig& { return config.has(key) ? config : record(); };
+        const int enMultiPipe = applied(key::enMultiPipe).numberOr(key::enMultiPipe, 0);
+        const FieldValue& appliedRxAddr = applied(key::rxAddr).value(key::rxAddr);
+        noteEditorChange(AddressEditorChange::Applied, addressEditorStateOf(enMultiPipe, appliedRxAddr));
     }
 }
 
 ConfigDocument EditorModel::document() const
 {
-    return {record(), m_addressEditor ? m_addressEditor->state() : AddressEditorState {}};
+    return {record(), m_addressEditorState};
 }
 
 void EditorModel::openDocument(const ConfigDocument& document)
@@ -186,10 +208,7 @@ void EditorModel::loadDocument(const ConfigDocument& document)
     for (const auto& name : notInFile)
         m_formData.eraseNamed(name);
     // The editor's state and the row are part of the action, so that a step holds them.
-    if (m_addressEditor) {
-        m_addressEditor->loadState(document.addressEditor);
-        m_addressEditorState = document.addressEditor;
-    }
+    noteEditorChange(AddressEditorChange::Replaced, document.addressEditor);
     m_selectedRow = -1;
 }
 
@@ -227,7 +246,7 @@ std::optional<Problem> EditorModel::checkAutoDelay()
 
 std::string EditorModel::buildGenerationRequest()
 {
-    const PipeEntries pipes = m_addressEditor ? m_addressEditor->getPipeAddrs() : untouchedPipes();
+    const PipeEntries pipes = pipeEntriesOf(m_addressEditorState);
     m_buildingRequest = true;
     std::string request;
     try {
@@ -238,6 +257,14 @@ std::string EditorModel::buildGenerationRequest()
     }
     m_buildingRequest = false;
     return request;
+}
+
+ConfigDocument presetDocument(int row)
+{
+    EditorModel model;
+    model.start();
+    model.selectRow(row);
+    return model.document();
 }
 
 } // namespace zr::config

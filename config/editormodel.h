@@ -1,15 +1,16 @@
 #pragma once
-// The editor page's model: the live configuration `formData`, the configuration list built
-// from the presets, the selected row, the parameter rules and the edit history. The page's
-// widgets show it and hand it the user's actions; it holds every rule and knows nothing of
-// widgets.
-#include "config/addresseditorport.h"
+// The editor page's model: the live configuration `formData`, the multi-pipe address editor's
+// state, the configuration list built from the presets, the selected row, the parameter rules
+// and the edit history. The page's widgets show it and hand it the user's actions; it holds
+// every rule and the whole document, and knows nothing of widgets.
+#include "config/addresseditorstate.h"
 #include "config/chipconfig.h"
 #include "config/configfile.h"
 #include "config/edithistory.h"
 #include "config/observedconfig.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,12 +25,6 @@ public:
 
     ObservedConfig& formData() { return m_formData; }
     const ChipConfig& record() const { return m_formData.record(); }
-
-    // The view that implements the multi-pipe editor; set before `start`.
-    void setAddressEditor(AddressEditorPort* editor) { m_addressEditor = editor; }
-
-    // The mode rule passes chip mode and work mode on to the frame diagram through this.
-    std::function<void(int chipMode, int workMode)> frameModeChanged;
 
     // Right after the page is shown: builds the list, applies its first row, then adds the
     // rows' display texts; row 0 is selected. The edit history starts here.
@@ -69,11 +64,18 @@ public:
     void chooseWorkMode(int workMode);
     void chooseChipMode(int chipMode);
 
-    // The user changed a byte or toggled a pipe in the multi-pipe editor: one action, which
-    // the edit history keeps with the editor's new state.
-    void noteAddressEdited();
-    // What the multi-pipe editor shows, or is about to show once a scheduled load lands.
+    // The multi-pipe editor's own bytes and selection, which the export and the file take. Each
+    // applied configuration loads them from its `enMultiPipe` and `rxAddr`; the editor shows
+    // them when its view chooses.
     const AddressEditorState& addressEditorState() const { return m_addressEditorState; }
+    // The user changed a byte or toggled a pipe in the multi-pipe editor, which now holds
+    // `state`: one action, which the edit history keeps with the editor's new state.
+    void editAddressEditor(const AddressEditorState& state);
+    // Runs `observer` at the end of each action that loaded, replaced or edited the editor's
+    // state (also with the state it held), after the record's observers, for as long as the
+    // subscription lasts. An observer that throws is logged and the others still run.
+    using AddressEditorObserver = std::function<void(AddressEditorChange change)>;
+    Subscription observeAddressEditor(AddressEditorObserver observer);
 
     // When "AutoDelayUs" loses focus: a delay that is not a multiple of 250 is reset to 0
     // and the problem to tell comes back.
@@ -87,22 +89,33 @@ private:
     void loadDocument(const ConfigDocument& document);
     void recordAction(const FieldChanges& changes);
     void putBack(const EditStep& step, StepSide side);
+    void noteEditorChange(AddressEditorChange change, const AddressEditorState& state);
+    void notifyAddressEditor(AddressEditorChange change);
 
     ObservedConfig m_formData;
     Subscription m_modeRule;
     Subscription m_timingRule;
     std::vector<ChipConfig> m_configList;
     int m_selectedRow = 0;
-    AddressEditorPort* m_addressEditor = nullptr;
     // True while `buildGenerationRequest` writes the address lists: they are made afresh from
     // the fields and the editor's pipes, so what changes then is no edit of the configuration.
     bool m_buildingRequest = false;
     AddressEditorState m_addressEditorState;
+    // How the running action last changed the editor's state; its observers hear of it when
+    // the action ends.
+    std::optional<AddressEditorChange> m_editorChange;
+    AddressEditorChange m_notifiedChange = AddressEditorChange::Applied; // what the observers are being told
+    std::shared_ptr<ObserverList> m_editorObservers = std::make_shared<ObserverList>();
     // The selected row and the editor's state as the last action left them.
     int m_rowAfterLastAction = 0;
     AddressEditorState m_editorAfterLastAction;
     bool m_puttingBack = false; // the history is putting a step back: no rule runs, no step is made
     EditHistory m_history;
 };
+
+// The document the page holds once list row `row` (0 based) is clicked after the start, its
+// multi-pipe editor loaded from the row: what `zr540 new --preset` writes and a header
+// import starts from.
+ConfigDocument presetDocument(int row);
 
 } // namespace zr::config

@@ -135,11 +135,7 @@ std::string hexText(int byte)
 // The record and the address editor that the first preset gives, which the import writes over.
 const config::ConfigDocument& firstPreset()
 {
-    static const config::ConfigDocument document = [] {
-        config::EditorModel model;
-        model.start();
-        return config::ConfigDocument {model.record(), {}};
-    }();
+    static const config::ConfigDocument document = config::presetDocument(0);
     return document;
 }
 

@@ -2,7 +2,7 @@
 // one clear error and leave the page alone, and a reopened file exports the same request.
 #include "config/configfile.h"
 #include "config/editormodel.h"
-#include "tests/config/support/fakeaddresseditor.h"
+#include "tests/config/support/addresseditorwatcher.h"
 #include "config/generationrequest.h"
 #include "config/internal/presets.h"
 
@@ -11,26 +11,19 @@
 #include <string>
 
 using namespace zr::config;
-using zr::config::testing::FakeAddressEditor;
+using zr::config::testing::AddressEditorWatcher;
 
 namespace {
 
 // A page's model with an address editor, started as the page starts.
 struct Page {
-    Page()
-    {
-        model.setAddressEditor(&editor);
-        model.start();
-    }
+    Page() { model.start(); }
 
-    void setEditor(const AddressEditorState& state)
-    {
-        editor.editorState = state;
-        editor.pipes = pipeEntriesOf(state);
-    }
+    // The user's edit in the multi-pipe editor.
+    void setEditor(const AddressEditorState& state) { model.editAddressEditor(state); }
 
-    FakeAddressEditor editor;
     EditorModel model;
+    AddressEditorWatcher editor {model};
 };
 
 AddressEditorState pipesSet()
@@ -106,7 +99,7 @@ TEST(ConfigFile, IsPrettyPrintedJsonInRecordOrderEndingWithANewline)
         recordOrder.push_back(key);
     EXPECT_EQ(fields, recordOrder);
     EXPECT_EQ(file["addressEditor"].dump(),
-              R"({"sharedBytes":["","","",""],"pipeBytes":["","","","",""],"selectedPipes":[true,true,true,true,true]})");
+              R"({"sharedBytes":["CC","CC","CC","CC"],"pipeBytes":["CC","CC","CC","CC","CC"],"selectedPipes":[true,true,true,true,true]})");
 }
 
 TEST(ConfigFile, AReopenedFileExportsTheSameRequestBody)
@@ -140,7 +133,10 @@ TEST(ConfigFile, AnOpenedFileGoesTheRoadOfAPresetSoTheRulesAndViewsFollow)
 
     Page page;
     std::vector<std::pair<int, int>> framesShown;
-    page.model.frameModeChanged = [&](int chip, int work) { framesShown.emplace_back(chip, work); };
+    // What the frame diagram is told: the page passes the modes on after each action.
+    const Subscription modes = page.model.formData().observe({key::chipMode, key::workMode}, [&](const auto&) {
+        framesShown.emplace_back(page.model.record().numberOr(key::chipMode, 0), page.model.record().numberOr(key::workMode, 0));
+    });
     ASSERT_TRUE(page.model.openFile(file, "rx.zr540"));
     EXPECT_EQ(framesShown, (std::vector<std::pair<int, int>> {{0, 1}}));
     EXPECT_EQ(page.model.record().number(key::tRxDelayTimeUs), 281);
@@ -190,9 +186,9 @@ TEST(ConfigFile, BadFilesAreRefusedWithOneErrorAndThePageKeepsItsConfiguration)
          "bad.zr540: version: 2: made by a newer version of the tool, which writes version 1"},
         {"no configuration", withReplaced("\"config\"", "\"settings\""),
          "bad.zr540: config: expected an object holding the configuration's fields"},
-        {"four pipe bytes", withReplaced("\"pipeBytes\": [\n      \"\",", "\"pipeBytes\": ["),
+        {"four pipe bytes", withReplaced("\"pipeBytes\": [\n      \"CC\",", "\"pipeBytes\": ["),
          "bad.zr540: addressEditor.pipeBytes: expected a list of 5 hex byte texts"},
-        {"a pipe byte that is no byte", withReplaced("\"sharedBytes\": [\n      \"\"", "\"sharedBytes\": [\n      \"XY\""),
+        {"a pipe byte that is no byte", withReplaced("\"sharedBytes\": [\n      \"CC\"", "\"sharedBytes\": [\n      \"XY\""),
          "bad.zr540: addressEditor.sharedBytes: \"XY\" is not a byte, expected one or two hex digits or \"\""},
         {"a text where a number belongs", withReplaced("\"channel\": 2402", "\"channel\": \"2402\""),
          "bad.zr540: channel (Channel): expected a number, got a text (\"2402\")"},

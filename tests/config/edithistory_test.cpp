@@ -2,7 +2,7 @@
 // page exactly as it was before and after it; typing is one step; the clean point, the bound,
 // a new history and an export, which is no step.
 #include "config/editormodel.h"
-#include "tests/config/support/fakeaddresseditor.h"
+#include "tests/config/support/addresseditorwatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 
 using namespace zr::config;
-using zr::config::testing::FakeAddressEditor;
+using zr::config::testing::AddressEditorWatcher;
 
 namespace {
 
@@ -33,24 +33,20 @@ void PrintTo(const PageState& state, std::ostream* out)
 }
 
 struct Page {
-    Page()
-    {
-        model.setAddressEditor(&editor);
-        model.start();
-    }
+    Page() { model.start(); }
 
     PageState state() const { return {model.record(), model.addressEditorState(), model.selectedRow()}; }
     void set(FieldKey key, FieldValue value) { model.formData().set(key, std::move(value)); }
-    // The user's edit in the multi-pipe editor: the view's state changes, then the model hears of it.
+    // The user's edit in the multi-pipe editor, which the view sends as the editor's new state.
     void editAddresses(const std::function<void(AddressEditorState&)>& edit)
     {
-        editor.editorState = model.addressEditorState();
-        edit(editor.editorState);
-        model.noteAddressEdited();
+        AddressEditorState state = model.addressEditorState();
+        edit(state);
+        model.editAddressEditor(state);
     }
 
-    FakeAddressEditor editor;
     EditorModel model;
+    AddressEditorWatcher editor {model};
 };
 
 using Act = std::function<void(Page&)>;

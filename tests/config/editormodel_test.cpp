@@ -1,5 +1,5 @@
 #include "config/editormodel.h"
-#include "tests/config/support/fakeaddresseditor.h"
+#include "tests/config/support/addresseditorwatcher.h"
 #include "config/internal/parameterrules.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <vector>
 
 using namespace zr::config;
-using zr::config::testing::FakeAddressEditor;
+using zr::config::testing::AddressEditorWatcher;
 
 namespace {
 
@@ -20,8 +20,10 @@ class EditorModelTest : public ::testing::Test {
 protected:
     EditorModelTest()
     {
-        model.setAddressEditor(&editor);
-        model.frameModeChanged = [this](int chipMode, int workMode) { frameModes.emplace_back(chipMode, workMode); };
+        // What the frame diagram is told: the page passes the modes on after each action.
+        modes = model.formData().observe({key::chipMode, key::workMode}, [this](const auto&) {
+            frameModes.emplace_back(model.record().numberOr(key::chipMode, 0), model.record().numberOr(key::workMode, 0));
+        });
     }
 
     void expectFields(const Fields& expected)
@@ -30,9 +32,10 @@ protected:
             EXPECT_EQ(model.record().value(key), value) << key.name();
     }
 
-    FakeAddressEditor editor;
     EditorModel model;
+    AddressEditorWatcher editor {model};
     std::vector<std::pair<int, int>> frameModes;
+    Subscription modes;
 };
 
 const FieldKey kDisplayTexts[] = {key::channelName, key::chipModeName, key::workModeName, key::dataRateName,
@@ -53,8 +56,9 @@ TEST_F(EditorModelTest, StartAppliesTheFirstRowWithoutDisplayTexts)
     for (const FieldKey text : kDisplayTexts)
         EXPECT_FALSE(model.record().has(text)) << text.name();
     EXPECT_EQ(model.selectedRow(), 0);
-    ASSERT_EQ(editor.scheduledLoads.size(), 1u);
-    EXPECT_EQ(editor.scheduledLoads.front(), ChipConfig::withDefaults().value(key::rxAddr));
+    ASSERT_EQ(editor.appliedLoads.size(), 1u);
+    EXPECT_EQ(editor.appliedLoads.front(), addressEditorStateOf(0, ChipConfig::withDefaults().value(key::rxAddr)));
+    EXPECT_EQ(model.document().addressEditor, editor.appliedLoads.front());
 }
 
 TEST_F(EditorModelTest, ListRowsShowTheirPresetsWithDisplayTexts)
@@ -110,9 +114,7 @@ TEST_F(EditorModelTest, ApplySequencesGiveTheRulesValuesOfTheLastRow)
     };
     for (const auto& sequence : sequences) {
         SCOPED_TRACE(::testing::PrintToString(sequence.rows));
-        FakeAddressEditor editor;
         EditorModel model;
-        model.setAddressEditor(&editor);
         model.start();
         for (int row : sequence.rows)
             model.selectRow(row);
@@ -164,7 +166,7 @@ TEST_F(EditorModelTest, ApplyingARowDiscardsEditsButLeavesTheRowAlone)
     model.selectRow(1);
     expectFields({{key::channel, 2402}, {key::enMultiPipe, 0}, {key::rxAddr0, "CC"}});
     EXPECT_EQ(model.configList()[1].number(key::channel), 2402);
-    EXPECT_EQ(editor.scheduledLoads.size(), 3u) << "the address editor is reloaded after every application";
+    EXPECT_EQ(editor.appliedLoads.size(), 3u) << "the address editor is reloaded after every application";
 }
 
 TEST_F(EditorModelTest, ApplyConfigWritesPipeZeroTextsAndForcesEndian)
@@ -197,9 +199,9 @@ TEST_F(EditorModelTest, ApplyConfigWritesPipeZeroTextsAndForcesEndian)
         for (std::size_t i = 0; i < 5; ++i)
             EXPECT_EQ(model.record().text(key::rxAddrBytes[i]), c.pipe0Texts[i]) << i;
         EXPECT_EQ(model.record().number(key::endian), c.endian);
-        ASSERT_FALSE(editor.scheduledLoads.empty());
-        EXPECT_EQ(editor.scheduledLoads.back(), c.rxAddr);
-        EXPECT_EQ(editor.scheduledMultiPipe.back(), 1);
+        ASSERT_FALSE(editor.appliedLoads.empty());
+        EXPECT_EQ(editor.appliedLoads.back(), addressEditorStateOf(1, c.rxAddr));
+        EXPECT_EQ(model.addressEditorState(), editor.appliedLoads.back());
     }
 }
 

@@ -1,5 +1,4 @@
 #include "config/editormodel.h"
-#include "tests/config/support/fakeaddresseditor.h"
 #include "config/generationrequest.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +9,6 @@
 #include <string>
 
 using namespace zr::config;
-using zr::config::testing::FakeAddressEditor;
 
 namespace {
 
@@ -28,15 +26,10 @@ std::string readTestData(const std::string& name)
 
 class GenerationRequestTest : public ::testing::Test {
 protected:
-    GenerationRequestTest()
-    {
-        model.setAddressEditor(&editor);
-        model.start();
-    }
+    GenerationRequestTest() { model.start(); }
 
     nlohmann::ordered_json exportJson() { return nlohmann::ordered_json::parse(model.buildGenerationRequest()); }
 
-    FakeAddressEditor editor;
     EditorModel model;
 };
 
@@ -72,8 +65,13 @@ TEST_F(GenerationRequestTest, AddressTextsBecomeBytes)
 
 TEST_F(GenerationRequestTest, PipeFlagsFollowTheMultiPipeSwitchAndBytesTheEditor)
 {
-    for (int i = 0; i < 5; ++i)
-        editor.pipes[static_cast<std::size_t>(i)] = {i % 2 == 0, {0x12, 0x34, 0x56, 0x78, i + 1}};
+    AddressEditorState editor;
+    editor.sharedBytes = {"12", "34", "56", "78"};
+    for (std::size_t i = 0; i < 5; ++i) {
+        editor.selectedPipes[i] = i % 2 == 0;
+        editor.pipeBytes[i] = std::to_string(i + 1);
+    }
+    model.editAddressEditor(editor);
     struct Case {
         int enMultiPipe;
         std::string rxAddr;

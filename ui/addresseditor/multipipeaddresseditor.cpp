@@ -144,7 +144,12 @@ QWidget* MultiPipeAddressEditor::buildPipeColumn(QWidget* box)
 
 void MultiPipeAddressEditor::loadConfig(int enMultiPipe, const nlohmann::json& rxAddr)
 {
-    showState(config::addressEditorStateOf(enMultiPipe, rxAddr));
+    showLoaded(config::addressEditorStateOf(enMultiPipe, rxAddr));
+}
+
+void MultiPipeAddressEditor::showLoaded(const config::AddressEditorState& state)
+{
+    showState(state);
     // A hidden tab gets its lines when it is shown again.
     if (isVisible())
         loadLines();
@@ -157,15 +162,15 @@ std::array<config::PipeAddressEntry, 5> MultiPipeAddressEditor::getPipeAddrs() c
 
 void MultiPipeAddressEditor::scheduleLoadConfig(int enMultiPipe, const nlohmann::json& rxAddr)
 {
-    scheduleLoadConfig(enMultiPipe, rxAddr, std::chrono::milliseconds(kRedrawDelayMs));
+    // What the configuration gives is taken now: a change of the switch meanwhile does not count.
+    scheduleLoadState(config::addressEditorStateOf(enMultiPipe, rxAddr), std::chrono::milliseconds(kRedrawDelayMs));
 }
 
-void MultiPipeAddressEditor::scheduleLoadConfig(int enMultiPipe, const nlohmann::json& rxAddr,
-                                                std::chrono::milliseconds delay)
+void MultiPipeAddressEditor::scheduleLoadState(const config::AddressEditorState& state, std::chrono::milliseconds delay)
 {
-    QTimer::singleShot(delay, this, [this, enMultiPipe, rxAddr, generation = m_loadGeneration] {
+    QTimer::singleShot(delay, this, [this, state, generation = m_loadGeneration] {
         if (generation == m_loadGeneration)
-            loadConfig(enMultiPipe, rxAddr);
+            showLoaded(state);
     });
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // addr: the multi-pipe address editor. Pipes 1 to 5 share their upper four bytes and differ
-// in the lowest; connector lines show which pipe takes which bytes. The editor keeps its
-// own selection and bytes and never writes formData.
-#include "config/addresseditorport.h"
+// in the lowest; connector lines show which pipe takes which bytes. The editor shows a
+// selection and bytes that it is given or that the user types, and never writes formData;
+// `AddressEditorBinding` ties it to the model's state.
+#include "config/addresseditorstate.h"
+#include "config/pipeaddressentry.h"
 #include "ui/addresseditor/connectorgeometry.h"
 
 #include <QList>
@@ -18,7 +20,7 @@ namespace zr::ui {
 class ConnectorOverlay;
 class HexByteField;
 
-class MultiPipeAddressEditor final : public QWidget, public config::AddressEditorPort {
+class MultiPipeAddressEditor final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kPipeCount = 5;
@@ -30,13 +32,19 @@ public:
     // With multi-pipe reception off every pipe becomes selected. While the editor is shown the
     // lines are redrawn, so that a pipe the load selects gets its line as well.
     void loadConfig(int enMultiPipe, const nlohmann::json& rxAddr);
-    std::array<config::PipeAddressEntry, 5> getPipeAddrs() const override;
-    void scheduleLoadConfig(int enMultiPipe, const nlohmann::json& rxAddr) override;
-    // The same load after `delay`: what is left of one scheduled before the editor was built.
-    void scheduleLoadConfig(int enMultiPipe, const nlohmann::json& rxAddr, std::chrono::milliseconds delay);
-    config::AddressEditorState state() const override;
-    // Shows `state` at once, and redraws the lines while the editor is shown.
-    void loadState(const config::AddressEditorState& state) override;
+    // Pipes 1 to 5: each pipe's selection and its five bytes, an empty field read as 0xCC.
+    std::array<config::PipeAddressEntry, 5> getPipeAddrs() const;
+    // The same load 200 ms from now.
+    void scheduleLoadConfig(int enMultiPipe, const nlohmann::json& rxAddr);
+    // Loads `state` after `delay`, as `loadConfig` loads a configuration.
+    void scheduleLoadState(const config::AddressEditorState& state, std::chrono::milliseconds delay);
+    // Loads scheduled so far do not land.
+    void dropScheduledLoads() { ++m_loadGeneration; }
+    // The texts of the byte fields and the selection, as shown.
+    config::AddressEditorState state() const;
+    // Shows `state` at once, and redraws the lines while the editor is shown; a load scheduled
+    // before is dropped.
+    void loadState(const config::AddressEditorState& state);
 
     // Removes the lines now and draws them anew 200 ms later; every call has its own timer.
     void loadLines();
@@ -73,6 +81,7 @@ private:
     QWidget* buildPipeColumn(QWidget* box);
     void setPipeSelected(int pipe, bool selected);
     void showState(const config::AddressEditorState& state);
+    void showLoaded(const config::AddressEditorState& state);
     void drawLines();
     QRectF rectInEditor(const QWidget* widget) const;
     void trackWindow();
@@ -89,7 +98,7 @@ private:
     QPointer<QWidget> m_trackedWindow;
     bool m_disabled = true;
     int m_pendingRedraws = 0;
-    quint64 m_loadGeneration = 0; // a load scheduled before the last `loadState` is dropped
+    quint64 m_loadGeneration = 0; // a load scheduled before the last `loadState` or drop does not land
 };
 
 } // namespace zr::ui

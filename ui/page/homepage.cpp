@@ -49,7 +49,7 @@ HomePage::HomePage(config::EditorModel& model, flows::PageFlows& flows, QWidget*
     : QWidget(parent)
     , m_model(model)
     , m_flows(flows)
-    , m_addressEditor([this] { addressTab(); })
+    , m_addressEditor(m_model)
     , m_configList(new ConfigListView(m_model, this))
     , m_tabs(new QTabWidget(this))
     , m_basicTab(new BasicSettingTab(m_model, pageStackOf(m_tabs)))
@@ -83,11 +83,12 @@ HomePage::HomePage(config::EditorModel& model, flows::PageFlows& flows, QWidget*
     m_tabs->addTab(m_registersPage, tr("Registers"));
     content->addWidget(m_tabs, 1);
 
-    // The multi-pipe editor and the frame diagram hang off the model.
-    m_model.setAddressEditor(&m_addressEditor);
+    // The frame diagram follows the modes and the lengths of the record.
     FrameDiagram* diagram = m_basicTab->frameDiagram();
-    m_model.frameModeChanged = [diagram](int chipMode, int workMode) { diagram->setModes(chipMode, workMode); };
     auto& formData = m_model.formData();
+    m_modesToDiagram = formData.observe({config::key::chipMode, config::key::workMode}, [this, diagram](const auto&) {
+        diagram->setModes(m_model.record().numberOr(config::key::chipMode, 0), m_model.record().numberOr(config::key::workMode, 0));
+    });
     m_lengthsToDiagram = formData.observe({config::key::txAddrWidth, config::key::crc, config::key::txLen}, [this, diagram](const auto&) {
         const auto& r = m_model.record();
         diagram->setLengths(r.number(config::key::txAddrWidth), r.number(config::key::crc), r.number(config::key::txLen));
@@ -129,12 +130,7 @@ bool HomePage::focusNextPrevChild(bool next)
     return true;
 }
 
-HomePage::~HomePage()
-{
-    // The model outlives the page: it must not reach the editor or the diagram once they go.
-    m_model.setAddressEditor(nullptr);
-    m_model.frameModeChanged = nullptr;
-}
+HomePage::~HomePage() = default;
 
 void HomePage::start()
 {
@@ -155,10 +151,6 @@ AddressTab* HomePage::addressTab()
         m_multiPipeToEditor = m_model.formData().observe({config::key::enMultiPipe}, [this, editor](const auto&) {
             editor->setBytesLocked(m_model.record().numberOr(config::key::enMultiPipe, 0) == 0);
         });
-        connect(editor, &MultiPipeAddressEditor::edited, this, [this] {
-            m_model.noteAddressEdited();
-            emit addressEdited();
-        });
         m_addressEditor.attach(*editor);
     }
     return m_addressTab;
@@ -171,7 +163,6 @@ RegistersTab* HomePage::registersTab()
         m_registersPage->layout()->addWidget(m_registersTab);
         if (m_registersPage->isVisible())
             m_registersTab->show();
-        connect(this, &HomePage::addressEdited, m_registersTab, &RegistersTab::scheduleUpdate);
         connect(m_registersTab, &RegistersTab::controlRequested, this, &HomePage::focusControlOf);
     }
     return m_registersTab;

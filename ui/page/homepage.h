@@ -3,7 +3,7 @@
 // in two tabs ("BasicSetting" and "Address") and the live register view ("Registers"); the
 // header preview covers it on demand. The
 // model and the flows it works with are the program's, and outlive the page.
-#include "ui/addresseditor/deferredaddresseditor.h"
+#include "ui/addresseditor/addresseditorbinding.h"
 #include "config/editormodel.h"
 
 #include <QPointer>
@@ -61,10 +61,6 @@ public:
     void showPreview();
     void hidePreview();
 
-signals:
-    // The user changed a byte or toggled a pipe in the multi-pipe address editor.
-    void addressEdited();
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -82,9 +78,9 @@ private:
 
     config::EditorModel& m_model;
     flows::PageFlows& m_flows;
-    // The model reaches the address editor and the frame diagram through the page until the
-    // page goes (see the destructor).
-    DeferredAddressEditor m_addressEditor;
+    // The multi-pipe editor shows the model's state of it, also when it is built late.
+    AddressEditorBinding m_addressEditor;
+    config::Subscription m_modesToDiagram;
     config::Subscription m_lengthsToDiagram;
     config::Subscription m_multiPipeToEditor;
     QLabel* m_listTitle = nullptr;

@@ -4,7 +4,6 @@
 #include "config/generationrequest.h"
 #include "config/linkfigures.h"
 #include "ui/theme/metrics.h"
-#include "ui/addresseditor/multipipeaddresseditor.h"
 #include "generator/requestparser.h"
 #include "ui/common/uilog.h"
 
@@ -80,14 +79,12 @@ RegistersTab::RegistersTab(config::EditorModel& model, QWidget* parent)
             emit controlRequested(*key);
     });
     m_changes = m_model.formData().observe({}, [this](const auto&) { scheduleUpdate(); });
+    m_editorChanges = m_model.observeAddressEditor([this](config::AddressEditorChange) { scheduleUpdate(); });
     m_fade->setStartValue(1.0);
     m_fade->setEndValue(0.0);
     m_fade->setDuration(kFadeMs);
     connect(m_fade, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& strength) { m_registers->setFading(strength.toReal()); });
-    m_lateUpdate.setSingleShot(true);
-    m_lateUpdate.setInterval(MultiPipeAddressEditor::kRedrawDelayMs + 50);
-    connect(&m_lateUpdate, &QTimer::timeout, this, [this] { update(RegisterModel::Marks::Add); });
     update(RegisterModel::Marks::Replace);
     m_view->setColumnWidth(RegisterModel::NameColumn, 150);
     m_view->setColumnWidth(RegisterModel::AddressColumn, 100);
@@ -110,7 +107,6 @@ void RegistersTab::scheduleUpdate()
     QTimer::singleShot(0, this, [this] {
         m_updateScheduled = false;
         update(RegisterModel::Marks::Replace);
-        m_lateUpdate.start();
     });
 }
 

@@ -8,7 +8,6 @@
 
 #include "ui/registers/registermodel.h"
 
-#include <QTimer>
 #include <QWidget>
 
 class QLabel;
@@ -31,8 +30,8 @@ public:
     RegisterModel* registers() const { return m_registers; }
     QLabel* figures() const { return m_figures; }
 
-    // Computes the registers again after the current action; the page calls it for edits of
-    // the multi-pipe editor, which are not fields of the configuration.
+    // Computes the registers again after the current action: of the record or of the
+    // multi-pipe editor's state, which the tab observes both.
     void scheduleUpdate();
     // Copies the selected rows' registers to the clipboard.
     void copySelection();
@@ -53,10 +52,8 @@ private:
     QTreeView* m_view;
     QLabel* m_figures;
     config::Subscription m_changes;
+    config::Subscription m_editorChanges;
     bool m_updateScheduled = false;
-    // A row applied from the list reaches the multi-pipe editor a moment later; one more
-    // computation then adds what that changed to the marks of the same change.
-    QTimer m_lateUpdate;
     // Fades the marks a change took away.
     QVariantAnimation* m_fade;
 };

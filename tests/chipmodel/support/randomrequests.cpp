@@ -16,25 +16,18 @@ int between(std::mt19937& random, int low, int high)
     return std::uniform_int_distribution<int>(low, high)(random);
 }
 
-// The multi-pipe address editor with random pipes: each on or off, random bytes.
-class RandomAddressEditor final : public config::AddressEditorPort {
-public:
-    explicit RandomAddressEditor(std::mt19937& random)
-    {
-        for (auto& pipe : m_pipes) {
-            pipe.enabled = between(random, 0, 1) == 1;
-            for (int& byte : pipe.bytes)
-                byte = between(random, 0, 255);
-        }
+// The multi-pipe address editor as a user may leave it: each pipe on or off, random bytes.
+config::AddressEditorState randomEditor(std::mt19937& random)
+{
+    config::AddressEditorState editor;
+    for (std::string& byte : editor.sharedBytes)
+        byte = config::formatHexByte(between(random, 0, 255));
+    for (std::size_t pipe = 0; pipe < editor.pipeBytes.size(); ++pipe) {
+        editor.selectedPipes[pipe] = between(random, 0, 1) == 1;
+        editor.pipeBytes[pipe] = config::formatHexByte(between(random, 0, 255));
     }
-    void scheduleLoadConfig(int, const nlohmann::json&) override {}
-    std::array<config::PipeAddressEntry, 5> getPipeAddrs() const override { return m_pipes; }
-    config::AddressEditorState state() const override { return {}; }
-    void loadState(const config::AddressEditorState&) override {}
-
-private:
-    std::array<config::PipeAddressEntry, 5> m_pipes;
-};
+    return editor;
+}
 
 std::optional<config::FieldValue> randomValue(std::mt19937& random, const config::FieldDescriptor& field,
                                               const config::ChipConfig& record)
@@ -60,9 +53,8 @@ std::optional<config::FieldValue> randomValue(std::mt19937& random, const config
 
 std::string randomRequest(std::mt19937& random)
 {
-    RandomAddressEditor editor(random);
+    const config::AddressEditorState editor = randomEditor(random);
     config::EditorModel model;
-    model.setAddressEditor(&editor);
     model.start();
     model.selectRow(between(random, 0, int(model.configList().size()) - 1));
     model.chooseChipMode(between(random, 0, 2));
@@ -78,6 +70,7 @@ std::string randomRequest(std::mt19937& random)
                 model.formData().set(field.key, std::move(*value));
         }
     }
+    model.editAddressEditor(editor);
     return model.buildGenerationRequest();
 }
 

@@ -15,24 +15,6 @@ namespace zr::generator::test {
 
 namespace key = config::key;
 
-config::ConfigDocument presetDocument(int index)
-{
-    config::EditorModel model;
-    model.start();
-    model.selectRow(index);
-    config::ConfigDocument document {model.record(), {}};
-    const auto& rxAddr = model.record().value(key::rxAddr);
-    for (std::size_t pipe = 1; pipe < 6; ++pipe) {
-        const auto entry = config::pipeAddressBytesOf(rxAddr[pipe]);
-        for (std::size_t i = 0; i < 4 && pipe == 1; ++i)
-            document.addressEditor.sharedBytes[i] = config::formatHexByte(entry.bytes[i].value_or(0xCC));
-        document.addressEditor.pipeBytes[pipe - 1] = config::formatHexByte(entry.bytes[4].value_or(0xCC));
-        document.addressEditor.selectedPipes[pipe - 1] =
-            model.record().numberOr(key::enMultiPipe, 0) ? entry.enabled : true;
-    }
-    return document;
-}
-
 config::ConfigDocument randomDocument(std::mt19937& random)
 {
     config::ConfigDocument document = presetDocument(static_cast<int>(random() % 6));

@@ -1,6 +1,7 @@
 #pragma once
 // Configurations as a file holds them, for the tests that write a header and read it back.
 #include "config/configfile.h"
+#include "config/editormodel.h"
 
 #include <random>
 #include <string>
@@ -9,7 +10,7 @@ namespace zr::generator::test {
 
 // Preset `index` (0 based) as the tool holds it after a click on its row, its address editor
 // loaded from the row.
-config::ConfigDocument presetDocument(int index);
+using config::presetDocument;
 
 // Any value each field admits, the address editor's bytes and pipes at random.
 config::ConfigDocument randomDocument(std::mt19937& random);

@@ -9,30 +9,9 @@
 
 namespace zr::generator::test {
 
-namespace {
-
-// An address editor the user has not touched: every pipe selected, bytes 0xCC.
-class UntouchedAddressEditor final : public config::AddressEditorPort {
-public:
-    void scheduleLoadConfig(int, const nlohmann::json&) override {}
-    std::array<config::PipeAddressEntry, 5> getPipeAddrs() const override
-    {
-        std::array<config::PipeAddressEntry, 5> pipes;
-        for (auto& pipe : pipes)
-            pipe.enabled = true;
-        return pipes;
-    }
-    config::AddressEditorState state() const override { return {}; }
-    void loadState(const config::AddressEditorState&) override {}
-};
-
-} // namespace
-
 std::string editedRequest(int index, const std::function<void(config::ObservedConfig&)>& edit)
 {
-    UntouchedAddressEditor editor;
     config::EditorModel model;
-    model.setAddressEditor(&editor);
     model.start();
     model.selectRow(index);
     if (edit) {
