@@ -71,7 +71,7 @@ TEST_F(HistoryEndToEndTest, APresetClickedAndUndoneExportsTheRequestOfTheStart)
     const std::string expected = firstExportAtStart();
     ASSERT_FALSE(expected.empty()) << "fixture missing";
     clickRow(3);
-    QTest::qWait(300); // the address editor loads the row
+    ASSERT_TRUE(test::waitForAddressEditor(page)); // the address editor loads the row
     ASSERT_EQ(page.model().selectedRow(), 3);
     pressUndo();
     ASSERT_EQ(page.model().selectedRow(), 0);

@@ -75,7 +75,7 @@ protected:
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(3, 3)).center());
         page.model().formData().set(config::key::channel, 2417);
         // The multi-pipe editor loads the row a moment later; the file keeps what it then shows.
-        EXPECT_TRUE(test::waitUntil([&] { return page.model().document().addressEditor == page.model().addressEditorState(); }));
+        EXPECT_TRUE(test::waitForAddressEditor(page));
 
         QTest::mouseClick(page.basicSettingTab()->headerExportButton(), Qt::LeftButton);
         EXPECT_TRUE(test::waitUntil([&] { return page.isPreviewShown() && !page.preview()->text().isEmpty(); }));

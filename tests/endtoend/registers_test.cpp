@@ -65,7 +65,7 @@ protected:
     {
         ASSERT_TRUE(tool.showAndStart());
         page.tabs()->setCurrentIndex(HomePage::kRegistersTabIndex);
-        QTest::qWait(300);
+        ASSERT_TRUE(test::waitForAddressEditor(page));
     }
 
     // The tab's values against the service's header for the configuration the page holds.
@@ -99,7 +99,7 @@ TEST_F(RegistersAgainstServiceTest, EveryPresetShowsTheServicesRegisterValues)
 {
     for (int row = 0; row < 6; ++row) {
         page.model().selectRow(row);
-        QTest::qWait(250); // the address editor loads the row 200 ms later
+        ASSERT_TRUE(test::waitForAddressEditor(page)); // the address editor loads the row 200 ms later
         expectTheTabShowsTheServicesValues("preset " + std::to_string(row + 1));
     }
 }

@@ -2,6 +2,7 @@
 // failed save, dropped files, the title, exports, autosave, and recovery after the tool was
 // killed, with several copies running at once.
 #include "ui/page/addresstab.h"
+#include "tests/ui/support/testpage.h"
 #include "host/appidentity.h"
 #include "ui/page/basicsettingtab.h"
 #include "host/commandchannel.h"
@@ -339,7 +340,7 @@ TEST_F(DocumentActionsTest, ClosingAConfigurationNeverSavedAsksWhenItWasEdited)
          [&](Tool& tool) {
              edit(tool);
              tool.clickRow(2);
-             QTest::qWait(300); // the address editor loads the row 200 ms later
+             ASSERT_TRUE(test::waitForAddressEditor(*tool.page)); // the address editor loads the row 200 ms later
          },
          {}, {}, false, true},
         {"edited, cancel", edit, {UnsavedChoice::Cancel}, {}, true, false},
@@ -349,7 +350,7 @@ TEST_F(DocumentActionsTest, ClosingAConfigurationNeverSavedAsksWhenItWasEdited)
         {"a row clicked, then a pipe toggled",
          [](Tool& tool) {
              tool.clickRow(1);
-             QTest::qWait(300);
+             ASSERT_TRUE(test::waitForAddressEditor(*tool.page));
              tool.page->addressTab()->editor()->pipeTag(3)->click();
              ASSERT_TRUE(tool.waitForAutosave());
          },
@@ -428,7 +429,7 @@ TEST_F(DocumentActionsTest, ReplacingAnEditedConfigurationAsksAsClosingDoes)
          [](Tool& tool) {
              tool.setChannel(2403);
              tool.clickRow(2);
-             QTest::qWait(300); // the address editor loads the row 200 ms later
+             ASSERT_TRUE(test::waitForAddressEditor(*tool.page)); // the address editor loads the row 200 ms later
          },
          QString(), -1},
     };

@@ -2,6 +2,7 @@
 // edits is undone to the edits with the list's selection and the address connectors as they
 // were, a text input undoes its own uncommitted typing first, and the list's menu offers both.
 #include "ui/page/addresstab.h"
+#include "tests/ui/support/testpage.h"
 #include "host/appidentity.h"
 #include "ui/formcontrols/boundnumberinput.h"
 #include "host/commandchannel.h"
@@ -68,7 +69,7 @@ struct Tool {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
         page->start();
         documents.startTracking();
-        QTest::qWait(MultiPipeAddressEditor::kRedrawDelayMs + 100); // the address editor loads the first row
+        EXPECT_TRUE(test::waitForAddressEditor(*page)); // the address editor loads the first row
     }
 
     const config::ChipConfig& record() const { return model.record(); }
@@ -168,7 +169,7 @@ TEST_F(HistoryActionsTest, APresetClickedOverEditsIsUndoneToTheEditsWithTheSelec
     ASSERT_EQ(linesOfTheEdits.size(), 5 + 4) << "every tag to the shared bytes, and those to the four pipes selected";
 
     tool.clickRow(3);
-    QTest::qWait(MultiPipeAddressEditor::kRedrawDelayMs + 100); // the editor loads the row
+    ASSERT_TRUE(test::waitForAddressEditor(*tool.page)); // the editor loads the row
     ASSERT_EQ(tool.model.selectedRow(), 3);
     ASSERT_TRUE(editor->isPipeSelected(2));
     ASSERT_TRUE(tool.record().has(config::key::channelName));

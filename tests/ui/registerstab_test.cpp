@@ -46,7 +46,7 @@ protected:
     // The rules and the address editor's load 200 ms after a row is applied have run.
     void settle()
     {
-        QTest::qWait(300);
+        ASSERT_TRUE(test::waitForAddressEditor(page));
         QApplication::processEvents();
     }
 

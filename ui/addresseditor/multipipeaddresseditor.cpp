@@ -168,10 +168,19 @@ void MultiPipeAddressEditor::scheduleLoadConfig(int enMultiPipe, const nlohmann:
 
 void MultiPipeAddressEditor::scheduleLoadState(const config::AddressEditorState& state, std::chrono::milliseconds delay)
 {
+    ++m_pendingLoads;
     QTimer::singleShot(delay, this, [this, state, generation = m_loadGeneration] {
-        if (generation == m_loadGeneration)
-            showLoaded(state);
+        if (generation != m_loadGeneration)
+            return; // dropped, and no longer counted
+        --m_pendingLoads;
+        showLoaded(state);
     });
+}
+
+void MultiPipeAddressEditor::dropScheduledLoads()
+{
+    ++m_loadGeneration;
+    m_pendingLoads = 0;
 }
 
 config::AddressEditorState MultiPipeAddressEditor::state() const
@@ -188,7 +197,7 @@ config::AddressEditorState MultiPipeAddressEditor::state() const
 
 void MultiPipeAddressEditor::loadState(const config::AddressEditorState& state)
 {
-    ++m_loadGeneration;
+    dropScheduledLoads();
     showState(state);
     if (isVisible())
         loadLines();

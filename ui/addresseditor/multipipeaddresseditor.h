@@ -39,7 +39,7 @@ public:
     // Loads `state` after `delay`, as `loadConfig` loads a configuration.
     void scheduleLoadState(const config::AddressEditorState& state, std::chrono::milliseconds delay);
     // Loads scheduled so far do not land.
-    void dropScheduledLoads() { ++m_loadGeneration; }
+    void dropScheduledLoads();
     // The texts of the byte fields and the selection, as shown.
     config::AddressEditorState state() const;
     // Shows `state` at once, and redraws the lines while the editor is shown; a load scheduled
@@ -60,6 +60,8 @@ public:
     const QList<Connector>& lines() const;
     // Redraw timers started by loadLines that have not fired yet.
     int pendingRedraws() const { return m_pendingRedraws; }
+    // Scheduled loads that have neither landed nor been dropped yet.
+    int pendingLoads() const { return m_pendingLoads; }
 
     QPushButton* pipeTag(int pipe) const { return m_tags.at(pipe - 1); }
     QWidget* sharedBlock() const { return m_sharedBlock; }
@@ -98,6 +100,7 @@ private:
     QPointer<QWidget> m_trackedWindow;
     bool m_disabled = true;
     int m_pendingRedraws = 0;
+    int m_pendingLoads = 0;
     quint64 m_loadGeneration = 0; // a load scheduled before the last `loadState` or drop does not land
 };
 

@@ -27,4 +27,9 @@ struct TestPage {
     ui::HomePage page;
 };
 
+// Waits until the multi-pipe editor shows the model's state and holds no load scheduled: what
+// the start or a row click loads into it 200 ms later has landed. Builds the "Address" tab
+// if it is not built yet.
+::testing::AssertionResult waitForAddressEditor(ui::HomePage& page);
+
 } // namespace zr::test
