@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -293,4 +295,99 @@ TEST_F(EditorModelTest, AutoDelayMustBeAMultipleOf250)
     // The window words it (ui::ProblemWords); the core says what and the step.
     EXPECT_EQ(describe(problemOf(ProblemId::AutoDelayNotMultiple, kAutoDelayStepUs)),
               "The auto delay must be a multiple of 250");
+}
+
+// The multi-pipe editor is a view of the model's state: each action that loads, replaces or
+// edits it is told once, at its end, with the state it left; actions on fields alone are not.
+TEST_F(EditorModelTest, TheEditorsObserversHearOfEachActionThatLoadsReplacesOrEditsItsState)
+{
+    using Change = AddressEditorChange;
+    std::vector<std::pair<Change, AddressEditorState>> heard;
+    const Subscription watching = model.observeAddressEditor([&](Change change) {
+        heard.emplace_back(change, model.addressEditorState());
+    });
+
+    AddressEditorState typed;
+    typed.sharedBytes = {"12", "34", "", "78"};
+    typed.pipeBytes = {"1", "2", "3", "A", "FF"};
+    typed.selectedPipes = {true, false, true, false, true};
+    auto multiPipe = ChipConfig::withDefaults();
+    multiPipe.set(key::enMultiPipe, 1);
+    auto rxAddr = FieldValue::array({FieldValue::array({true, {1, 2, 3, 4, 5}})});
+    for (int pipe = 1; pipe < 6; ++pipe)
+        rxAddr.push_back(FieldValue::array({pipe != 3, {0xA0, 0xA1, 0xA2, 0xA3, pipe}}));
+    multiPipe.set(key::rxAddr, rxAddr);
+    const AddressEditorState loaded = addressEditorStateOf(1, rxAddr);
+    const AddressEditorState untouched = addressEditorStateOf(0, ChipConfig::withDefaults().value(key::rxAddr));
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::pair<Change, AddressEditorState>> heard;
+    };
+    const std::vector<Step> steps = {
+        {"the start", [&] { model.start(); }, {{Change::Applied, untouched}}},
+        {"a field", [&] { model.formData().set(key::channel, 2450); }, {}},
+        {"a row, also with the same pipes", [&] { model.selectRow(2); }, {{Change::Applied, untouched}}},
+        {"the user's edit", [&] { model.editAddressEditor(typed); }, {{Change::Edited, typed}}},
+        {"the edit undone", [&] { model.history().undo(); }, {{Change::Replaced, untouched}}},
+        {"redone", [&] { model.history().redo(); }, {{Change::Replaced, typed}}},
+        {"an export", [&] { (void)model.buildGenerationRequest(); }, {}},
+        {"a configuration applied", [&] { model.applyConfig(multiPipe); }, {{Change::Applied, loaded}}},
+        {"a file: the row's road, then its own state",
+         [&] { model.openDocument({model.record(), typed}); },
+         {{Change::Applied, loaded}, {Change::Replaced, typed}}},
+        {"an edit and a row in one action: the row's load is the last",
+         [&] {
+             ChangeBatch action(model.formData());
+             model.editAddressEditor(loaded);
+             model.selectRow(0);
+         },
+         {{Change::Applied, untouched}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        heard.clear();
+        step.act();
+        ASSERT_EQ(heard.size(), step.heard.size());
+        for (std::size_t i = 0; i < heard.size(); ++i) {
+            EXPECT_EQ(heard[i].first, step.heard[i].first) << i;
+            EXPECT_EQ(heard[i].second, step.heard[i].second) << i;
+        }
+        EXPECT_EQ(model.document().addressEditor, model.addressEditorState());
+    }
+}
+
+TEST_F(EditorModelTest, AnEditorObserverEndsWithItsSubscriptionAndOneThatThrowsStopsNoOther)
+{
+    int ended = 0;
+    int after = 0;
+    Subscription ending = model.observeAddressEditor([&](AddressEditorChange) { ++ended; });
+    const Subscription throwing = model.observeAddressEditor([](AddressEditorChange) -> void { throw std::runtime_error("view gone"); });
+    const Subscription last = model.observeAddressEditor([&](AddressEditorChange) { ++after; });
+    model.start();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(after, 1);
+    ending.cancel();
+    model.selectRow(1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(after, 2);
+}
+
+// The command line and the header import take a preset's whole document from here, with no
+// view: the record a click on the row leaves and the editor loaded from it.
+TEST(PresetDocument, IsWhatThePageHoldsOnceTheRowIsClicked)
+{
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE(row);
+        EditorModel page;
+        page.start();
+        page.selectRow(row);
+        const ConfigDocument preset = presetDocument(row);
+        EXPECT_EQ(preset.config, page.record());
+        EXPECT_EQ(preset.addressEditor, page.addressEditorState());
+        EXPECT_EQ(preset.addressEditor,
+                  addressEditorStateOf(page.record().numberOr(key::enMultiPipe, 0), page.record().value(key::rxAddr)));
+        EXPECT_EQ(preset.addressEditor.sharedBytes[0], "CC") << "loaded, not the empty texts of an editor never loaded";
+    }
 }
