@@ -72,8 +72,9 @@ public:
     // `state`: one action, which the edit history keeps with the editor's new state.
     void editAddressEditor(const AddressEditorState& state);
     // Runs `observer` at the end of each action that loaded, replaced or edited the editor's
-    // state (also with the state it held), after the record's observers, for as long as the
-    // subscription lasts. An observer that throws is logged and the others still run.
+    // state, even with the state it held (a row clicked again is loaded again), once the
+    // record's observers have run, for as long as the subscription lasts. An observer that
+    // throws is logged and the others still run.
     using AddressEditorObserver = std::function<void(AddressEditorChange change)>;
     Subscription observeAddressEditor(AddressEditorObserver observer);
 
