@@ -30,8 +30,6 @@ QString saveProposal(const QString& defaultPath)
 void registerDialogService(CommandChannel& channel, DialogProvider& dialogs, FileScope& scope)
 {
     channel.grantModule(QStringLiteral("dialog"));
-    const QList<ArgSpec> textArgs {{QStringLiteral("title"), ArgType::String, false},
-                                   {QStringLiteral("message"), ArgType::String, false}};
 
     // Picking a file or folder puts it in the file scope for the rest of the run.
     channel.registerCommand(
@@ -75,17 +73,6 @@ void registerDialogService(CommandChannel& channel, DialogProvider& dialogs, Fil
             scope.allowFile(*picked);
             answer(QJsonValue(*picked));
         });
-
-    channel.registerCommand(QStringLiteral("dialog.message"), textArgs, [&dialogs](const QJsonObject& args, Answer answer) {
-        dialogs.message(stringArg(args, "title"), stringArg(args, "message"));
-        answer(QJsonValue(QJsonValue::Null));
-    });
-    channel.registerCommand(QStringLiteral("dialog.ask"), textArgs, [&dialogs](const QJsonObject& args, Answer answer) {
-        answer(QJsonValue(dialogs.ask(stringArg(args, "title"), stringArg(args, "message"))));
-    });
-    channel.registerCommand(QStringLiteral("dialog.confirm"), textArgs, [&dialogs](const QJsonObject& args, Answer answer) {
-        answer(QJsonValue(dialogs.confirm(stringArg(args, "title"), stringArg(args, "message"))));
-    });
 }
 
 } // namespace zr::host

@@ -45,9 +45,7 @@ void registerHostCommands(CommandChannel& channel, const FileScope& scope);     
 void registerDialogService(CommandChannel& channel, DialogProvider& dialogs, FileScope& scope);
 void registerFileService(CommandChannel& channel, FileScope& scope);
 void registerHttpService(CommandChannel& channel, HttpService& http);
-void registerLinkService(CommandChannel& channel);
 void registerStorageService(CommandChannel& channel, KeyValueStore& store);
-void registerAppInfoService(CommandChannel& channel);
 void refuseOtherModules(CommandChannel& channel);
 
 } // namespace zr::host

@@ -7,7 +7,7 @@
 // folder of the path is opened without following any link, and the last component is acted
 // on relative to the handle of its folder, never followed either. A path that has gained a
 // link since the check fails with std::errc::too_many_symbolic_link_levels, so what was
-// checked is what is used. Trees are removed entry by entry through handles.
+// checked is what is used.
 //
 // POSIX systems: openat2 with RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS where the kernel has it,
 // otherwise one openat with O_NOFOLLOW per component. Windows: one NtCreateFile per
@@ -16,7 +16,7 @@
 // confirmed by the path the system gives for its handle (GetFinalPathNameByHandleW); the
 // last component is opened, made, renamed and removed relative to that handle.
 //
-// Only regular files are read or copied, and they are opened without waiting: a FIFO or a
+// Only regular files are opened to be read, and they are opened without waiting: a FIFO or a
 // device among the user's files (one that never answers, or never ends) is refused with
 // notARegularFile() instead of holding the worker for ever.
 //
@@ -70,27 +70,12 @@ struct FileInFolder {
     std::filesystem::path name; // the file's name in the folder
 };
 
-struct FolderEntry {
-    std::filesystem::path name;
-    bool isDirectory = false; // as the entry's target is, when it is a link
-};
-
 // Each takes an absolute path without links, "." or "..".
-Outcome<std::string> readFile(const std::filesystem::path& path);
 // Whole or nothing: a temporary file in the same folder, written, synced and renamed over
 // the target; removed again on any failure. On POSIX systems the target's permissions carry
 // over; on Windows the new file takes the folder's, as any new file there does.
 Outcome<void> writeFile(const std::filesystem::path& path, std::string_view bytes);
-// The same, with the bytes of a regular file. Copying a file onto itself changes nothing.
-Outcome<void> copyFile(const std::filesystem::path& from, const std::filesystem::path& to);
-Outcome<std::vector<FolderEntry>> listFolder(const std::filesystem::path& path);
-// Recursive: every missing folder along the path; an existing folder is fine.
-Outcome<void> makeFolder(const std::filesystem::path& path, bool recursive);
-// Recursive: the folder and everything below it; a folder that is not there is fine.
-Outcome<void> removeFolder(const std::filesystem::path& path, bool recursive);
 Outcome<void> removeFile(const std::filesystem::path& path);
-// Never replaces an existing target (std::errc::file_exists).
-Outcome<void> rename(const std::filesystem::path& from, const std::filesystem::path& to);
 Outcome<bool> exists(const std::filesystem::path& path);
 Outcome<FileInFolder> openFileInFolder(const std::filesystem::path& path);
 

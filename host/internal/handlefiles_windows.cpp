@@ -167,9 +167,8 @@ Outcome<windowspath::FullPath> fullPathOf(const fs::path& path)
 constexpr ACCESS_MASK kWalkAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES;
 
 // The folder at the root and the first `count` names of `path`, every one a real folder:
-// none is a link, and the system confirms that the handle is at that path. With `make`,
-// each missing folder is made on the way.
-Outcome<Handle> openFolder(const windowspath::FullPath& path, std::size_t count, bool make = false)
+// none is a link, and the system confirms that the handle is at that path.
+Outcome<Handle> openFolder(const windowspath::FullPath& path, std::size_t count)
 {
     windowspath::FullPath reached {path.root, {}};
     Handle folder(CreateFileW(reached.extendedText().c_str(), kWalkAccess, kShareAll, nullptr, OPEN_EXISTING,
@@ -178,7 +177,7 @@ Outcome<Handle> openFolder(const windowspath::FullPath& path, std::size_t count,
         return failed();
     for (std::size_t i = 0; i < count; ++i) {
         const std::wstring& name = path.names[i];
-        auto next = openRelative(folder.get(), name, kWalkAccess, make ? FILE_OPEN_IF : FILE_OPEN, FILE_DIRECTORY_FILE);
+        auto next = openRelative(folder.get(), name, kWalkAccess, FILE_OPEN, FILE_DIRECTORY_FILE);
         // A folder missing on the way, or a file where one should be, is a path not found,
         // as Win32 calls it.
         if (!next && (isMissing(next.error()) || next.error() == kStatusNotADirectory))
@@ -265,22 +264,6 @@ Outcome<void> writeAll(HANDLE file, std::string_view bytes)
     return {};
 }
 
-// Reads `file` to its end, handing each chunk to `take`; stops at the first failure of either.
-template <typename Take>
-Outcome<void> readAll(HANDLE file, Take take)
-{
-    std::array<char, 65536> chunk;
-    for (;;) {
-        DWORD count = 0;
-        if (!ReadFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &count, nullptr))
-            return failed();
-        if (count == 0)
-            return {};
-        if (auto taken = take(std::string_view(chunk.data(), count)); !taken)
-            return taken;
-    }
-}
-
 // Renames the entry open as `file` to `name` in `folder`. POSIX semantics where the system
 // has them (Windows 10 on NTFS): a replaced file that someone holds open is replaced all
 // the same, as on the other systems.
@@ -361,65 +344,6 @@ Outcome<void> replaceWhole(const Place& place, Fill fill)
     return done;
 }
 
-Outcome<void> removeContents(HANDLE folder);
-
-template <typename Visit>
-Outcome<void> forEachEntry(HANDLE folder, Visit visit)
-{
-    alignas(8) std::array<char, 64 * 1024> buffer;
-    for (FILE_INFO_BY_HANDLE_CLASS kind = FileFullDirectoryRestartInfo;; kind = FileFullDirectoryInfo) {
-        if (!GetFileInformationByHandleEx(folder, kind, buffer.data(), static_cast<DWORD>(buffer.size()))) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_NO_MORE_FILES)
-                return {};
-            return failed(error);
-        }
-        for (std::size_t offset = 0;;) {
-            const auto* entry = reinterpret_cast<const FILE_FULL_DIR_INFO*>(buffer.data() + offset);
-            const std::wstring_view name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
-            if (name != L"." && name != L"..")
-                visit(name, entry->FileAttributes);
-            if (entry->NextEntryOffset == 0)
-                break;
-            offset += entry->NextEntryOffset;
-        }
-    }
-}
-
-// Removes one entry of `folder`: a link itself, never what it points to; a folder with all
-// it holds.
-Outcome<void> removeEntry(HANDLE folder, std::wstring_view name)
-{
-    auto entry = openRelative(folder, name, DELETE | kWalkAccess, FILE_OPEN, 0);
-    if (!entry && isMissing(entry.error()))
-        return {};
-    if (!entry)
-        return failedWith(entry.error());
-    FILE_ATTRIBUTE_TAG_INFO tag {};
-    if (!GetFileInformationByHandleEx(entry->get(), FileAttributeTagInfo, &tag, sizeof tag))
-        return failed();
-    const bool link = (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsReparseTagNameSurrogate(tag.ReparseTag);
-    if ((tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !link) {
-        if (auto emptied = removeContents(entry->get()); !emptied)
-            return emptied;
-    }
-    if (const NTSTATUS removed = markForRemoval(entry->get()); !NT_SUCCESS(removed))
-        return failedWith(removed);
-    return {};
-}
-
-Outcome<void> removeContents(HANDLE folder)
-{
-    std::vector<std::wstring> names;
-    if (auto listed = forEachEntry(folder, [&names](std::wstring_view name, DWORD) { names.emplace_back(name); }); !listed)
-        return listed;
-    for (const std::wstring& name : names) {
-        if (auto removed = removeEntry(folder, name); !removed)
-            return removed;
-    }
-    return {};
-}
-
 // The regular file of the place, opened for reading; a link is refused, and so is anything
 // that is not a file on a disk (a pipe or a device that Wine shows from the Unix side).
 Outcome<Handle> openRegular(const Place& place)
@@ -432,31 +356,7 @@ Outcome<Handle> openRegular(const Place& place)
     return opened;
 }
 
-// The file at `path`, opened for reading through its folder's handle.
-Outcome<Handle> openToRead(const fs::path& path)
-{
-    auto place = openPlace(path);
-    if (!place)
-        return std::unexpected(place.error());
-    return openRegular(*place);
-}
-
 } // namespace
-
-Outcome<std::string> readFile(const fs::path& path)
-{
-    auto opened = openToRead(path);
-    if (!opened)
-        return std::unexpected(opened.error());
-    std::string bytes;
-    const auto read = readAll(opened->get(), [&bytes](std::string_view chunk) -> Outcome<void> {
-        bytes.append(chunk);
-        return {};
-    });
-    if (!read)
-        return std::unexpected(read.error());
-    return bytes;
-}
 
 Outcome<void> writeFile(const fs::path& path, std::string_view bytes)
 {
@@ -464,82 +364,6 @@ Outcome<void> writeFile(const fs::path& path, std::string_view bytes)
     if (!place)
         return std::unexpected(place.error());
     return replaceWhole(*place, [bytes](HANDLE file) { return writeAll(file, bytes); });
-}
-
-Outcome<void> copyFile(const fs::path& from, const fs::path& to)
-{
-    auto opened = openToRead(from);
-    if (!opened)
-        return std::unexpected(opened.error());
-    const Handle& file = *opened;
-    auto target = openPlace(to);
-    if (!target)
-        return std::unexpected(target.error());
-    if (auto existing = openRelative(target->folder.get(), target->name, FILE_READ_ATTRIBUTES, FILE_OPEN, 0)) {
-        if (sameFile(existing->get(), file.get()))
-            return {};
-    }
-    return replaceWhole(*target, [&file](HANDLE written) {
-        return readAll(file.get(), [written](std::string_view chunk) { return writeAll(written, chunk); });
-    });
-}
-
-Outcome<std::vector<FolderEntry>> listFolder(const fs::path& path)
-{
-    auto parsed = fullPathOf(path);
-    if (!parsed)
-        return std::unexpected(parsed.error());
-    auto folder = openFolder(*parsed, parsed->names.size());
-    if (!folder)
-        return std::unexpected(folder.error());
-    std::vector<FolderEntry> entries;
-    const auto listed = forEachEntry(folder->get(), [&entries](std::wstring_view name, DWORD attributes) {
-        entries.push_back({fs::path(std::wstring(name)), (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
-    });
-    if (!listed)
-        return std::unexpected(listed.error());
-    return entries;
-}
-
-Outcome<void> makeFolder(const fs::path& path, bool recursive)
-{
-    if (recursive) {
-        auto parsed = fullPathOf(path);
-        if (!parsed)
-            return std::unexpected(parsed.error());
-        auto made = openFolder(*parsed, parsed->names.size(), true);
-        if (!made)
-            return std::unexpected(made.error());
-        return {};
-    }
-    auto place = openPlace(path);
-    if (!place)
-        return std::unexpected(place.error());
-    auto made = openRelative(place->folder.get(), place->name, FILE_LIST_DIRECTORY, FILE_CREATE, FILE_DIRECTORY_FILE);
-    if (!made)
-        return failedWith(made.error());
-    return {};
-}
-
-Outcome<void> removeFolder(const fs::path& path, bool recursive)
-{
-    auto place = openPlace(path);
-    if (!place)
-        return recursive && isMissing(place.error()) ? Outcome<void>() : std::unexpected(place.error());
-    auto folder = openEntry(*place, DELETE | kWalkAccess, FILE_DIRECTORY_FILE);
-    if (!folder && recursive && isMissing(folder.error()))
-        return {};
-    if (!folder && folder.error() == std::error_code(ERROR_DIRECTORY, std::system_category()))
-        return failed(std::errc::not_a_directory);
-    if (!folder)
-        return std::unexpected(folder.error());
-    if (recursive) {
-        if (auto emptied = removeContents(folder->get()); !emptied)
-            return emptied;
-    }
-    if (const NTSTATUS removed = markForRemoval(folder->get()); !NT_SUCCESS(removed))
-        return failedWith(removed);
-    return {};
 }
 
 Outcome<void> removeFile(const fs::path& path)
@@ -555,22 +379,6 @@ Outcome<void> removeFile(const fs::path& path)
         return failedWith(entry.error());
     if (const NTSTATUS removed = markForRemoval(entry->get()); !NT_SUCCESS(removed))
         return failedWith(removed);
-    return {};
-}
-
-Outcome<void> rename(const fs::path& from, const fs::path& to)
-{
-    auto source = openPlace(from);
-    if (!source)
-        return std::unexpected(source.error());
-    auto target = openPlace(to);
-    if (!target)
-        return std::unexpected(target.error());
-    auto entry = openRelative(source->folder.get(), source->name, DELETE | FILE_READ_ATTRIBUTES, FILE_OPEN, 0);
-    if (!entry)
-        return failedWith(entry.error());
-    if (const NTSTATUS renamed = renameTo(entry->get(), target->folder.get(), target->name, false); !NT_SUCCESS(renamed))
-        return failedWith(renamed);
     return {};
 }
 
