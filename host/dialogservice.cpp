@@ -63,9 +63,13 @@ void registerDialogService(CommandChannel& channel, DialogProvider& dialogs, Fil
 
     channel.registerCommand(
         QStringLiteral("dialog.save"),
-        {{QStringLiteral("title"), ArgType::String, false}, {QStringLiteral("defaultPath"), ArgType::String, false}},
+        {{QStringLiteral("title"), ArgType::String, false}, {QStringLiteral("defaultPath"), ArgType::String, false},
+         {QStringLiteral("filters"), ArgType::Array, false}},
         [&dialogs, &scope](const QJsonObject& args, Answer answer) {
-            const auto picked = dialogs.save(stringArg(args, "title"), saveProposal(stringArg(args, "defaultPath")));
+            QStringList filters;
+            for (const QJsonValue& filter : args.value(QStringLiteral("filters")).toArray())
+                filters << filter.toString();
+            const auto picked = dialogs.save(stringArg(args, "title"), saveProposal(stringArg(args, "defaultPath")), filters);
             if (!picked) {
                 answer(QJsonValue(QJsonValue::Null));
                 return;

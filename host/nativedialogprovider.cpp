@@ -27,9 +27,9 @@ std::optional<QStringList> NativeDialogProvider::open(const OpenDialogOptions& o
     return picked;
 }
 
-std::optional<QString> NativeDialogProvider::save(const QString& title, const QString& defaultPath)
+std::optional<QString> NativeDialogProvider::save(const QString& title, const QString& defaultPath, const QStringList& filters)
 {
-    const QString file = QFileDialog::getSaveFileName(QApplication::activeWindow(), title, defaultPath);
+    const QString file = QFileDialog::getSaveFileName(QApplication::activeWindow(), title, defaultPath, filters.join(QStringLiteral(";;")));
     if (file.isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(file);

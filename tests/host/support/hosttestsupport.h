@@ -25,7 +25,7 @@ public:
         lastOpen = options;
         return nextPick;
     }
-    std::optional<QString> save(const QString&, const QString& defaultPath) override
+    std::optional<QString> save(const QString&, const QString& defaultPath, const QStringList&) override
     {
         lastSaveDefault = defaultPath;
         return nextSave;
