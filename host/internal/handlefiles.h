@@ -22,6 +22,8 @@
 //
 // Errors are the system's: errno values of the generic category on POSIX systems, Win32
 // codes of the system category on Windows; std::errc conditions compare on both.
+#include "files/filehandle.h"
+
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -37,29 +39,7 @@ using Outcome = std::expected<T, std::error_code>;
 // The refusal of an entry that is neither a regular file nor a folder: a FIFO, a device, a socket.
 std::error_code notARegularFile();
 
-// An open file or folder, closed when dropped: a descriptor on POSIX systems, a HANDLE on Windows.
-class OpenHandle final {
-public:
-#ifdef _WIN32
-    using Native = void*;
-    static constexpr Native kNone = nullptr;
-#else
-    using Native = int;
-    static constexpr Native kNone = -1;
-#endif
-    OpenHandle() = default;
-    explicit OpenHandle(Native handle) : m_handle(handle) {}
-    OpenHandle(OpenHandle&& other) noexcept : m_handle(other.m_handle) { other.m_handle = kNone; }
-    OpenHandle& operator=(OpenHandle&& other) noexcept;
-    OpenHandle(const OpenHandle&) = delete;
-    OpenHandle& operator=(const OpenHandle&) = delete;
-    ~OpenHandle();
-
-    Native native() const { return m_handle; }
-
-private:
-    Native m_handle = kNone;
-};
+using OpenHandle = zr::files::FileHandle;
 
 // A regular file opened for reading, with the folder that holds it opened to make, rename
 // and remove entries in: what a command that works beside a file is handed, so that neither
@@ -71,9 +51,7 @@ struct FileInFolder {
 };
 
 // Each takes an absolute path without links, "." or "..".
-// Whole or nothing: a temporary file in the same folder, written, synced and renamed over
-// the target; removed again on any failure. On POSIX systems the target's permissions carry
-// over; on Windows the new file takes the folder's, as any new file there does.
+// Whole or nothing, in the folder reached (files/wholefile.h).
 Outcome<void> writeFile(const std::filesystem::path& path, std::string_view bytes);
 Outcome<void> removeFile(const std::filesystem::path& path);
 Outcome<bool> exists(const std::filesystem::path& path);

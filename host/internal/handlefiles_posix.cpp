@@ -1,5 +1,7 @@
 #include "host/internal/handlefiles.h"
 
+#include "files/wholefile.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +12,6 @@
 #include <atomic>
 #include <cerrno>
 #include <optional>
-#include <random>
 #include <utility>
 
 #ifdef __linux__
@@ -23,35 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An open descriptor, closed when dropped.
-class Handle final {
-public:
-    Handle() = default;
-    explicit Handle(int fd) : m_fd(fd) {}
-    Handle(Handle&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    Handle& operator=(Handle&& other) noexcept
-    {
-        if (this != &other) {
-            if (m_fd >= 0)
-                ::close(m_fd);
-            m_fd = std::exchange(other.m_fd, -1);
-        }
-        return *this;
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-
-    int fd() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd = -1;
-};
+using Handle = zr::files::FileHandle;
 
 #ifdef O_PATH
 constexpr int kWalkFlags = O_PATH; // enough to walk through and act relative to; no read access needed
@@ -120,13 +93,13 @@ std::optional<Outcome<Handle>> openFolderAtOnce(int root, const fs::path& relati
 Outcome<Handle> openFolder(const fs::path& path)
 {
     Handle folder(retryOnInterrupt([] { return ::open("/", kWalkFlags | O_DIRECTORY | O_CLOEXEC); }));
-    if (folder.fd() < 0)
+    if (folder.native() < 0)
         return failed();
     const fs::path relative = path.relative_path();
     if (relative.empty())
         return folder;
 #ifdef __linux__
-    if (auto opened = openFolderAtOnce(folder.fd(), relative))
+    if (auto opened = openFolderAtOnce(folder.native(), relative))
         return std::move(*opened);
 #endif
     for (const fs::path& component : relative) {
@@ -134,7 +107,7 @@ Outcome<Handle> openFolder(const fs::path& path)
             continue;
         if (component == "..") // never above where the walk started, as RESOLVE_BENEATH holds too
             return failed(EXDEV);
-        auto next = openFolderEntry(folder.fd(), component.c_str());
+        auto next = openFolderEntry(folder.native(), component.c_str());
         if (!next)
             return next;
         folder = std::move(*next);
@@ -165,71 +138,16 @@ Outcome<Place> openPlace(const fs::path& path)
     return Place {std::move(*folder), name.native()};
 }
 
-Outcome<void> writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = retryOnInterrupt([&] { return ::write(fd, bytes.data(), bytes.size()); });
-        if (written < 0)
-            return failed();
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return {};
-}
-
-std::string temporaryName(const std::string& target)
-{
-    static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 random {std::random_device {}()};
-    std::string name = "." + target.substr(0, 200) + ".";
-    std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
-    for (int i = 0; i < 8; ++i)
-        name.push_back(kLetters[pick(random)]);
-    return name;
-}
-
-// Writes a new file beside `place.name` through `fill` and puts it in place in one rename.
-template <typename Fill>
-Outcome<void> replaceWhole(const Place& place, Fill fill)
-{
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = temporaryName(place.name);
-        fd = retryOnInterrupt([&] {
-            return ::openat(place.folder.fd(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        });
-        if (fd < 0 && errno != EEXIST)
-            return failed();
-    }
-    if (fd < 0)
-        return failed(EEXIST);
-
-    Handle file(fd);
-    Outcome<void> done = fill(fd);
-    struct stat old {};
-    if (done && ::fstatat(place.folder.fd(), place.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode))
-        (void)::fchmod(fd, old.st_mode & 07777); // the replaced file's permissions carry over
-    if (done && ::fsync(fd) != 0)
-        done = failed();
-    if (done && ::close(file.release()) != 0)
-        done = failed();
-    if (done && ::renameat(place.folder.fd(), temporary.c_str(), place.folder.fd(), place.name.c_str()) != 0)
-        done = failed();
-    if (!done)
-        (void)::unlinkat(place.folder.fd(), temporary.c_str(), 0);
-    return done;
-}
-
 // The regular file `name` of `folder`, opened for reading; a link is not followed. The open
 // does not wait (a FIFO with no writer would hold it for ever), and anything but a regular
 // file is refused before a byte of it is read.
 Outcome<Handle> openRegularAt(int folder, const char* name)
 {
     Handle file(retryOnInterrupt([&] { return ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }));
-    if (file.fd() < 0)
+    if (file.native() < 0)
         return failed();
     struct stat status {};
-    if (::fstat(file.fd(), &status) != 0)
+    if (::fstat(file.native(), &status) != 0)
         return failed();
     if (S_ISDIR(status.st_mode))
         return failed(EISDIR);
@@ -245,7 +163,7 @@ Outcome<void> writeFile(const fs::path& path, std::string_view bytes)
     auto place = openPlace(path);
     if (!place)
         return std::unexpected(place.error());
-    return replaceWhole(*place, [bytes](int fd) { return writeAll(fd, bytes); });
+    return zr::files::replaceWhole(place->folder, place->name, bytes);
 }
 
 Outcome<void> removeFile(const fs::path& path)
@@ -253,7 +171,7 @@ Outcome<void> removeFile(const fs::path& path)
     auto place = openPlace(path);
     if (!place)
         return std::unexpected(place.error());
-    if (::unlinkat(place->folder.fd(), place->name.c_str(), 0) != 0)
+    if (::unlinkat(place->folder.native(), place->name.c_str(), 0) != 0)
         return failed();
     return {};
 }
@@ -264,7 +182,7 @@ Outcome<bool> exists(const fs::path& path)
     if (!place)
         return is(place.error(), ENOENT) || is(place.error(), ENOTDIR) ? Outcome<bool>(false) : std::unexpected(place.error());
     struct stat status {};
-    if (::fstatat(place->folder.fd(), place->name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+    if (::fstatat(place->folder.native(), place->name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
         return true;
     if (errno == ENOENT || errno == ENOTDIR)
         return false;
@@ -276,26 +194,10 @@ Outcome<FileInFolder> openFileInFolder(const fs::path& path)
     auto place = openPlace(path);
     if (!place)
         return std::unexpected(place.error());
-    auto file = openRegularAt(place->folder.fd(), place->name.c_str());
+    auto file = openRegularAt(place->folder.native(), place->name.c_str());
     if (!file)
         return std::unexpected(file.error());
-    return FileInFolder {OpenHandle(place->folder.release()), OpenHandle(file->release()), fs::path(place->name)};
-}
-
-OpenHandle& OpenHandle::operator=(OpenHandle&& other) noexcept
-{
-    if (this != &other) {
-        if (m_handle >= 0)
-            ::close(m_handle);
-        m_handle = std::exchange(other.m_handle, kNone);
-    }
-    return *this;
-}
-
-OpenHandle::~OpenHandle()
-{
-    if (m_handle >= 0)
-        ::close(m_handle);
+    return FileInFolder {std::move(place->folder), std::move(*file), fs::path(place->name)};
 }
 
 void allowOpenat2(bool allowed) { g_openat2Allowed.store(allowed, std::memory_order_relaxed); }
