@@ -399,6 +399,7 @@ TEST_F(FileScopeTest, FileCommandsStillWorkInsideTheScope)
     QFile written(named);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), QByteArray("written"));
+    written.close(); // Windows removes no file that is open
     const auto found = call(channel, QStringLiteral("fs.exists"), {{QStringLiteral("path"), named}});
     ASSERT_TRUE(found) << found.error();
     EXPECT_TRUE(found->toBool());
