@@ -22,9 +22,6 @@ public:
 
     std::optional<QStringList> open(const host::OpenDialogOptions& options) override;
     std::optional<QString> save(const QString& title, const QString& defaultPath, const QStringList& filters) override;
-    void message(const QString&, const QString&) override {}
-    bool ask(const QString&, const QString&) override { return false; }
-    bool confirm(const QString&, const QString&) override { return false; }
 };
 
 class TestHost final {

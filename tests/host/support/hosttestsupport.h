@@ -30,9 +30,6 @@ public:
         lastSaveDefault = defaultPath;
         return nextSave;
     }
-    void message(const QString&, const QString&) override {}
-    bool ask(const QString&, const QString&) override { return true; }
-    bool confirm(const QString&, const QString&) override { return true; }
 };
 
 } // namespace zr::host::testing
