@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace zr::cli {
 
@@ -32,6 +33,8 @@ int removeEmptyFolder(const std::filesystem::path& path);
 // Makes a new folder named `pattern` (UTF-8) with its last six characters, XXXXXX, chosen so
 // that nothing else has the name. 0 and `pattern` names the folder, or the error.
 int makeUniqueFolder(std::string& pattern);
+// The errno value of a system's error: itself on POSIX systems, what a Windows code stands for.
+int errnoOf(const std::error_code& error);
 
 #ifdef _WIN32
 // The errno value that stands for a Windows error code.

@@ -64,4 +64,9 @@ int makeUniqueFolder(std::string& pattern)
     return ::mkdtemp(pattern.data()) != nullptr ? 0 : errno;
 }
 
+int errnoOf(const std::error_code& error)
+{
+    return error.value();
+}
+
 } // namespace zr::cli

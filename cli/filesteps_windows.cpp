@@ -95,6 +95,13 @@ int errnoOfWindowsError(unsigned long code)
     }
 }
 
+int errnoOf(const std::error_code& error)
+{
+    if (error.category() == std::generic_category())
+        return error.value();
+    return errnoOfWindowsError(static_cast<unsigned long>(error.value()));
+}
+
 int entryKindAt(const fs::path& path, EntryKind& kind, Links links)
 {
     // The attributes of the name itself: a link or a junction reads as a reparse point,

@@ -1,6 +1,5 @@
 #include "cli/namedoutput.h"
 
-#include "cli/interruptcleanup.h"
 #include "base/utf8.h"
 
 #include <fmt/format.h>
@@ -40,12 +39,10 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-enum class Sync { No, BeforeClose };
-
 // Writes and closes `fd`; the failure names the output.
-Outcome<void> writeAndClose(int fd, std::string_view bytes, Sync sync, std::string_view shownName)
+Outcome<void> writeAndClose(int fd, std::string_view bytes, std::string_view shownName)
 {
-    const bool written = writeAll(fd, bytes) && (sync == Sync::No || ::fsync(fd) == 0);
+    const bool written = writeAll(fd, bytes);
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed)
@@ -104,7 +101,7 @@ Outcome<void> writeDirectly(const std::string& name, const struct stat& info, st
         fd = connectedSocket(name);
     if (fd < 0)
         return cannotWrite(shownName, errno);
-    return writeAndClose(fd, bytes, Sync::No, shownName);
+    return writeAndClose(fd, bytes, shownName);
 }
 
 // Where the links at the end of `path` lead, one after the other; `path` itself when it is
@@ -140,33 +137,6 @@ Outcome<void> writeNamedOutput(const std::string& name, std::string_view bytes, 
     if (!target)
         return std::unexpected(target.error());
     return replaceFileWhole(*target, bytes, shownName);
-}
-
-Outcome<void> replaceFileWhole(const fs::path& path, std::string_view bytes, std::string_view shownName)
-{
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::string tempPath = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    Temporary temp;
-    int fd = -1;
-    {
-        // Made and registered in one step: no interrupt falls between the two.
-        const InterruptsHeld held;
-        fd = ::mkstemp(tempPath.data());
-        if (fd < 0)
-            return cannotWrite(shownName, errno);
-        temp = Temporary(tempPath, Temporary::Kind::File);
-    }
-    // mkstemp makes the file readable by its owner only; an output file gets the usual mode.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-
-    if (auto written = writeAndClose(fd, bytes, Sync::BeforeClose, shownName); !written)
-        return written;
-    if (::rename(tempPath.c_str(), path.c_str()) != 0)
-        return cannotWrite(shownName, errno);
-    temp.keep();
-    return {};
 }
 
 } // namespace zr::cli

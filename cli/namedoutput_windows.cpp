@@ -1,7 +1,6 @@
 #include "cli/namedoutput.h"
 
 #include "cli/filesteps.h"
-#include "cli/interruptcleanup.h"
 #include "base/utf8.h"
 
 #include <fmt/format.h>
@@ -58,10 +57,8 @@ private:
     HANDLE m_handle;
 };
 
-enum class Sync { No, BeforeClose };
-
 // Writes and closes the handle; the failure names the output.
-Outcome<void> writeAndClose(Handle& file, std::string_view bytes, Sync sync, std::string_view shownName)
+Outcome<void> writeAndClose(Handle& file, std::string_view bytes, std::string_view shownName)
 {
     bool written = true;
     while (written && !bytes.empty()) {
@@ -70,8 +67,6 @@ Outcome<void> writeAndClose(Handle& file, std::string_view bytes, Sync sync, std
         written = WriteFile(file.get(), bytes.data(), piece, &count, nullptr) && count > 0;
         bytes.remove_prefix(count);
     }
-    if (written && sync == Sync::BeforeClose)
-        written = FlushFileBuffers(file.get());
     const int writeError = lastErrno();
     const bool closed = file.close();
     if (!written || !closed)
@@ -122,24 +117,6 @@ fs::path finalPath(HANDLE file, const fs::path& path)
     return fs::path(std::wstring(final, length));
 }
 
-// The reason a file cannot be made in `folder`: a file where one of its folders should be
-// reads as such, as it does on POSIX systems.
-int folderError(const fs::path& folder, int error)
-{
-    if (error != ENOENT)
-        return error;
-    fs::path prefix;
-    for (const fs::path& part : folder) {
-        prefix /= part;
-        EntryKind kind = EntryKind::Missing;
-        if (entryKindAt(prefix, kind, Links::Follow) != 0 || kind == EntryKind::Missing)
-            return ENOENT;
-        if (kind == EntryKind::Other && part != prefix.root_name() && part != prefix.root_directory())
-            return ENOTDIR;
-    }
-    return ENOENT;
-}
-
 } // namespace
 
 Outcome<void> writeNamedOutput(const std::string& name, std::string_view bytes, std::ostream& standardOutput)
@@ -155,7 +132,7 @@ Outcome<void> writeNamedOutput(const std::string& name, std::string_view bytes, 
         if (!device.isOpen())
             return cannotWrite(shownName, lastErrno());
         if (GetFileType(device.get()) != FILE_TYPE_DISK)
-            return writeAndClose(device, bytes, Sync::No, shownName);
+            return writeAndClose(device, bytes, shownName);
     }
     Handle existing(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -176,53 +153,6 @@ Outcome<void> writeNamedOutput(const std::string& name, std::string_view bytes, 
     const fs::path target = link ? finalPath(existing.get(), path) : path;
     existing.close();
     return replaceFileWhole(target, bytes, shownName);
-}
-
-Outcome<void> replaceFileWhole(const fs::path& path, std::string_view bytes, std::string_view shownName)
-{
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::string tempPath;
-    Temporary temp;
-    Handle file(INVALID_HANDLE_VALUE);
-    {
-        // Made and registered in one step: no interrupt falls between the two.
-        const InterruptsHeld held;
-        std::string pattern = utf8FromPath(folder / ("." + utf8FromPath(path.filename()) + ".XXXXXX"));
-        for (int attempt = 0; attempt < 100 && !file.isOpen(); ++attempt) {
-            chooseUniqueSuffix(pattern);
-            // Shared for deletion only: an interrupt's removal of the temporary goes through
-            // while it is still being written.
-            file = Handle(CreateFileW(pathFromUtf8(pattern).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-            if (!file.isOpen() && GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
-                return cannotWrite(shownName, folderError(folder, lastErrno()));
-        }
-        if (!file.isOpen())
-            return cannotWrite(shownName, EEXIST);
-        tempPath = pattern;
-        temp = Temporary(tempPath, Temporary::Kind::File);
-    }
-    if (auto written = writeAndClose(file, bytes, Sync::BeforeClose, shownName); !written)
-        return written;
-
-    // ReplaceFileW keeps what the old file had beyond its bytes (its security, its
-    // attributes); with no old file there, the temporary is renamed in its place. Both by
-    // whole paths: Wine's ReplaceFileW refuses a bare file name.
-    std::error_code ignored;
-    const fs::path from = fs::absolute(pathFromUtf8(tempPath), ignored);
-    const fs::path to = fs::absolute(path, ignored);
-    const bool replaced =
-        ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-        || (GetLastError() == ERROR_FILE_NOT_FOUND
-            && MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
-    if (!replaced) {
-        const int error = lastErrno();
-        EntryKind kind = EntryKind::Missing;
-        const bool folderThere = entryKindAt(path, kind, Links::Follow) == 0 && kind == EntryKind::Folder;
-        return cannotWrite(shownName, folderThere ? EISDIR : error);
-    }
-    temp.keep();
-    return {};
 }
 
 } // namespace zr::cli

@@ -1,5 +1,8 @@
 #include "flows/headerfile.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "flows/headerexport.h"
 
 namespace zr::flows {
@@ -24,13 +27,17 @@ void HeaderFile::read()
                    });
 }
 
-void HeaderFile::save(const QString& text)
+void HeaderFile::save(const QString& text, const QStringList& filters)
 {
     const QByteArray contents = text.toUtf8();
     const auto failed = [this](const std::string& error) {
         emit notice({Notice::What::HeaderSaveFailed, QString::fromStdString(error), {}});
     };
-    m_host.chooseSaveFile(QString::fromLatin1(kSavedHeaderName), this,
+    // A bare name is proposed in the user's download folder.
+    const QString folder = !m_lastFolder.isEmpty() ? m_lastFolder : m_documentFolder ? m_documentFolder() : QString();
+    const QString proposal = folder.isEmpty() ? QString::fromLatin1(kSavedHeaderName)
+                                              : QDir::toNativeSeparators(QDir(folder).filePath(QString::fromLatin1(kSavedHeaderName)));
+    m_host.chooseSaveFile(proposal, filters, this,
                           [this, contents, failed](const zr::Result<std::optional<QString>>& picked) {
                               if (!picked) {
                                   failed(picked.error());
@@ -44,6 +51,7 @@ void HeaderFile::save(const QString& text)
                                       failed(written.error());
                                       return;
                                   }
+                                  m_lastFolder = QFileInfo(path).absolutePath();
                                   emit notice({Notice::What::HeaderSaved, path, {}});
                               });
                           });

@@ -1,5 +1,8 @@
 #include "host/atomicfile.h"
 
+#include "files/wholefile.h"
+#include "host/internal/nativepath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,48 +10,20 @@
 #include <QRandomGenerator>
 
 #include <memory>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#include <windows.h>
-#else
-#include <cstdio>
-#include <unistd.h>
-#endif
+#include <optional>
 
 namespace zr::host {
 
 namespace {
 
 // The temporary file's name ends so, which is how the clean-up knows it wrote it.
-constexpr QLatin1StringView kTemporarySuffix {".zr540-saving"};
+const QString kTemporarySuffix = QString::fromLatin1(files::kTemporarySuffix.data(), qsizetype(files::kTemporarySuffix.size()));
 constexpr QLatin1StringView kNoteSuffix {".note"};
 constexpr QLatin1StringView kLockSuffix {".lock"};
 
 zr::Error cannotWrite(const QString& path, const QString& reason)
 {
     return zr::Error(QStringLiteral("%1: cannot write: %2").arg(path, reason).toStdString());
-}
-
-bool syncToDisk(QFile& file)
-{
-#ifdef Q_OS_WIN
-    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))) != 0;
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
-}
-
-// Replaces `target` by `source` in one step, as the system renames within a folder.
-bool replaceFile(const QString& source, const QString& target)
-{
-#ifdef Q_OS_WIN
-    return MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(source).utf16()),
-                       reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(target).utf16()),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-    return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
-#endif
 }
 
 // One write's entry in the journal: a note naming its temporary file, and a lock held while
@@ -92,6 +67,25 @@ private:
     std::unique_ptr<QLockFile> m_lock;
 };
 
+// Notes each temporary the write makes in the journal for as long as it exists.
+class JournalWatch final : public files::TemporaryWatch {
+public:
+    JournalWatch(const QString& journalFolder, const QString& folder) : m_journal(journalFolder), m_folder(folder) {}
+
+    void making(const std::filesystem::path& name) override
+    {
+        m_entry.reset();
+        m_entry.emplace(JournalEntry::open(m_journal, m_folder + u'/' + fromNativePath(name)));
+    }
+    void made(bool) override {}
+    void gone() override { m_entry.reset(); }
+
+private:
+    QString m_journal;
+    QString m_folder;
+    std::optional<JournalEntry> m_entry;
+};
+
 // A link is written through, as editors do: the file it names is replaced.
 QString targetOf(const QString& path)
 {
@@ -103,35 +97,21 @@ QString targetOf(const QString& path)
 
 zr::Result<void> writeFileAtomically(const QString& path, const QByteArray& bytes, const QString& journalFolder)
 {
-    const QString target = targetOf(path);
-    const QFileInfo targetInfo(target);
-    if (targetInfo.exists() && !targetInfo.isWritable())
+    const QFileInfo target(targetOf(path));
+    if (target.exists() && !target.isWritable())
         return cannotWrite(path, QStringLiteral("the file is read-only"));
-    const QString temporary = targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() + u'.'
-        + QString::number(QRandomGenerator::system()->generate(), 16) + kTemporarySuffix;
-    const JournalEntry noted = JournalEntry::open(journalFolder, temporary);
-
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return cannotWrite(path, file.errorString());
-    if (targetInfo.exists())
-        file.setPermissions(QFile::permissions(target));
-    // A disk that fills up can take part of the bytes without reporting an error; the size
-    // on disk tells.
-    const qint64 written = file.write(bytes);
-    const bool whole = written == bytes.size() && file.flush() && file.size() == bytes.size();
-    const QString reason = whole ? QString()
-        : written < 0            ? file.errorString()
-                                 : QStringLiteral("only %1 of %2 bytes could be written; the disk may be full")
-                            .arg(file.size())
-                            .arg(bytes.size());
-    const bool synced = whole && syncToDisk(file);
-    file.close();
-    if (!whole || !synced || !replaceFile(temporary, target)) {
-        const QString why = !whole ? reason : !synced ? QStringLiteral("cannot flush it to disk") : QStringLiteral("cannot replace it");
-        QFile::remove(temporary);
-        return cannotWrite(path, why);
-    }
+    const auto folderPath = toNativePath(target.absolutePath());
+    const auto name = toNativePath(target.fileName());
+    if (!folderPath || !name)
+        return cannotWrite(path, reasonOf(std::make_error_code(std::errc::invalid_argument)));
+    const auto folder = files::openFolder(*folderPath);
+    if (!folder)
+        return cannotWrite(path, reasonOf(folder.error()));
+    JournalWatch journal(journalFolder, target.absolutePath());
+    const auto written = files::replaceWhole(*folder, *name, std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                             journalFolder.isEmpty() ? nullptr : &journal);
+    if (!written)
+        return cannotWrite(path, reasonOf(written.error()));
     return {};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The platform's dialogs behind one small interface, so that tests can answer them.
+// The platform's file dialogs behind one small interface, so that tests can answer them: the
+// dialog service's pickers and the document actions' open and save go through it alike.
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -11,6 +12,8 @@ struct OpenDialogOptions {
     bool multiple = false;
     QString title;
     QString defaultPath;
+    // In Qt's form, "C header (*.h)", the first chosen; none offers every file.
+    QStringList filters;
 };
 
 class DialogProvider {
@@ -18,20 +21,15 @@ public:
     virtual ~DialogProvider() = default;
     // The picked paths, or nothing when the user cancels.
     virtual std::optional<QStringList> open(const OpenDialogOptions& options) = 0;
-    virtual std::optional<QString> save(const QString& title, const QString& defaultPath) = 0;
-    virtual void message(const QString& title, const QString& text) = 0;
-    virtual bool ask(const QString& title, const QString& text) = 0;     // yes / no
-    virtual bool confirm(const QString& title, const QString& text) = 0; // OK / cancel
+    // `filters` in Qt's form, "C header (*.h)", the first chosen; none offers every file.
+    virtual std::optional<QString> save(const QString& title, const QString& defaultPath, const QStringList& filters) = 0;
 };
 
-// The desktop's own dialogs.
+// The desktop's own dialogs, over the active window.
 class NativeDialogProvider final : public DialogProvider {
 public:
     std::optional<QStringList> open(const OpenDialogOptions& options) override;
-    std::optional<QString> save(const QString& title, const QString& defaultPath) override;
-    void message(const QString& title, const QString& text) override;
-    bool ask(const QString& title, const QString& text) override;
-    bool confirm(const QString& title, const QString& text) override;
+    std::optional<QString> save(const QString& title, const QString& defaultPath, const QStringList& filters) override;
 };
 
 } // namespace zr::host

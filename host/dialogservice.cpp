@@ -30,8 +30,6 @@ QString saveProposal(const QString& defaultPath)
 void registerDialogService(CommandChannel& channel, DialogProvider& dialogs, FileScope& scope)
 {
     channel.grantModule(QStringLiteral("dialog"));
-    const QList<ArgSpec> textArgs {{QStringLiteral("title"), ArgType::String, false},
-                                   {QStringLiteral("message"), ArgType::String, false}};
 
     // Picking a file or folder puts it in the file scope for the rest of the run.
     channel.registerCommand(
@@ -65,9 +63,13 @@ void registerDialogService(CommandChannel& channel, DialogProvider& dialogs, Fil
 
     channel.registerCommand(
         QStringLiteral("dialog.save"),
-        {{QStringLiteral("title"), ArgType::String, false}, {QStringLiteral("defaultPath"), ArgType::String, false}},
+        {{QStringLiteral("title"), ArgType::String, false}, {QStringLiteral("defaultPath"), ArgType::String, false},
+         {QStringLiteral("filters"), ArgType::Array, false}},
         [&dialogs, &scope](const QJsonObject& args, Answer answer) {
-            const auto picked = dialogs.save(stringArg(args, "title"), saveProposal(stringArg(args, "defaultPath")));
+            QStringList filters;
+            for (const QJsonValue& filter : args.value(QStringLiteral("filters")).toArray())
+                filters << filter.toString();
+            const auto picked = dialogs.save(stringArg(args, "title"), saveProposal(stringArg(args, "defaultPath")), filters);
             if (!picked) {
                 answer(QJsonValue(QJsonValue::Null));
                 return;
@@ -75,17 +77,6 @@ void registerDialogService(CommandChannel& channel, DialogProvider& dialogs, Fil
             scope.allowFile(*picked);
             answer(QJsonValue(*picked));
         });
-
-    channel.registerCommand(QStringLiteral("dialog.message"), textArgs, [&dialogs](const QJsonObject& args, Answer answer) {
-        dialogs.message(stringArg(args, "title"), stringArg(args, "message"));
-        answer(QJsonValue(QJsonValue::Null));
-    });
-    channel.registerCommand(QStringLiteral("dialog.ask"), textArgs, [&dialogs](const QJsonObject& args, Answer answer) {
-        answer(QJsonValue(dialogs.ask(stringArg(args, "title"), stringArg(args, "message"))));
-    });
-    channel.registerCommand(QStringLiteral("dialog.confirm"), textArgs, [&dialogs](const QJsonObject& args, Answer answer) {
-        answer(QJsonValue(dialogs.confirm(stringArg(args, "title"), stringArg(args, "message"))));
-    });
 }
 
 } // namespace zr::host

@@ -2,6 +2,8 @@
 
 #include "host/commandchannel.h"
 
+#include <QJsonArray>
+
 namespace zr::host {
 
 namespace {
@@ -39,9 +41,11 @@ void HostCalls::chooseFolder(QObject* context, Done<std::optional<QString>> done
     m_channel.invoke(QStringLiteral("dialog.open"), options, context, doneWithOptionalText(std::move(done)));
 }
 
-void HostCalls::chooseSaveFile(const QString& defaultPath, QObject* context, Done<std::optional<QString>> done)
+void HostCalls::chooseSaveFile(const QString& defaultPath, const QStringList& filters, QObject* context,
+                               Done<std::optional<QString>> done)
 {
-    const QJsonObject options {{QStringLiteral("defaultPath"), defaultPath}};
+    const QJsonObject options {{QStringLiteral("defaultPath"), defaultPath},
+                               {QStringLiteral("filters"), QJsonArray::fromStringList(filters)}};
     m_channel.invoke(QStringLiteral("dialog.save"), options, context, doneWithOptionalText(std::move(done)));
 }
 

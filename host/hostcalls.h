@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -47,7 +48,8 @@ public:
     // A single folder, no title, no start folder; nothing when the user cancels.
     void chooseFolder(QObject* context, Done<std::optional<QString>> done);
     // A file to save, proposing `defaultPath`; nothing when the user cancels.
-    void chooseSaveFile(const QString& defaultPath, QObject* context, Done<std::optional<QString>> done);
+    void chooseSaveFile(const QString& defaultPath, const QStringList& filters, QObject* context,
+                        Done<std::optional<QString>> done);
 
     void writeFile(const QString& path, const QByteArray& contents, QObject* context, Done<void> done);
     void removeFile(const QString& path, QObject* context, Done<void> done);

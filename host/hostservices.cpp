@@ -16,9 +16,7 @@ HostServices::HostServices(HostServiceSettings settings)
     registerDialogService(*m_channel, *m_dialogs, m_scope);
     registerFileService(*m_channel, m_scope);
     registerHttpService(*m_channel, *m_http);
-    registerLinkService(*m_channel);
     registerStorageService(*m_channel, *m_store);
-    registerAppInfoService(*m_channel);
     refuseOtherModules(*m_channel);
 }
 

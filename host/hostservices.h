@@ -29,6 +29,8 @@ public:
     CommandChannel& channel() { return *m_channel; }
     FileScope& fileScope() { return m_scope; }
     KeyValueStore& store() { return *m_store; }
+    // The platform's file dialogs, for the views' own open and save as well.
+    DialogProvider& dialogs() { return *m_dialogs; }
     // The one generation service the views' HTTP requests may reach from now on.
     void allowHttpOnlyTo(const QString& serviceAddress);
 
@@ -45,9 +47,7 @@ void registerHostCommands(CommandChannel& channel, const FileScope& scope);     
 void registerDialogService(CommandChannel& channel, DialogProvider& dialogs, FileScope& scope);
 void registerFileService(CommandChannel& channel, FileScope& scope);
 void registerHttpService(CommandChannel& channel, HttpService& http);
-void registerLinkService(CommandChannel& channel);
 void registerStorageService(CommandChannel& channel, KeyValueStore& store);
-void registerAppInfoService(CommandChannel& channel);
 void refuseOtherModules(CommandChannel& channel);
 
 } // namespace zr::host

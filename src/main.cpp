@@ -128,7 +128,7 @@ int main(int argc, char** argv)
 
     // Configuration files: tracked from the first applied row on; every autosave left by a copy
     // of the tool that was killed or crashed is offered back.
-    zr::ui::NativeDocumentPrompts prompts(&window);
+    zr::ui::NativeDocumentPrompts prompts(&window, services.dialogs());
     zr::ui::DocumentActions actions(*page, documents, window, prompts);
     // Undo and redo of every edit, on the window's keys and at the top of the list's menu.
     zr::ui::HistoryActions history(*page, window);

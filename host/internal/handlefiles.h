@@ -7,7 +7,7 @@
 // folder of the path is opened without following any link, and the last component is acted
 // on relative to the handle of its folder, never followed either. A path that has gained a
 // link since the check fails with std::errc::too_many_symbolic_link_levels, so what was
-// checked is what is used. Trees are removed entry by entry through handles.
+// checked is what is used.
 //
 // POSIX systems: openat2 with RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS where the kernel has it,
 // otherwise one openat with O_NOFOLLOW per component. Windows: one NtCreateFile per
@@ -16,12 +16,14 @@
 // confirmed by the path the system gives for its handle (GetFinalPathNameByHandleW); the
 // last component is opened, made, renamed and removed relative to that handle.
 //
-// Only regular files are read or copied, and they are opened without waiting: a FIFO or a
+// Only regular files are opened to be read, and they are opened without waiting: a FIFO or a
 // device among the user's files (one that never answers, or never ends) is refused with
 // notARegularFile() instead of holding the worker for ever.
 //
 // Errors are the system's: errno values of the generic category on POSIX systems, Win32
 // codes of the system category on Windows; std::errc conditions compare on both.
+#include "files/filehandle.h"
+
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -37,29 +39,7 @@ using Outcome = std::expected<T, std::error_code>;
 // The refusal of an entry that is neither a regular file nor a folder: a FIFO, a device, a socket.
 std::error_code notARegularFile();
 
-// An open file or folder, closed when dropped: a descriptor on POSIX systems, a HANDLE on Windows.
-class OpenHandle final {
-public:
-#ifdef _WIN32
-    using Native = void*;
-    static constexpr Native kNone = nullptr;
-#else
-    using Native = int;
-    static constexpr Native kNone = -1;
-#endif
-    OpenHandle() = default;
-    explicit OpenHandle(Native handle) : m_handle(handle) {}
-    OpenHandle(OpenHandle&& other) noexcept : m_handle(other.m_handle) { other.m_handle = kNone; }
-    OpenHandle& operator=(OpenHandle&& other) noexcept;
-    OpenHandle(const OpenHandle&) = delete;
-    OpenHandle& operator=(const OpenHandle&) = delete;
-    ~OpenHandle();
-
-    Native native() const { return m_handle; }
-
-private:
-    Native m_handle = kNone;
-};
+using OpenHandle = zr::files::FileHandle;
 
 // A regular file opened for reading, with the folder that holds it opened to make, rename
 // and remove entries in: what a command that works beside a file is handed, so that neither
@@ -70,27 +50,10 @@ struct FileInFolder {
     std::filesystem::path name; // the file's name in the folder
 };
 
-struct FolderEntry {
-    std::filesystem::path name;
-    bool isDirectory = false; // as the entry's target is, when it is a link
-};
-
 // Each takes an absolute path without links, "." or "..".
-Outcome<std::string> readFile(const std::filesystem::path& path);
-// Whole or nothing: a temporary file in the same folder, written, synced and renamed over
-// the target; removed again on any failure. On POSIX systems the target's permissions carry
-// over; on Windows the new file takes the folder's, as any new file there does.
+// Whole or nothing, in the folder reached (files/wholefile.h).
 Outcome<void> writeFile(const std::filesystem::path& path, std::string_view bytes);
-// The same, with the bytes of a regular file. Copying a file onto itself changes nothing.
-Outcome<void> copyFile(const std::filesystem::path& from, const std::filesystem::path& to);
-Outcome<std::vector<FolderEntry>> listFolder(const std::filesystem::path& path);
-// Recursive: every missing folder along the path; an existing folder is fine.
-Outcome<void> makeFolder(const std::filesystem::path& path, bool recursive);
-// Recursive: the folder and everything below it; a folder that is not there is fine.
-Outcome<void> removeFolder(const std::filesystem::path& path, bool recursive);
 Outcome<void> removeFile(const std::filesystem::path& path);
-// Never replaces an existing target (std::errc::file_exists).
-Outcome<void> rename(const std::filesystem::path& from, const std::filesystem::path& to);
 Outcome<bool> exists(const std::filesystem::path& path);
 Outcome<FileInFolder> openFileInFolder(const std::filesystem::path& path);
 

@@ -79,15 +79,6 @@ QNetworkAccessManager* HttpService::client(int id) const
     return m_clients.value(id, nullptr);
 }
 
-bool HttpService::releaseClient(int id)
-{
-    QNetworkAccessManager* manager = m_clients.take(id);
-    if (!manager)
-        return false;
-    manager->deleteLater();
-    return true;
-}
-
 namespace {
 
 // Where a command's request goes: the client it names and its URL.
@@ -122,14 +113,6 @@ void registerHttpService(CommandChannel& channel, HttpService& http)
     channel.registerCommand(QStringLiteral("http.createClient"), {}, [&http](const QJsonObject&, Answer answer) {
         answer(QJsonValue(http.createClient()));
     });
-
-    channel.registerCommand(QStringLiteral("http.releaseClient"), {{QStringLiteral("clientId"), ArgType::Number}},
-                            [&http](const QJsonObject& args, Answer answer) {
-                                if (!http.releaseClient(args.value(QStringLiteral("clientId")).toInt()))
-                                    answer(Error("no such http client"));
-                                else
-                                    answer(QJsonValue(QJsonValue::Null));
-                            });
 
     // Opens a plain HTTP connection to the url's host ahead of the first request, which then
     // finds it ready instead of connecting itself. Answers null; a connection that cannot be

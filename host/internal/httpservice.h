@@ -32,7 +32,6 @@ public:
 
     int createClient();
     QNetworkAccessManager* client(int id) const;
-    bool releaseClient(int id);
 
 private:
     QString m_serviceAddress;

@@ -14,11 +14,19 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <unordered_set>
 #include <vector>
 #include <fmt/format.h>
 
@@ -182,6 +190,235 @@ private:
     EntryCrc m_crc;
 };
 
+// Where the file system lets threads help: creating, writing and closing many small files
+// costs the system far more than decoding them, and that cost partly overlaps across threads.
+// An entry this small is read whole on the extraction's thread, then decoded and written by
+// a job, on a worker when there are workers, else at once.
+constexpr std::uint64_t kSmallEntry = 1 << 20;
+// Workers only for an archive with enough entries that they pay for themselves.
+constexpr std::size_t kEntriesForWorkers = 64;
+constexpr unsigned kMostWorkers = 3; // more add nothing: the creations of one folder queue up in the system
+// Jobs and their bytes in flight at most; the oldest is finished first when either is reached.
+constexpr std::size_t kMostJobs = 64;
+constexpr std::uint64_t kMostBytes = 16 << 20;
+
+// The compressed bytes of a small entry, read whole; a read error comes after them.
+class HeldSource final : public ChunkSource {
+public:
+    HeldSource(std::span<const std::uint8_t> bytes, const std::optional<std::string>& error)
+        : m_bytes(bytes), m_error(error)
+    {
+    }
+
+    std::expected<std::span<const std::uint8_t>, std::string> next() override
+    {
+        if (!m_given) {
+            m_given = true;
+            if (!m_bytes.empty())
+                return m_bytes;
+        }
+        if (m_error)
+            return std::unexpected(*m_error);
+        return std::span<const std::uint8_t>();
+    }
+
+private:
+    std::span<const std::uint8_t> m_bytes;
+    const std::optional<std::string>& m_error;
+    bool m_given = false;
+};
+
+// Keeps decoded data in memory, with its CRC-32, refusing data beyond the recorded size.
+class HeldSink final : public ChunkSink {
+public:
+    explicit HeldSink(std::uint64_t size) : m_size(size) { m_data.reserve(static_cast<std::size_t>(size)); }
+
+    Result write(std::span<const std::uint8_t> data) override
+    {
+        if (data.size() > m_size - m_data.size())
+            return std::unexpected(fmt::format("data is longer than its recorded size of {} bytes", m_size));
+        m_crc.add(data);
+        m_data.insert(m_data.end(), data.begin(), data.end());
+        return {};
+    }
+
+    std::span<const std::uint8_t> data() const { return m_data; }
+    std::uint32_t crc() const { return m_crc.value(); }
+
+private:
+    std::uint64_t m_size;
+    std::vector<std::uint8_t> m_data;
+    EntryCrc m_crc;
+};
+
+// One small file entry: everything its decoding and writing need, and, once done, its result.
+struct FileJob {
+    std::size_t index = 0;
+    OutputTree::FilePlace place;
+    EntryCoding coding;
+    std::uint32_t crc = 0;
+    std::string shown;
+    std::string lines; // its progress lines, printed when it is finished, in the archive's order
+    std::vector<std::uint8_t> compressed;
+    std::optional<std::string> readError;
+    std::uint64_t weight = 0; // the bytes it holds while in flight, at most
+    Result result;
+    bool done = false; // guarded by the queue's lock when there are workers
+};
+
+// Decodes the entry, then creates its file and writes it: the file goes where it would have
+// gone, with what would have been written, whatever the decoding found, and the errors read as
+// they would when written as it is decoded. `stop` says an earlier entry has failed.
+Result runJob(FileJob& job, const OutputTree& tree, const std::atomic<std::size_t>& stop)
+{
+    HeldSource source(job.compressed, job.readError);
+    HeldSink sink(job.coding.size);
+    const auto decoded = decodeEntry(job.coding, source, sink);
+    job.compressed = {};
+    if (stop.load(std::memory_order_acquire) < job.index)
+        return std::unexpected(std::string("an earlier entry failed"));
+    auto output = tree.createAt(job.place);
+    if (!output)
+        return std::unexpected(output.error());
+    const auto written = output->write(sink.data());
+    const auto committed = output->commit();
+    if (!decoded)
+        return decoded;
+    if (!written)
+        return std::unexpected("cannot write: " + written.error());
+    if (!committed)
+        return std::unexpected("cannot write " + inQuotes(job.shown) + ": " + committed.error());
+    if (sink.data().size() != job.coding.size)
+        return std::unexpected(fmt::format("data ends after {} of its {} bytes", sink.data().size(), job.coding.size));
+    if (sink.crc() != job.crc)
+        return std::unexpected(fmt::format("CRC-32 mismatch (recorded {:08x}, data has {:08x})", job.crc, sink.crc()));
+    return {};
+}
+
+Result guardedJob(FileJob& job, const OutputTree& tree, const std::atomic<std::size_t>& stop)
+{
+    try {
+        return runJob(job, tree, stop);
+    } catch (const std::exception& failure) {
+        return std::unexpected(std::string("extraction failed: ") + failure.what());
+    } catch (...) {
+        return std::unexpected(std::string("extraction failed"));
+    }
+}
+
+// The workers and the jobs in flight, oldest first. Jobs are started in the archive's order
+// and finished (their lines printed, their result taken) in that order too.
+class JobQueue final {
+public:
+    JobQueue(const OutputTree& tree, unsigned workers) : m_tree(tree)
+    {
+        for (unsigned i = 0; i < workers; ++i)
+            m_workers.emplace_back([this] { work(); });
+    }
+
+    ~JobQueue()
+    {
+        {
+            std::lock_guard lock(m_lock);
+            m_closing = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& worker : m_workers)
+            worker.join();
+    }
+
+    JobQueue(const JobQueue&) = delete;
+    JobQueue& operator=(const JobQueue&) = delete;
+
+    bool empty() const { return m_jobs.empty(); }
+    std::size_t size() const { return m_jobs.size(); }
+    std::uint64_t bytes() const { return m_bytes; }
+
+    void start(std::unique_ptr<FileJob> job)
+    {
+        FileJob* started = job.get();
+        started->weight = started->compressed.size() + started->coding.size;
+        m_bytes += started->weight;
+        if (m_workers.empty()) {
+            finish(*started, guardedJob(*started, m_tree, m_stop));
+            m_jobs.push_back(std::move(job));
+            return;
+        }
+        {
+            std::lock_guard lock(m_lock);
+            m_jobs.push_back(std::move(job));
+            m_waiting.push_back(started);
+        }
+        m_wake.notify_one();
+    }
+
+    // Waits for the oldest job and hands it over.
+    std::unique_ptr<FileJob> finishOldest()
+    {
+        std::unique_ptr<FileJob> job;
+        {
+            std::unique_lock lock(m_lock);
+            m_done.wait(lock, [this] { return m_jobs.front()->done; });
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        m_bytes -= job->weight;
+        return job;
+    }
+
+    // Whether the oldest job is done, so that finishing it would not wait.
+    bool oldestDone()
+    {
+        std::lock_guard lock(m_lock);
+        return !m_jobs.empty() && m_jobs.front()->done;
+    }
+
+private:
+    void work()
+    {
+        for (;;) {
+            FileJob* job = nullptr;
+            {
+                std::unique_lock lock(m_lock);
+                m_wake.wait(lock, [this] { return m_closing || !m_waiting.empty(); });
+                if (m_waiting.empty())
+                    return;
+                job = m_waiting.front();
+                m_waiting.pop_front();
+            }
+            Result result = guardedJob(*job, m_tree, m_stop);
+            {
+                std::lock_guard lock(m_lock);
+                finish(*job, std::move(result));
+            }
+            m_done.notify_one();
+        }
+    }
+
+    void finish(FileJob& job, Result result)
+    {
+        if (!result) {
+            std::size_t seen = m_stop.load();
+            while (job.index < seen && !m_stop.compare_exchange_weak(seen, job.index)) {
+            }
+        }
+        job.result = std::move(result);
+        job.done = true;
+    }
+
+    const OutputTree& m_tree;
+    std::deque<std::unique_ptr<FileJob>> m_jobs; // in the archive's order; changed by the extraction's thread only
+    std::uint64_t m_bytes = 0;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::deque<FileJob*> m_waiting;
+    bool m_closing = false;
+    // The index of the first entry known to have failed: later jobs write nothing more.
+    std::atomic<std::size_t> m_stop {std::numeric_limits<std::size_t>::max()};
+    std::vector<std::thread> m_workers; // last: they go first, while the rest still stands
+};
+
 class Extraction final {
 public:
     Extraction(const OpenArchive& archive, std::ostream& out, std::ostream& err)
@@ -204,12 +441,23 @@ public:
         tree.holdArchive(m_archive.name, facts->identity);
         ProgressFlush flush(m_out);
         const std::size_t count = m_records.size();
+        const unsigned workers = count < kEntriesForWorkers
+                                     ? 0
+                                     : std::min(kMostWorkers, std::max(1u, std::thread::hardware_concurrency()) - 1);
+        JobQueue jobs(tree, workers);
         for (std::size_t index = 0; index < count; ++index) {
-            if (auto handled = extractEntry(index, folder, file, tree); !handled)
-                return std::unexpected(fmt::format("entry {} {}: {}", index, inQuotes(displayText(m_records[index].name)),
-                                                   handled.error()));
+            if (auto handled = extractEntry(index, folder, file, tree, jobs); !handled) {
+                // An entry in flight before this one that failed is the first failure.
+                if (auto earlier = finishAll(jobs); !earlier)
+                    return earlier;
+                return std::unexpected(entryError(index, handled.error()));
+            }
+            if (auto finished = finishReady(jobs); !finished)
+                return finished;
             flush.tick();
         }
+        if (auto finished = finishAll(jobs); !finished)
+            return finished;
 
         m_zip.reset();
         m_out.flush();
@@ -223,6 +471,77 @@ public:
     }
 
 private:
+    std::string entryError(std::size_t index, const std::string& why) const
+    {
+        return fmt::format("entry {} {}: {}", index, inQuotes(displayText(m_records[index].name)), why);
+    }
+
+    Result finishOldest(JobQueue& jobs)
+    {
+        const auto job = jobs.finishOldest();
+        m_out << job->lines;
+        if (!job->result)
+            return std::unexpected(entryError(job->index, job->result.error()));
+        return {};
+    }
+
+    // Finishes the jobs in flight, every one, or those done already, up to the first that failed.
+    Result finishAll(JobQueue& jobs)
+    {
+        m_windowFolder.reset();
+        m_windowLeaves.clear();
+        while (!jobs.empty())
+            if (auto finished = finishOldest(jobs); !finished)
+                return finished;
+        return {};
+    }
+
+    Result finishReady(JobQueue& jobs)
+    {
+        while (jobs.size() > kMostJobs || jobs.bytes() > kMostBytes || jobs.oldestDone())
+            if (auto finished = finishOldest(jobs); !finished)
+                return finished;
+        return {};
+    }
+
+    // Whether the file entry `name` may be written while the jobs in flight are: when it is in
+    // their folder, named by the same text, and can be no other name for one of their files.
+    // A new folder is made only with nothing in flight, so no file of an entry before it can
+    // be still to come where the folder goes.
+    bool joinsTheWindow(std::string_view name)
+    {
+        const std::size_t cut = name.find_last_of("/\\");
+        const std::string_view folder = cut == std::string_view::npos ? std::string_view() : name.substr(0, cut + 1);
+        const std::string leaf = sameFileKey(cut == std::string_view::npos ? name : name.substr(cut + 1));
+        if (!m_windowFolder) {
+            m_windowFolder = std::string(folder);
+        } else if (*m_windowFolder != folder || m_windowLeaves.contains(kAnyName) ||
+                   (leaf == kAnyName && !m_windowLeaves.empty()) || m_windowLeaves.contains(leaf)) {
+            return false;
+        }
+        m_windowLeaves.insert(leaf);
+        return true;
+    }
+
+    // The key under which two names in one folder that may be the same file meet: letters of
+    // either case, and, for a name that may be another spelling of other names (short names,
+    // other alphabets' case, trailing dots and spaces, streams), a key that meets every name.
+    static inline const std::string kAnyName = "*";
+    static std::string sameFileKey(std::string_view leaf)
+    {
+        if (leaf.empty() || leaf == "." || leaf == ".." || leaf.back() == '.' || leaf.back() == ' ')
+            return kAnyName;
+        std::string key;
+        key.reserve(leaf.size());
+        for (const char c : leaf) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= 0x80 || c == '~' || c == ':')
+                return kAnyName;
+            key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+        }
+        return key;
+    }
+
     Result open(ArchiveFile& file)
     {
         zip_error_t error;
@@ -253,7 +572,7 @@ private:
         return {};
     }
 
-    Result extractEntry(std::size_t index, const fs::path& folder, ArchiveFile& archive, OutputTree& tree)
+    Result extractEntry(std::size_t index, const fs::path& folder, ArchiveFile& archive, OutputTree& tree, JobQueue& jobs)
     {
         zip_stat_t stat;
         zip_stat_init(&stat);
@@ -278,23 +597,65 @@ private:
             return {};
         const fs::path outPath = folder / pathFromUtf8(name);
         const std::string shown = displayText(utf8FromPath(outPath));
-        m_out << "outpath:" << shown << '\n';
+        std::string lines = "outpath:" + shown + '\n';
         if (!record.comment.empty())
-            m_out << "File " << index << " comment: " << record.comment << '\n';
+            lines += fmt::format("File {} comment: {}\n", index, record.comment);
 
         const bool isDirectory = !name.empty() && (name.back() == '/' || name.back() == '\\');
         if (isDirectory) {
-            m_out << "File " << index << " extracted to \"" << shown << "\"\n";
+            if (auto finished = finishAll(jobs); !finished)
+                return finished;
+            m_out << lines << "File " << index << " extracted to \"" << shown << "\"\n";
             return tree.prepare(name, true);
         }
+        lines += fmt::format("File {} extracted to \"{}\" ({} bytes)\n", index, shown, stat.size);
+        EntrySource source(file.get(), m_buffer);
+        const bool small = stat.size <= kSmallEntry && (stat.valid & ZIP_STAT_COMP_SIZE) && stat.comp_size <= kSmallEntry;
+        if (small) {
+            if (!joinsTheWindow(name)) {
+                if (auto finished = finishAll(jobs); !finished)
+                    return finished;
+                joinsTheWindow(name);
+            }
+            auto place = tree.placeFile(name);
+            if (!place) {
+                if (auto finished = finishAll(jobs); !finished)
+                    return finished;
+                m_out << lines;
+                return std::unexpected(place.error());
+            }
+            auto job = std::make_unique<FileJob>();
+            job->index = index;
+            job->place = std::move(*place);
+            job->coding = {stat.comp_method, record.flags, stat.size};
+            job->crc = record.crc;
+            job->shown = shown;
+            job->lines = std::move(lines);
+            job->compressed.reserve(static_cast<std::size_t>(stat.comp_size));
+            for (;;) {
+                auto chunk = source.next();
+                if (!chunk) {
+                    job->readError = std::move(chunk.error());
+                    break;
+                }
+                if (chunk->empty())
+                    break;
+                job->compressed.insert(job->compressed.end(), chunk->begin(), chunk->end());
+            }
+            jobs.start(std::move(job));
+            return {};
+        }
+
+        // A large entry is written as it is decoded, with nothing else in flight.
+        if (auto finished = finishAll(jobs); !finished)
+            return finished;
         // Each entry's lines go out before its data: a captured log then follows the work
         // as it happens and keeps its order against the error stream.
-        m_out << "File " << index << " extracted to \"" << shown << "\" (" << stat.size << " bytes)\n";
+        m_out << lines;
         auto output = tree.createFile(name);
         if (!output)
             return std::unexpected(output.error());
 
-        EntrySource source(file.get(), m_buffer);
         EntrySink sink(*output, stat.size);
         const auto decoded = decodeEntry({stat.comp_method, record.flags, stat.size}, source, sink);
         // What was written stays, as it did before a decoding error; it replaces the file of
@@ -319,6 +680,9 @@ private:
     std::optional<ReaderSource> m_source; // before m_zip, which reads through it until it goes
     ArchiveHandle m_zip;
     std::vector<DirectoryRecord> m_records;
+    // The jobs in flight: their entries' folder, as the names spell it, and their files' keys.
+    std::optional<std::string> m_windowFolder;
+    std::unordered_set<std::string> m_windowLeaves;
 };
 
 template <typename Body>

@@ -316,18 +316,9 @@ void expectNoCommandReachesOutside(const QString& rootPath, Tricks kind)
                 const char* command;
                 QJsonObject args;
             } attempts[] = {
-                {"fs.readFile", path},
-                {"fs.readTextFile", path},
                 {"fs.exists", path},
-                {"fs.readDir", path},
                 {"fs.writeFile", {{QStringLiteral("path"), w}, {QStringLiteral("contents"), contents}}},
-                {"fs.mkdir", {{QStringLiteral("path"), w}, {QStringLiteral("recursive"), true}}},
-                {"fs.removeDir", {{QStringLiteral("path"), w}, {QStringLiteral("recursive"), true}}},
                 {"fs.remove", path},
-                {"fs.copyFile", {{QStringLiteral("from"), w}, {QStringLiteral("to"), folder + QStringLiteral("/copy")}}},
-                {"fs.copyFile", {{QStringLiteral("from"), inside}, {QStringLiteral("to"), w}}},
-                {"fs.rename", {{QStringLiteral("from"), w}, {QStringLiteral("to"), folder + QStringLiteral("/moved")}}},
-                {"fs.rename", {{QStringLiteral("from"), inside}, {QStringLiteral("to"), w}}},
                 {"unzip", {{QStringLiteral("zipPath"), w}, {QStringLiteral("distPath"), folder}}},
             };
             for (const auto& attempt : attempts) {
@@ -403,29 +394,15 @@ TEST_F(FileScopeTest, FileCommandsStillWorkInsideTheScope)
 
     // Names outside the user's code page (Wine's and many a Windows' is 1252) go whole, both ways.
     const QString named = at(QStringLiteral("deep/配置 Ελληνικά/easy_reg.zr540"));
-    ASSERT_TRUE(call(channel, QStringLiteral("fs.mkdir"),
-                     {{QStringLiteral("path"), QFileInfo(named).path()}, {QStringLiteral("recursive"), true}}));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(named).path()));
     ASSERT_TRUE(call(channel, QStringLiteral("fs.writeFile"), {{QStringLiteral("path"), named}, {QStringLiteral("contents"), contents}}));
-    const auto read = call(channel, QStringLiteral("fs.readTextFile"), {{QStringLiteral("path"), named}});
-    ASSERT_TRUE(read) << read.error();
-    EXPECT_EQ(read->toString(), QStringLiteral("written"));
-    const auto listed = call(channel, QStringLiteral("fs.readDir"), {{QStringLiteral("path"), at(QStringLiteral("deep"))}});
-    ASSERT_TRUE(listed) << listed.error();
-    EXPECT_TRUE(QJsonDocument(listed->toArray()).toJson().contains("配置 Ελληνικά")) << QJsonDocument(listed->toArray()).toJson().toStdString();
-
-    // A folder picked without recursive access grants its direct entries, not the trees
-    // below them: a recursive removal of one is refused, and everything in it stays.
-    const QString entry = at(QStringLiteral("picked/sub"));
-    QFile kept(entry + QStringLiteral("/deeper/kept.txt"));
-    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
-    kept.close();
-    const auto refused = call(channel, QStringLiteral("fs.removeDir"), {{QStringLiteral("path"), entry}, {QStringLiteral("recursive"), true}});
-    ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error(), pathNotAllowed(entry).toStdString());
-    EXPECT_TRUE(kept.exists());
-    // Below a folder picked with recursive access it is the user's to remove.
-    QDir(at(QStringLiteral("deep"))).mkpath(QStringLiteral("sub/deeper"));
-    ASSERT_TRUE(call(channel, QStringLiteral("fs.removeDir"),
-                     {{QStringLiteral("path"), at(QStringLiteral("deep/sub"))}, {QStringLiteral("recursive"), true}}));
-    EXPECT_FALSE(QFileInfo::exists(at(QStringLiteral("deep/sub"))));
+    QFile written(named);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("written"));
+    written.close(); // Windows removes no file that is open
+    const auto found = call(channel, QStringLiteral("fs.exists"), {{QStringLiteral("path"), named}});
+    ASSERT_TRUE(found) << found.error();
+    EXPECT_TRUE(found->toBool());
+    ASSERT_TRUE(call(channel, QStringLiteral("fs.remove"), {{QStringLiteral("path"), named}}));
+    EXPECT_FALSE(QFileInfo::exists(named));
 }

@@ -110,8 +110,8 @@ QByteArray zipOf(const std::vector<zr::host::unziptest::HandEntry>& entries)
 }
 
 // Each file command checks the path and then acts on it. A folder of the path swapped for
-// a link to an outside folder in between used to take writes, reads, removals, renames and
-// the extraction outside (the extraction opened the archive and its folder again by name:
+// a link to an outside folder in between used to take writes, removals, tests and the
+// extraction outside (the extraction opened the archive and its folder again by name:
 // the copy of the archive outside then unpacked there). Run for both walks: openat2, and the
 // openat walk of kernels without it.
 TEST(FileService, AFolderSwappedForALinkMidCommandLeadsNowhereOutside)
@@ -141,18 +141,10 @@ TEST(FileService, AFolderSwappedForALinkMidCommandLeadsNowhereOutside)
 
     const QString target = work + QStringLiteral("/target.txt");
     const QString zip = work + QStringLiteral("/temp.zip");
-    const QString renamed = work + QStringLiteral("/renamed.txt");
-    const QString tree = work + QStringLiteral("/tree");
     const QList<std::pair<QString, QJsonObject>> round {
         {QStringLiteral("fs.writeFile"), writeArgs(target, "inside")},
-        {QStringLiteral("fs.readFile"), {{kPath, target}}},
-        {QStringLiteral("fs.readTextFile"), {{kPath, target}}},
-        {QStringLiteral("fs.rename"), {{QStringLiteral("from"), target}, {QStringLiteral("to"), renamed}}},
-        {QStringLiteral("fs.rename"), {{QStringLiteral("from"), renamed}, {QStringLiteral("to"), target}}},
+        {QStringLiteral("fs.exists"), {{kPath, target}}},
         {QStringLiteral("fs.remove"), {{kPath, target}}},
-        {QStringLiteral("fs.mkdir"), {{kPath, tree}, {QStringLiteral("recursive"), true}}},
-        {QStringLiteral("fs.writeFile"), writeArgs(tree + QStringLiteral("/x"), "inside")},
-        {QStringLiteral("fs.removeDir"), {{kPath, tree}, {QStringLiteral("recursive"), true}}},
         {QStringLiteral("fs.writeFile"), writeArgs(zip, archive)},
         {QStringLiteral("unzip"), {{QStringLiteral("zipPath"), zip}, {QStringLiteral("distPath"), work}}},
     };
@@ -173,10 +165,6 @@ TEST(FileService, AFolderSwappedForALinkMidCommandLeadsNowhereOutside)
                     if (!answer)
                         continue;
                     ++done[command];
-                    if (command == QStringLiteral("fs.readFile"))
-                        ASSERT_FALSE(QByteArray::fromBase64(answer->toString().toLatin1()).contains(secret));
-                    if (command == QStringLiteral("fs.readTextFile"))
-                        ASSERT_FALSE(answer->toString().contains(QString::fromLatin1(secret)));
                 }
             }
         }
@@ -184,14 +172,14 @@ TEST(FileService, AFolderSwappedForALinkMidCommandLeadsNowhereOutside)
         EXPECT_EQ(snapshotOf(outside), before);
         // The swaps left room for work inside, so the commands were really tried.
         EXPECT_GT(done.value(QStringLiteral("fs.writeFile")), 0);
-        EXPECT_GT(done.value(QStringLiteral("fs.removeDir")), 0);
+        EXPECT_GT(done.value(QStringLiteral("fs.remove")), 0);
         EXPECT_GT(done.value(QStringLiteral("unzip")), 0);
     }
 }
 
 #ifndef _WIN32
-// A FIFO or a device among the user's files: reading or copying one, or unpacking an entry of
-// its name, used to wait for ever for a writer that never comes (or read a device that never
+// A FIFO or a device among the user's files: unpacking one as the archive, or an entry of its
+// name, used to wait for ever for a writer that never comes (or read a device that never
 // ends until memory ran out). Each is refused by name, at once.
 TEST(FileService, SpecialFilesAreRefusedByNameWithoutWaiting)
 {
@@ -236,14 +224,9 @@ TEST(FileService, SpecialFilesAreRefusedByNameWithoutWaiting)
     registerFileService(channel, scope);
     registerHostCommands(channel, scope);
 
-    const QString copy = picked + QStringLiteral("/copy");
     struct Row { const char* command; QJsonObject args; QString error; };
     for (const QString& special : {fifo, device}) {
         for (const Row& row : {
-                 Row {"fs.readFile", {{kPath, special}}, "cannot read " + special + ": not a regular file"},
-                 Row {"fs.readTextFile", {{kPath, special}}, "cannot read " + special + ": not a regular file"},
-                 Row {"fs.copyFile", {{QStringLiteral("from"), special}, {QStringLiteral("to"), copy}},
-                      "cannot copy " + special + ": not a regular file"},
                  Row {"unzip", {{QStringLiteral("zipPath"), special}, {QStringLiteral("distPath"), picked}},
                       "cannot open archive \"" + special + "\": not a regular file"},
              }) {
@@ -260,7 +243,6 @@ TEST(FileService, SpecialFilesAreRefusedByNameWithoutWaiting)
     ASSERT_FALSE(unpacked);
     EXPECT_EQ(unpacked.error(), "entry 0 \"fifo\": cannot create \"" + picked.toStdString() +
                                     "/fifo\": it is not a regular file; refusing to replace it");
-    EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_TRUE(QFileInfo::exists(zip)); // kept, as after any failure
 
     stop = true;
@@ -300,13 +282,10 @@ TEST(FileService, FailuresNameTheSystemsReason)
     const QString full = picked + QStringLiteral("/full");
     const QString notFound = reason(std::errc::no_such_file_or_directory, 3 /* ERROR_PATH_NOT_FOUND */);
     for (const Row& row : {
-             Row {"fs.mkdir", {{kPath, missing}}, "cannot create folder " + missing + ": " + notFound},
-             Row {"fs.removeDir", {{kPath, full}},
-                  "cannot remove folder " + full + ": " + reason(std::errc::directory_not_empty, 145 /* ERROR_DIR_NOT_EMPTY */)},
              Row {"fs.remove", {{kPath, full}}, "cannot remove " + full + ": " + reasonOf(std::make_error_code(std::errc::is_a_directory))},
              Row {"fs.writeFile", writeArgs(missing, "x"), "cannot write " + missing + ": " + notFound},
-             Row {"fs.rename", {{QStringLiteral("from"), full + QStringLiteral("/x")}, {QStringLiteral("to"), full}},
-                  "cannot rename " + full + "/x: " + reason(std::errc::file_exists, 183 /* ERROR_ALREADY_EXISTS */)},
+             Row {"fs.writeFile", writeArgs(full, "x"),
+                  "cannot write " + full + ": " + reason(std::errc::is_a_directory, 5 /* ERROR_ACCESS_DENIED */)},
          }) {
         const auto answer = call(channel, QString::fromLatin1(row.command), row.args);
         ASSERT_FALSE(answer) << row.command;

@@ -40,9 +40,10 @@ TEST(HostServices, RefusedModulesAndUrlsOutsideTheHttpScope)
     const auto clipboard = call(channel, QStringLiteral("clipboard.writeText"));
     ASSERT_FALSE(clipboard);
     EXPECT_EQ(clipboard.error(), "module clipboard is not allowed");
-    const auto setTitle = call(channel, QStringLiteral("window.setTitle"), {{QStringLiteral("title"), QStringLiteral("x")}});
-    ASSERT_FALSE(setTitle);
-    EXPECT_EQ(setTitle.error(), "operation window.setTitle is not allowed");
+    // A granted module offers only the operations it registers.
+    const auto message = call(channel, QStringLiteral("dialog.message"), {{QStringLiteral("message"), QStringLiteral("x")}});
+    ASSERT_FALSE(message);
+    EXPECT_EQ(message.error(), "operation dialog.message is not allowed");
 
     const auto client = call(channel, QStringLiteral("http.createClient"));
     ASSERT_TRUE(client);
@@ -53,9 +54,6 @@ TEST(HostServices, RefusedModulesAndUrlsOutsideTheHttpScope)
         ASSERT_FALSE(refused) << url;
         EXPECT_EQ(refused.error(), std::string("url not allowed on the configured scope: ") + url);
     }
-
-    const auto link = call(channel, QStringLiteral("shell.open"), {{QStringLiteral("path"), QStringLiteral("file:///etc/passwd")}});
-    EXPECT_FALSE(link);
 }
 
 // Once the generation service is chosen, the views' requests reach that address only: not

@@ -144,6 +144,30 @@ TEST_F(CodePreviewTest, ShowsCopiesAndSavesTheTextLiterallyWithLineFeeds)
     })) << confirmation.toStdString();
 }
 
+// The save dialog used to start in the working folder, offering every file alike.
+TEST_F(CodePreviewTest, TheSaveStartsWhereTheLastHeaderWentElseBesideTheConfigurationForCHeaders)
+{
+    openOn(kHeader);
+    const QString project = QDir(scratch.path()).filePath(QStringLiteral("project"));
+    const QString driver = QDir(scratch.path()).filePath(QStringLiteral("driver"));
+    ASSERT_TRUE(QDir().mkpath(project) && QDir().mkpath(driver));
+    const QString saved = QDir(driver).filePath(QStringLiteral("easy_reg.h"));
+    file.setDocumentFolder([&project] { return project; });
+    auto& dialogs = host.dialogs();
+    dialogs.saves = {std::nullopt, saved, std::nullopt}; // cancelled, saved in another folder, cancelled
+    auto* save = preview->findChild<QPushButton*>(QStringLiteral("导出头文件"));
+    for (std::size_t asked = 1; asked <= 3; ++asked) {
+        QTest::mouseClick(save, Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([&] { return dialogs.saveProposals.size() == asked; }));
+        if (asked == 2) // the folder is taken once the file is written
+            ASSERT_TRUE(test::waitUntil([&] { return !window.findChildren<MessageNotice*>().isEmpty(); }));
+    }
+    const auto beside = [](const QString& folder) { return QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("easy_reg.h"))); };
+    EXPECT_EQ(dialogs.saveProposals, (std::vector<QString> {beside(project), beside(project), beside(driver)}));
+    for (const QStringList& filters : dialogs.saveFilters)
+        EXPECT_EQ(filters, (QStringList {QStringLiteral("C 头文件 (*.h)"), QStringLiteral("所有文件 (*)")}));
+}
+
 // A text laid out ahead of an opening is shown only when the opening reads that same text.
 TEST_F(CodePreviewTest, AnOpeningShowsTheStoredTextWhateverWasPreparedForIt)
 {

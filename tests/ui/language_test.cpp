@@ -5,6 +5,7 @@
 // every text, so that a text added without its translation fails here. Every problem the
 // configuration core and the generator report is worded in both languages, the English as
 // `zr540` words it, and neither core holds a Chinese word of its own.
+#include "host/dialogprovider.h"
 #include "ui/page/basicsettingtab.h"
 #include "ui/codepreview/codepreview.h"
 #include "ui/configlist/configlistview.h"
@@ -183,7 +184,8 @@ protected:
         texts << noticeTexts();
         texts << Notices::serviceUnreachableNote(QStringLiteral("http://127.0.0.1:8081/zr540/"));
 
-        NativeDocumentPrompts prompts(&tool.window);
+        host::NativeDialogProvider dialogs;
+        NativeDocumentPrompts prompts(&tool.window, dialogs);
         texts << dialogTexts([&] { prompts.askUnsaved(QStringLiteral("bench.zr540")); });
         texts << dialogTexts([&] { prompts.askRestore({}, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))); });
         texts << QStringLiteral("title: ") + tool.window.windowTitle();

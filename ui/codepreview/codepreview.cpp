@@ -169,7 +169,8 @@ CodePreview::CodePreview(flows::HeaderFile& file, QWidget* parent)
 
     connect(back, &QToolButton::clicked, this, &CodePreview::closed);
     connect(m_copy, &QToolButton::clicked, this, &CodePreview::copy);
-    connect(m_save, &QPushButton::clicked, this, [this] { m_file.save(lineFeedText()); });
+    connect(m_save, &QPushButton::clicked, this,
+            [this] { m_file.save(lineFeedText(), {tr("C 头文件 (*.h)"), tr("所有文件 (*)")}); });
     connect(&m_file, &flows::HeaderFile::textRead, this, &CodePreview::setText);
     connect(&m_file, &flows::HeaderFile::notice, this,
             [this](const flows::Notice& notice) { tellNotice(window(), notice); });

@@ -9,6 +9,7 @@
 #include "ui/document/documenticons.h"
 #include "ui/document/documentprompts.h"
 #include "ui/page/homepage.h"
+#include "flows/pageflows.h"
 #include "ui/common/interfacelanguage.h"
 #include "ui/common/problemwords.h"
 #include "host/mainwindow.h"
@@ -64,6 +65,7 @@ DocumentActions::DocumentActions(HomePage& page, flows::DocumentController& docu
     , m_documents(documents)
     , m_window(window)
     , m_prompts(prompts)
+    , m_headerFile(page.flows().headerFile)
     , m_open(makeAction(tr("打开配置文件..."), tr("打开配置文件 (Ctrl+O)"), DocumentIcon::Open,
                         QKeySequence(QStringLiteral("Ctrl+O")), this))
     , m_save(makeAction(tr("保存"), tr("保存配置文件 (Ctrl+S)"), DocumentIcon::Save,
@@ -74,6 +76,10 @@ DocumentActions::DocumentActions(HomePage& page, flows::DocumentController& docu
 {
     // The texts above are set again when the language changes.
     page.installEventFilter(this);
+    // A header's first save starts beside the configuration.
+    m_headerFile.setDocumentFolder([&documents] {
+        return documents.hasDocument() ? QFileInfo(documents.path()).absolutePath() : QString();
+    });
     // On the window, so that the keys work wherever the focus is.
     window.addActions({m_open, m_save, m_saveAs});
     connect(m_open, &QAction::triggered, this, &DocumentActions::openFromDialog);
@@ -226,6 +232,11 @@ bool DocumentActions::resolveUnsaved()
         break;
     }
     return false;
+}
+
+DocumentActions::~DocumentActions()
+{
+    m_headerFile.setDocumentFolder({});
 }
 
 QString DocumentActions::startFolder() const

@@ -17,6 +17,7 @@ namespace zr::host {
 class MainWindow;
 }
 namespace zr::flows {
+class HeaderFile;
 class DocumentController;
 }
 
@@ -31,6 +32,8 @@ class DocumentActions final : public QObject {
 public:
     DocumentActions(HomePage& page, flows::DocumentController& documents, host::MainWindow& window,
                     DocumentPrompts& prompts);
+    // The stored header, which outlives the page, no longer asks for the configuration's folder.
+    ~DocumentActions() override;
 
     // Asks for a file and opens it, after the guard.
     void openFromDialog();
@@ -97,6 +100,7 @@ private:
     flows::DocumentController& m_documents;
     host::MainWindow& m_window;
     DocumentPrompts& m_prompts;
+    flows::HeaderFile& m_headerFile;
     QAction* m_open;
     QAction* m_save;
     QAction* m_saveAs;

@@ -1,6 +1,8 @@
 #include "ui/document/documentprompts.h"
 
-#include <QFileDialog>
+#include "host/dialogprovider.h"
+
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -26,29 +28,31 @@ QString title(QWidget* parent)
 
 } // namespace
 
+// The dialogs give native separators; the document actions keep paths in Qt's form.
+std::optional<QString> NativeDocumentPrompts::pickFile(const QString& title, const QString& folder, const QStringList& filters)
+{
+    const auto picked = m_dialogs.open({.title = title, .defaultPath = folder, .filters = filters});
+    if (!picked || picked->isEmpty())
+        return std::nullopt;
+    return QDir::fromNativeSeparators(picked->first());
+}
+
 std::optional<QString> NativeDocumentPrompts::openPath(const QString& folder)
 {
-    const QString path = QFileDialog::getOpenFileName(m_parent, tr("打开配置文件"), folder, fileFilter());
-    if (path.isEmpty())
-        return std::nullopt;
-    return path;
+    return pickFile(tr("打开配置文件"), folder, {fileFilter()});
 }
 
 std::optional<QString> NativeDocumentPrompts::headerPath(const QString& folder)
 {
-    const QString path =
-        QFileDialog::getOpenFileName(m_parent, tr("导入头文件"), folder, tr("寄存器头文件 (*.h);;所有文件 (*)"));
-    if (path.isEmpty())
-        return std::nullopt;
-    return path;
+    return pickFile(tr("导入头文件"), folder, tr("寄存器头文件 (*.h);;所有文件 (*)").split(QStringLiteral(";;")));
 }
 
 std::optional<QString> NativeDocumentPrompts::savePath(const QString& proposal)
 {
-    const QString path = QFileDialog::getSaveFileName(m_parent, tr("保存配置文件"), proposal, fileFilter());
-    if (path.isEmpty())
+    const auto path = m_dialogs.save(tr("保存配置文件"), proposal, {fileFilter()});
+    if (!path)
         return std::nullopt;
-    return path;
+    return QDir::fromNativeSeparators(*path);
 }
 
 UnsavedChoice NativeDocumentPrompts::askUnsaved(const QString& fileName)

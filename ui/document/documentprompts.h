@@ -1,12 +1,17 @@
 #pragma once
 // The questions the document actions ask the user, behind one small interface so that
-// tests can answer them.
+// tests can answer them. The native form picks its files through the host's file dialogs,
+// the same the dialog service shows.
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
 #include <optional>
 
 class QWidget;
+
+namespace zr::host {
+class DialogProvider;
+}
 
 namespace zr::ui {
 
@@ -29,11 +34,11 @@ public:
     virtual bool askRestore(const QString& fileName, const QDateTime& written) = 0;
 };
 
-// The desktop's file dialogs and message boxes, over `parent`.
+// The host's file dialogs and the desktop's message boxes, over `parent`.
 class NativeDocumentPrompts final : public DocumentPrompts {
     Q_DECLARE_TR_FUNCTIONS(NativeDocumentPrompts)
 public:
-    explicit NativeDocumentPrompts(QWidget* parent) : m_parent(parent) {}
+    NativeDocumentPrompts(QWidget* parent, host::DialogProvider& dialogs) : m_parent(parent), m_dialogs(dialogs) {}
 
     std::optional<QString> openPath(const QString& folder) override;
     std::optional<QString> savePath(const QString& proposal) override;
@@ -42,7 +47,10 @@ public:
     bool askRestore(const QString& fileName, const QDateTime& written) override;
 
 private:
+    std::optional<QString> pickFile(const QString& title, const QString& folder, const QStringList& filters);
+
     QWidget* m_parent;
+    host::DialogProvider& m_dialogs;
 };
 
 } // namespace zr::ui

@@ -35,6 +35,7 @@ public:
     void start();
 
     config::EditorModel& model() { return m_model; }
+    flows::PageFlows& flows() { return m_flows; }
     ConfigListView* configList() const { return m_configList; }
     // The "Configration List" title bar, which carries the document buttons at its right.
     QLabel* listTitle() const { return m_listTitle; }

@@ -778,6 +778,14 @@
         <source>头文件代码</source>
         <translation>Header code</translation>
     </message>
+    <message>
+        <source>C 头文件 (*.h)</source>
+        <translation>C header (*.h)</translation>
+    </message>
+    <message>
+        <source>所有文件 (*)</source>
+        <translation>All files (*)</translation>
+    </message>
 </context>
 <context>
     <name>zr::ui::ConfigListModel</name>

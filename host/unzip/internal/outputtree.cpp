@@ -79,15 +79,28 @@ std::expected<void, std::string> OutputTree::prepare(std::string_view name, bool
 
 std::expected<OutputFile, std::string> OutputTree::createFile(std::string_view name)
 {
-    const fs::path leaf = leafOf(name);
+    auto place = placeFile(name);
+    if (!place)
+        return std::unexpected(place.error());
+    return createAt(*place);
+}
+
+std::expected<OutputTree::FilePlace, std::string> OutputTree::placeFile(std::string_view name)
+{
+    fs::path leaf = leafOf(name);
     if (leaf.empty())
         return std::unexpected(std::string("the entry's name is empty"));
-    const auto folder = openFolders(name, false);
+    auto folder = openFolders(name, false);
     if (!folder)
         return std::unexpected(folder.error());
-    auto file = OutputFile::create(*folder, leaf, m_archive);
+    return FilePlace {folder->handle, std::move(folder->keep), std::move(leaf), std::string(name)};
+}
+
+std::expected<OutputFile, std::string> OutputTree::createAt(const FilePlace& place) const
+{
+    auto file = OutputFile::create(place.folder, place.leaf, m_archive);
     if (!file)
-        return std::unexpected(cannotCreate(m_shown, name, file.error()));
+        return std::unexpected(cannotCreate(m_shown, place.name, file.error()));
     return file;
 }
 

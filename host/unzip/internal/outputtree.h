@@ -5,6 +5,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,8 +29,20 @@ namespace zr::host::unzip {
 // that swaps a folder for a link while the archive is unpacked cannot redirect what is
 // written. Each folder reached stays open for the entries that follow, so that the files of
 // one folder cost no walk each.
+//
+// The tree itself is used from one thread. A FilePlace it hands out keeps its folder open on
+// its own, even once the tree lets go of that folder, so that other threads can create the
+// files of the places they were given while the tree goes on.
 class OutputTree final {
 public:
+    // Where a file entry goes: the folder, made and open, and the file's name in it.
+    struct FilePlace {
+        NativeHandle folder {};
+        std::shared_ptr<const OwnedHandle> keep; // holds folder open; none for the output folder itself
+        std::filesystem::path leaf;
+        std::string name; // the entry's name, for errors
+    };
+
     // The folder open as `folder`, which stays the caller's; `shown` names it in errors.
     OutputTree(NativeHandle folder, std::filesystem::path shown);
     // The folder at a path, opened here.
@@ -48,6 +61,12 @@ public:
     // standing where a FIFO, a device or another special file is.
     std::expected<OutputFile, std::string> createFile(std::string_view name);
 
+    // createFile in two steps: placeFile prepares the folders, createAt creates the file. Any
+    // thread may call createAt while the tree is alive; it only reads what holdArchive set,
+    // which stays as it is while places are out.
+    std::expected<FilePlace, std::string> placeFile(std::string_view name);
+    std::expected<OutputFile, std::string> createAt(const FilePlace& place) const;
+
     // Takes note of the archive being unpacked, the file `name` directly in the output
     // folder: no entry may replace it, whatever name leads to it ("a/../temp.zip", another
     // case where names ignore case), and removeArchive deletes it only while its name still
@@ -60,7 +79,11 @@ public:
 
 private:
     // The handle of the folder the entry's name leads to, made as needed; it stays the tree's.
-    std::expected<NativeHandle, std::string> openFolders(std::string_view name, bool isDirectory);
+    struct FolderRef {
+        NativeHandle handle {};
+        std::shared_ptr<const OwnedHandle> keep;
+    };
+    std::expected<FolderRef, std::string> openFolders(std::string_view name, bool isDirectory);
 
     OwnedHandle m_own;      // the output folder when the tree opened it itself
     NativeHandle m_folder;  // the output folder
@@ -70,7 +93,7 @@ private:
     std::optional<FileIdentity> m_archive;
     // The folders reached, by their path below the output folder with ".." resolved; this
     // run only ever adds folders and files, and the handles stay on the folders themselves.
-    std::unordered_map<std::string, OwnedHandle> m_reached;
+    std::unordered_map<std::string, std::shared_ptr<OwnedHandle>> m_reached;
 };
 
 } // namespace zr::host::unzip

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <memory>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -63,7 +64,7 @@ fs::path temporaryName()
 
 } // namespace
 
-std::expected<NativeHandle, std::string> OutputTree::openFolders(std::string_view name, bool isDirectory)
+std::expected<OutputTree::FolderRef, std::string> OutputTree::openFolders(std::string_view name, bool isDirectory)
 {
     if (m_folder < 0)
         return std::unexpected(m_openError);
@@ -78,6 +79,7 @@ std::expected<NativeHandle, std::string> OutputTree::openFolders(std::string_vie
         return joined;
     };
     int current = m_folder;
+    std::shared_ptr<const OwnedHandle> keep;
     fs::path physical = m_shown;
     for (const fs::path& component : folderComponents(name, isDirectory)) {
         physical /= component;
@@ -87,13 +89,15 @@ std::expected<NativeHandle, std::string> OutputTree::openFolders(std::string_vie
                 return std::unexpected(leavesTheFolder(physical));
             resolved.pop_back();
             key = keyOf();
-            current = key.empty() ? m_folder : m_reached.at(key).get();
+            keep = key.empty() ? nullptr : m_reached.at(key);
+            current = key.empty() ? m_folder : keep->get();
             continue;
         }
         resolved.push_back(component.native());
         key.append(component.native()).push_back('/');
         if (const auto known = m_reached.find(key); known != m_reached.end()) {
-            current = known->second.get();
+            keep = known->second;
+            current = keep->get();
             continue;
         }
         // O_DIRECTORY with O_NOFOLLOW opens neither a link nor a file: what stands there is
@@ -117,9 +121,10 @@ std::expected<NativeHandle, std::string> OutputTree::openFolders(std::string_vie
                 return std::unexpected(isALink(physical));
             return std::unexpected("cannot inspect " + inQuotes(physical) + ": " + errnoText(error));
         }
-        current = m_reached.emplace(key, OwnedHandle(next)).first->second.get();
+        keep = m_reached.emplace(key, std::make_shared<OwnedHandle>(next)).first->second;
+        current = keep->get();
     }
-    return current;
+    return FolderRef {current, std::move(keep)};
 }
 
 std::expected<void, std::string> OutputTree::holdArchive(const fs::path& name)

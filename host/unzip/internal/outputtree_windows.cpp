@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <memory>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -45,7 +46,7 @@ std::optional<FileIdentity> identityAt(HANDLE folder, const fs::path& name)
 
 } // namespace
 
-std::expected<NativeHandle, std::string> OutputTree::openFolders(std::string_view name, bool isDirectory)
+std::expected<OutputTree::FolderRef, std::string> OutputTree::openFolders(std::string_view name, bool isDirectory)
 {
     if (m_folder == OwnedHandle::kNoHandle)
         return std::unexpected(m_openError);
@@ -54,6 +55,7 @@ std::expected<NativeHandle, std::string> OutputTree::openFolders(std::string_vie
     std::vector<std::string> resolved;
     std::string key;
     HANDLE current = m_folder;
+    std::shared_ptr<const OwnedHandle> keep;
     fs::path physical = m_shown;
     for (const fs::path& component : folderComponents(name, isDirectory)) {
         physical /= component;
@@ -65,13 +67,15 @@ std::expected<NativeHandle, std::string> OutputTree::openFolders(std::string_vie
             key.clear();
             for (const std::string& part : resolved)
                 key.append(part).push_back('/');
-            current = key.empty() ? m_folder : m_reached.at(key).get();
+            keep = key.empty() ? nullptr : m_reached.at(key);
+            current = key.empty() ? m_folder : keep->get();
             continue;
         }
         resolved.push_back(utf8FromPath(component));
         key.append(resolved.back()).push_back('/');
         if (const auto known = m_reached.find(key); known != m_reached.end()) {
-            current = known->second.get();
+            keep = known->second;
+            current = keep->get();
             continue;
         }
         auto next = nt::openRelative(current, component.native(), nt::kWalkAccess, FILE_OPEN_IF, FILE_DIRECTORY_FILE);
@@ -87,9 +91,10 @@ std::expected<NativeHandle, std::string> OutputTree::openFolders(std::string_vie
         if (nt::isLink(folder.get()) || parent.empty() ||
             !nt::sameName(reached, parent + (parent.ends_with(L'\\') ? L"" : L"\\") + component.native()))
             return std::unexpected(isALink(physical));
-        current = m_reached.emplace(key, std::move(folder)).first->second.get();
+        keep = m_reached.emplace(key, std::make_shared<OwnedHandle>(std::move(folder))).first->second;
+        current = keep->get();
     }
-    return current;
+    return FolderRef {current, std::move(keep)};
 }
 
 std::expected<void, std::string> OutputTree::holdArchive(const fs::path& name)

@@ -18,9 +18,10 @@ std::optional<QStringList> ScriptedDialogs::open(const host::OpenDialogOptions& 
     return QStringList {*folder};
 }
 
-std::optional<QString> ScriptedDialogs::save(const QString&, const QString& defaultPath)
+std::optional<QString> ScriptedDialogs::save(const QString&, const QString& defaultPath, const QStringList& filters)
 {
     saveProposals.push_back(defaultPath);
+    saveFilters.push_back(filters);
     if (saves.empty())
         return std::nullopt;
     const auto file = saves.front();

@@ -18,12 +18,10 @@ public:
     std::deque<std::optional<QString>> saves;
     std::vector<host::OpenDialogOptions> opened;
     std::vector<QString> saveProposals;
+    std::vector<QStringList> saveFilters;
 
     std::optional<QStringList> open(const host::OpenDialogOptions& options) override;
-    std::optional<QString> save(const QString& title, const QString& defaultPath) override;
-    void message(const QString&, const QString&) override {}
-    bool ask(const QString&, const QString&) override { return false; }
-    bool confirm(const QString&, const QString&) override { return false; }
+    std::optional<QString> save(const QString& title, const QString& defaultPath, const QStringList& filters) override;
 };
 
 class TestHost final {

@@ -25,14 +25,11 @@ public:
         lastOpen = options;
         return nextPick;
     }
-    std::optional<QString> save(const QString&, const QString& defaultPath) override
+    std::optional<QString> save(const QString&, const QString& defaultPath, const QStringList&) override
     {
         lastSaveDefault = defaultPath;
         return nextSave;
     }
-    void message(const QString&, const QString&) override {}
-    bool ask(const QString&, const QString&) override { return true; }
-    bool confirm(const QString&, const QString&) override { return true; }
 };
 
 } // namespace zr::host::testing
