@@ -476,12 +476,18 @@ private:
         return fmt::format("entry {} {}: {}", index, inQuotes(displayText(m_records[index].name)), why);
     }
 
+    // The first job that failed ends the extraction; the jobs after it are not finished, and
+    // finishing again answers that failure.
     Result finishOldest(JobQueue& jobs)
     {
+        if (m_jobFailure)
+            return std::unexpected(*m_jobFailure);
         const auto job = jobs.finishOldest();
         m_out << job->lines;
-        if (!job->result)
-            return std::unexpected(entryError(job->index, job->result.error()));
+        if (!job->result) {
+            m_jobFailure = entryError(job->index, job->result.error());
+            return std::unexpected(*m_jobFailure);
+        }
         return {};
     }
 
@@ -490,6 +496,8 @@ private:
     {
         m_windowFolder.reset();
         m_windowLeaves.clear();
+        if (m_jobFailure)
+            return std::unexpected(*m_jobFailure);
         while (!jobs.empty())
             if (auto finished = finishOldest(jobs); !finished)
                 return finished;
@@ -683,6 +691,7 @@ private:
     // The jobs in flight: their entries' folder, as the names spell it, and their files' keys.
     std::optional<std::string> m_windowFolder;
     std::unordered_set<std::string> m_windowLeaves;
+    std::optional<std::string> m_jobFailure;
 };
 
 template <typename Body>

@@ -152,7 +152,7 @@ QStringList noticeTexts()
     QStringList texts;
     using What = flows::Notice::What;
     for (const What what : {What::NothingToExport, What::HeaderExportFailed, What::HeaderReadFailed,
-                            What::HeaderSaveFailed, What::ProjectRequestFailed, What::ProjectExportCancelled,
+                            What::HeaderSaveFailed, What::HeaderSaved, What::ProjectRequestFailed, What::ProjectExportCancelled,
                             What::ProjectWriteFailed, What::ProjectArchiveWritten, What::ProjectUnpackFailed,
                             What::ProjectExported}) {
         flows::Notice notice;

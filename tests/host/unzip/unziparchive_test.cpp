@@ -532,5 +532,139 @@ TEST(UnzipArchive, RefusesToWriteThroughSymbolicLinksInTheFolder)
     }
 }
 
+// Archives of many small files are written by several threads; what lands and what is
+// printed stay as one thread would leave them.
+
+// Small files in a few folders: `perFolder` for each of `folders`, each holding its own name.
+std::vector<HandEntry> smallFiles(int folders, int perFolder)
+{
+    std::vector<HandEntry> entries;
+    for (int folder = 0; folder < folders; ++folder)
+        for (int file = 0; file < perFolder; ++file) {
+            const std::string name = "m" + std::to_string(folder) + "/f" + std::to_string(file) + ".txt";
+            entries.push_back({.name = name, .data = "data of " + name});
+        }
+    return entries;
+}
+
+// The lines the extraction prints for entries [0, end) of the archive in `out`.
+std::string linesOf(const std::vector<HandEntry>& entries, std::size_t end, const fs::path& out)
+{
+    std::string lines;
+    for (std::size_t index = 0; index < end; ++index) {
+        const std::string path = (out / entries[index].name).string();
+        lines += "outpath:" + path + "\nFile " + std::to_string(index) + " extracted to \"" + path + "\"";
+        if (!entries[index].name.ends_with('/'))
+            lines += " (" + std::to_string(entries[index].data.size()) + " bytes)";
+        lines += "\n";
+    }
+    return lines;
+}
+
+TEST(UnzipArchive, ManySmallEntriesLandAndPrintAsInTheArchivesOrder)
+{
+    ScratchFolder scratch;
+    std::vector<HandEntry> entries = smallFiles(3, 40);
+    // A name given again among the files in flight: the last one stays.
+    for (const std::string data : {"one", "two", "three"})
+        entries.insert(entries.begin() + 20, {.name = "m0/dup.txt", .data = data});
+    // A file, then a folder below a file's folder, then the first folder again.
+    entries.insert(entries.begin() + 60, {.name = "m1/sub/deep.txt", .data = "deep"});
+    // A folder entry and an entry too large for the threads, among the small ones.
+    entries.insert(entries.begin() + 90, {.name = "empty/"});
+    entries.insert(entries.begin() + 100, {.name = "large.txt", .data = sampleText(1100 * 1024)});
+    writeFile(scratch / "temp.zip", buildZip(entries));
+
+    const auto run = runUnzip((scratch / "temp.zip").string());
+
+    ASSERT_TRUE(run.answer) << run.answer.error();
+    EXPECT_EQ(run.out, linesOf(entries, entries.size(), scratch.path()) + "文件删除成功\n");
+    Tree expected;
+    for (const HandEntry& entry : entries) {
+        for (std::size_t slash = entry.name.find('/'); slash != std::string::npos; slash = entry.name.find('/', slash + 1))
+            expected[entry.name.substr(0, slash + 1)] = "";
+        if (!entry.name.ends_with('/'))
+            expected[entry.name] = entry.data;
+    }
+    EXPECT_EQ(expected["m0/dup.txt"], "one"); // inserted last, so it comes last
+    EXPECT_EQ(treeOf(scratch.path()), expected);
+}
+
+// An entry that fails among many small ones stops the extraction there: everything before it
+// is written and printed, nothing after it is printed, nothing outside is touched.
+struct ManyFailureCase {
+    std::string title;
+    std::size_t failing; // the index of the entry that fails
+    std::function<void(std::vector<HandEntry>& entries, const fs::path& out, const fs::path& outside)> prepare;
+    std::string error;
+};
+
+TEST(UnzipArchive, AFailingEntryAmongManySmallOnesStopsThere)
+{
+    const std::vector<ManyFailureCase> rows = {
+        {"CRC-32 mismatch", 70,
+         [](std::vector<HandEntry>& entries, const fs::path&, const fs::path&) {
+             entries[70].crc = crc32Of(entries[70].data) ^ 1;
+         },
+         "CRC-32 mismatch"},
+        {"data longer than its recorded size", 45,
+         [](std::vector<HandEntry>& entries, const fs::path&, const fs::path&) {
+             entries[45] = {.name = "m1/long.txt",
+                            .data = "abc",
+                            .method = 8,
+                            .compressed = std::string("\x01\x06\x00\xF9\xFF" "abcdef", 11),
+                            .crc = crc32Of("abc")};
+         },
+         "data is longer than its recorded size of 3 bytes"},
+        {"a folder where a file must go", 75,
+         [](std::vector<HandEntry>& entries, const fs::path&, const fs::path&) {
+             entries.insert(entries.begin() + 5, {.name = "m1/made/"});
+             entries[75].name = "m1/made";
+         },
+         "cannot create"},
+        {"a symbolic link where a file goes", 60,
+         [](std::vector<HandEntry>& entries, const fs::path& out, const fs::path& outside) {
+             fs::create_directories(out / "m1");
+             fs::create_symlink(outside / "kept.txt", out / "m1/f20.txt");
+             (void)entries;
+         },
+         "refusing to write through it"},
+        {"a symbolic link where a folder goes", 80,
+         [](std::vector<HandEntry>& entries, const fs::path& out, const fs::path& outside) {
+             fs::create_directory_symlink(outside, out / "m2");
+             (void)entries;
+         },
+         "refusing to write through it"},
+    };
+    for (const ManyFailureCase& row : rows) {
+        SCOPED_TRACE(row.title);
+        ScratchFolder scratch;
+        const fs::path out = scratch / "out";
+        const fs::path outside = scratch / "outside";
+        fs::create_directories(out);
+        writeFile(outside / "kept.txt", "untouched");
+        std::vector<HandEntry> entries = smallFiles(3, 40);
+        try {
+            row.prepare(entries, out, outside);
+        } catch (const fs::filesystem_error& failure) {
+            GTEST_SKIP() << "this system makes no symbolic links here: " << failure.what();
+        }
+        writeFile(out / "temp.zip", buildZip(entries));
+
+        const auto run = runUnzip((out / "temp.zip").string());
+
+        ASSERT_FALSE(run.answer);
+        EXPECT_THAT(run.answer.error(), StartsWith("entry " + std::to_string(row.failing) + " \"" + entries[row.failing].name + "\": "));
+        EXPECT_THAT(run.answer.error(), HasSubstr(row.error));
+        EXPECT_EQ(run.out, linesOf(entries, row.failing + 1, out));
+        EXPECT_EQ(run.err, "");
+        for (std::size_t index = 0; index < row.failing; ++index)
+            if (!entries[index].name.ends_with('/'))
+                EXPECT_EQ(readFile(out / entries[index].name), entries[index].data) << entries[index].name;
+        EXPECT_EQ(treeOf(outside), (Tree{{"kept.txt", "untouched"}}));
+        EXPECT_TRUE(fs::exists(out / "temp.zip"));
+    }
+}
+
 } // namespace
 } // namespace zr::host

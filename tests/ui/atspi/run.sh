@@ -24,6 +24,12 @@ for candidate in /usr/bin/python3 "$(command -v python3)"; do
 done
 [[ -n $python ]] || skip "no python3 with pyatspi (Debian: python3-pyatspi)"
 
+# The tool runs on a real X display here, where libxkbcommon strndup()s a name from a buffer
+# with no terminating NUL, which is correct: a sanitizer build's strict string checks take it
+# for an overflow in that library, so they are left off for this test only.
+if [[ -n ${ASAN_OPTIONS:-} ]]; then
+  export ASAN_OPTIONS=${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}
+fi
 # The walk's own buses: never a session's accessibility bus that happens to be in the environment.
 unset AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
 status=0
