@@ -15,6 +15,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -263,7 +264,7 @@ struct FileJob {
     std::optional<std::string> readError;
     std::uint64_t weight = 0; // the bytes it holds while in flight, at most
     Result result;
-    bool done = false; // guarded by the queue's lock when there are workers
+    std::atomic<bool> done {false}; // set once result is, by whoever ran the job
 };
 
 // Decodes the entry, then creates its file and writes it: the file goes where it would have
@@ -274,7 +275,6 @@ Result runJob(FileJob& job, const OutputTree& tree, const std::atomic<std::size_
     HeldSource source(job.compressed, job.readError);
     HeldSink sink(job.coding.size);
     const auto decoded = decodeEntry(job.coding, source, sink);
-    job.compressed = {};
     if (stop.load(std::memory_order_acquire) < job.index)
         return std::unexpected(std::string("an earlier entry failed"));
     auto output = tree.createAt(job.place);
@@ -307,22 +307,26 @@ Result guardedJob(FileJob& job, const OutputTree& tree, const std::atomic<std::s
 }
 
 // The workers and the jobs in flight, oldest first. Jobs are started in the archive's order
-// and finished (their lines printed, their result taken) in that order too.
+// and finished (their lines printed, their result taken) in that order too. Handing a job
+// over takes no lock: the extraction's thread puts it in the next slot of a ring and counts
+// it published, a worker claims the next count and runs that slot's job, and each job says
+// when it is done. A thread sleeps, on the lock and its condition, only when there is nothing
+// to take or to finish, and is woken only when it sleeps.
 class JobQueue final {
 public:
     JobQueue(const OutputTree& tree, unsigned workers) : m_tree(tree)
     {
+        if (workers > 0)
+            m_ring.resize(kRing);
         for (unsigned i = 0; i < workers; ++i)
             m_workers.emplace_back([this] { work(); });
     }
 
     ~JobQueue()
     {
-        {
-            std::lock_guard lock(m_lock);
-            m_closing = true;
-        }
-        m_wake.notify_all();
+        // Jobs not yet taken are dropped: only a failure or an exception leaves any.
+        m_closing.store(true);
+        wakeWorkers(true);
         for (std::thread& worker : m_workers)
             worker.join();
     }
@@ -334,65 +338,81 @@ public:
     std::size_t size() const { return m_jobs.size(); }
     std::uint64_t bytes() const { return m_bytes; }
 
+    // Jobs in flight stay fewer than the ring holds: the caller finishes the oldest once
+    // there are more than kMostJobs.
     void start(std::unique_ptr<FileJob> job)
     {
         FileJob* started = job.get();
         started->weight = started->compressed.size() + started->coding.size;
         m_bytes += started->weight;
+        m_jobs.push_back(std::move(job));
         if (m_workers.empty()) {
             finish(*started, guardedJob(*started, m_tree, m_stop));
-            m_jobs.push_back(std::move(job));
             return;
         }
-        {
-            std::lock_guard lock(m_lock);
-            m_jobs.push_back(std::move(job));
-            m_waiting.push_back(started);
-        }
-        m_wake.notify_one();
+        const std::uint32_t count = m_published.load(std::memory_order_relaxed);
+        m_ring[count % kRing] = started;
+        m_published.store(count + 1);
+        if (m_sleepingWorkers.load() > 0)
+            wakeWorkers(false);
     }
 
     // Waits for the oldest job and hands it over.
     std::unique_ptr<FileJob> finishOldest()
     {
-        std::unique_ptr<FileJob> job;
-        {
-            std::unique_lock lock(m_lock);
-            m_done.wait(lock, [this] { return m_jobs.front()->done; });
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
-        }
+        std::unique_ptr<FileJob> job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        waitFor(*job);
         m_bytes -= job->weight;
         return job;
     }
 
     // Whether the oldest job is done, so that finishing it would not wait.
-    bool oldestDone()
-    {
-        std::lock_guard lock(m_lock);
-        return !m_jobs.empty() && m_jobs.front()->done;
-    }
+    bool oldestDone() const { return !m_jobs.empty() && m_jobs.front()->done.load(); }
+
+    // The queue counts its jobs in 32 bits.
+    static constexpr std::size_t kMostEntries = std::numeric_limits<std::uint32_t>::max() / 2;
 
 private:
+    static constexpr std::size_t kRing = 2 * kMostJobs + 2;
+
+    void waitFor(const FileJob& job)
+    {
+        if (job.done.load())
+            return;
+        std::unique_lock lock(m_lock);
+        m_extractionSleeps.store(true);
+        m_finished.wait(lock, [&job] { return job.done.load(); });
+        m_extractionSleeps.store(false);
+    }
+
     void work()
     {
         for (;;) {
-            FileJob* job = nullptr;
-            {
+            const std::uint32_t mine = m_taken.fetch_add(1);
+            if (m_published.load() <= mine && !m_closing.load()) {
+                // The count is looked at again under the lock after saying so, and the
+                // extraction looks at the sleepers after publishing: one of them sees the other.
                 std::unique_lock lock(m_lock);
-                m_wake.wait(lock, [this] { return m_closing || !m_waiting.empty(); });
-                if (m_waiting.empty())
-                    return;
-                job = m_waiting.front();
-                m_waiting.pop_front();
+                m_sleepingWorkers.fetch_add(1);
+                m_publishedChanged.wait(lock, [&] { return m_published.load() > mine || m_closing.load(); });
+                m_sleepingWorkers.fetch_sub(1);
             }
-            Result result = guardedJob(*job, m_tree, m_stop);
-            {
-                std::lock_guard lock(m_lock);
-                finish(*job, std::move(result));
-            }
-            m_done.notify_one();
+            if (m_closing.load())
+                return;
+            FileJob& job = *m_ring[mine % kRing];
+            finish(job, guardedJob(job, m_tree, m_stop));
         }
+    }
+
+    // One job wakes one worker; closing wakes them all.
+    void wakeWorkers(bool all)
+    {
+        { std::lock_guard lock(m_lock); }
+        if (all)
+            m_publishedChanged.notify_all();
+        else
+            m_publishedChanged.notify_one();
     }
 
     void finish(FileJob& job, Result result)
@@ -403,17 +423,25 @@ private:
             }
         }
         job.result = std::move(result);
-        job.done = true;
+        job.done.store(true); // the job may be gone from here on
+        if (m_extractionSleeps.load()) {
+            { std::lock_guard lock(m_lock); }
+            m_finished.notify_one();
+        }
     }
 
     const OutputTree& m_tree;
-    std::deque<std::unique_ptr<FileJob>> m_jobs; // in the archive's order; changed by the extraction's thread only
+    std::deque<std::unique_ptr<FileJob>> m_jobs; // in the archive's order; the extraction's thread's alone
     std::uint64_t m_bytes = 0;
+    std::vector<FileJob*> m_ring;
+    std::atomic<std::uint32_t> m_published {0}; // jobs put in the ring so far
+    std::atomic<std::uint32_t> m_taken {0};
+    std::atomic<bool> m_closing {false};
     std::mutex m_lock;
-    std::condition_variable m_wake;
-    std::condition_variable m_done;
-    std::deque<FileJob*> m_waiting;
-    bool m_closing = false;
+    std::condition_variable m_publishedChanged;
+    std::condition_variable m_finished;
+    std::atomic<int> m_sleepingWorkers {0};
+    std::atomic<bool> m_extractionSleeps {false};
     // The index of the first entry known to have failed: later jobs write nothing more.
     std::atomic<std::size_t> m_stop {std::numeric_limits<std::size_t>::max()};
     std::vector<std::thread> m_workers; // last: they go first, while the rest still stands
@@ -441,7 +469,7 @@ public:
         tree.holdArchive(m_archive.name, facts->identity);
         ProgressFlush flush(m_out);
         const std::size_t count = m_records.size();
-        const unsigned workers = count < kEntriesForWorkers
+        const unsigned workers = count < kEntriesForWorkers || count > JobQueue::kMostEntries
                                      ? 0
                                      : std::min(kMostWorkers, std::max(1u, std::thread::hardware_concurrency()) - 1);
         JobQueue jobs(tree, workers);
