@@ -636,6 +636,7 @@ TEST(UnzipArchive, AFailingEntryAmongManySmallOnesStopsThere)
          },
          "refusing to write through it"},
     };
+    std::string noLinks; // why the rows that need symbolic links were skipped, if they were
     for (const ManyFailureCase& row : rows) {
         SCOPED_TRACE(row.title);
         ScratchFolder scratch;
@@ -647,7 +648,8 @@ TEST(UnzipArchive, AFailingEntryAmongManySmallOnesStopsThere)
         try {
             row.prepare(entries, out, outside);
         } catch (const fs::filesystem_error& failure) {
-            GTEST_SKIP() << "this system makes no symbolic links here: " << failure.what();
+            noLinks = failure.what();
+            continue;
         }
         writeFile(out / "temp.zip", buildZip(entries));
 
@@ -664,6 +666,8 @@ TEST(UnzipArchive, AFailingEntryAmongManySmallOnesStopsThere)
         EXPECT_EQ(treeOf(outside), (Tree{{"kept.txt", "untouched"}}));
         EXPECT_TRUE(fs::exists(out / "temp.zip"));
     }
+    if (!noLinks.empty())
+        GTEST_SKIP() << "the rows with symbolic links: this system makes none here: " << noLinks;
 }
 
 } // namespace
