@@ -607,6 +607,12 @@ TEST(UnzipArchive, AFailingEntryAmongManySmallOnesStopsThere)
              entries[70].crc = crc32Of(entries[70].data) ^ 1;
          },
          "CRC-32 mismatch"},
+        {"CRC-32 mismatch in an entry too large to be held whole", 50,
+         [](std::vector<HandEntry>& entries, const fs::path&, const fs::path&) {
+             entries[50].data = sampleText(1100 * 1024);
+             entries[50].crc = crc32Of(entries[50].data) ^ 1;
+         },
+         "CRC-32 mismatch"},
         {"data longer than its recorded size", 45,
          [](std::vector<HandEntry>& entries, const fs::path&, const fs::path&) {
              entries[45] = {.name = "m1/long.txt",
