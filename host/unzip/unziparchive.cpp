@@ -15,6 +15,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -195,9 +196,12 @@ private:
 // An entry this small is read whole on the extraction's thread, then decoded and written by
 // a job, on a worker when there are workers, else at once.
 constexpr std::uint64_t kSmallEntry = 1 << 20;
-// Workers only for an archive with enough entries that they pay for themselves.
+// Workers only for an archive with enough entries, or enough data, that they pay for themselves.
 constexpr std::size_t kEntriesForWorkers = 64;
+constexpr std::uint64_t kBytesForWorkers = 32 << 20;
 constexpr unsigned kMostWorkers = 3; // more add nothing: the creations of one folder queue up in the system
+// A large entry streams from the archive to its file through two chunks, whatever its size.
+constexpr std::uint64_t kStreamedWeight = 2 * kChunkSize;
 // Jobs and their bytes in flight at most; the oldest is finished first when either is reached.
 constexpr std::size_t kMostJobs = 64;
 constexpr std::uint64_t kMostBytes = 16 << 20;
@@ -226,6 +230,37 @@ private:
     std::span<const std::uint8_t> m_bytes;
     const std::optional<std::string>& m_error;
     bool m_given = false;
+};
+
+// A large entry's compressed bytes, read straight from the archive's handle a chunk at a time,
+// so that several can be read at once: each read names its own offset.
+class StreamedSource final : public ChunkSource {
+public:
+    StreamedSource(NativeHandle archive, std::uint64_t offset, std::uint64_t length)
+        : m_archive(archive), m_offset(offset), m_left(length), m_buffer(kChunkSize)
+    {
+    }
+
+    std::expected<std::span<const std::uint8_t>, std::string> next() override
+    {
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(m_left, m_buffer.size()));
+        if (want == 0)
+            return std::span<const std::uint8_t>();
+        const auto count = readAt(m_archive, m_offset, std::span(m_buffer).first(want));
+        if (!count)
+            return std::unexpected("cannot read: " + count.error());
+        if (*count == 0)
+            return std::unexpected(std::string("cannot read: the archive ends early"));
+        m_offset += *count;
+        m_left -= *count;
+        return std::span<const std::uint8_t>(m_buffer.data(), *count);
+    }
+
+private:
+    NativeHandle m_archive;
+    std::uint64_t m_offset;
+    std::uint64_t m_left;
+    std::vector<std::uint8_t> m_buffer;
 };
 
 // Keeps decoded data in memory, with its CRC-32, refusing data beyond the recorded size.
@@ -261,20 +296,31 @@ struct FileJob {
     std::string lines; // its progress lines, printed when it is finished, in the archive's order
     std::vector<std::uint8_t> compressed;
     std::optional<std::string> readError;
+    // A large entry: its data is read from the archive as it is decoded, written as it comes.
+    bool streamed = false;
+    NativeHandle archive {};
+    std::uint64_t dataOffset = 0;
+    std::uint64_t compressedSize = 0;
     std::uint64_t weight = 0; // the bytes it holds while in flight, at most
     Result result;
-    bool done = false; // guarded by the queue's lock when there are workers
+    std::atomic<bool> done {false}; // set once result is, by whoever ran the job
 };
 
 // Decodes the entry, then creates its file and writes it: the file goes where it would have
 // gone, with what would have been written, whatever the decoding found, and the errors read as
 // they would when written as it is decoded. `stop` says an earlier entry has failed.
+Result runStreamed(FileJob& job, const OutputTree& tree);
+
 Result runJob(FileJob& job, const OutputTree& tree, const std::atomic<std::size_t>& stop)
 {
+    if (job.streamed) {
+        if (stop.load(std::memory_order_acquire) < job.index)
+            return std::unexpected(std::string("an earlier entry failed"));
+        return runStreamed(job, tree);
+    }
     HeldSource source(job.compressed, job.readError);
     HeldSink sink(job.coding.size);
     const auto decoded = decodeEntry(job.coding, source, sink);
-    job.compressed = {};
     if (stop.load(std::memory_order_acquire) < job.index)
         return std::unexpected(std::string("an earlier entry failed"));
     auto output = tree.createAt(job.place);
@@ -295,6 +341,28 @@ Result runJob(FileJob& job, const OutputTree& tree, const std::atomic<std::size_
     return {};
 }
 
+// As the extraction's own thread writes a large entry: the file first, then the data as it
+// is decoded, what was written staying whatever the decoding found.
+Result runStreamed(FileJob& job, const OutputTree& tree)
+{
+    auto output = tree.createAt(job.place);
+    if (!output)
+        return std::unexpected(output.error());
+    StreamedSource source(job.archive, job.dataOffset, job.compressedSize);
+    EntrySink sink(*output, job.coding.size);
+    const auto decoded = decodeEntry(job.coding, source, sink);
+    const auto committed = output->commit();
+    if (!decoded)
+        return decoded;
+    if (!committed)
+        return std::unexpected("cannot write " + inQuotes(job.shown) + ": " + committed.error());
+    if (sink.written() != job.coding.size)
+        return std::unexpected(fmt::format("data ends after {} of its {} bytes", sink.written(), job.coding.size));
+    if (sink.crc() != job.crc)
+        return std::unexpected(fmt::format("CRC-32 mismatch (recorded {:08x}, data has {:08x})", job.crc, sink.crc()));
+    return {};
+}
+
 Result guardedJob(FileJob& job, const OutputTree& tree, const std::atomic<std::size_t>& stop)
 {
     try {
@@ -307,22 +375,26 @@ Result guardedJob(FileJob& job, const OutputTree& tree, const std::atomic<std::s
 }
 
 // The workers and the jobs in flight, oldest first. Jobs are started in the archive's order
-// and finished (their lines printed, their result taken) in that order too.
+// and finished (their lines printed, their result taken) in that order too. Handing a job
+// over takes no lock: the extraction's thread puts it in the next slot of a ring and counts
+// it published, a worker claims the next count and runs that slot's job, and each job says
+// when it is done. A thread sleeps, on the lock and its condition, only when there is nothing
+// to take or to finish, and is woken only when it sleeps.
 class JobQueue final {
 public:
     JobQueue(const OutputTree& tree, unsigned workers) : m_tree(tree)
     {
+        if (workers > 0)
+            m_ring.resize(kRing);
         for (unsigned i = 0; i < workers; ++i)
             m_workers.emplace_back([this] { work(); });
     }
 
     ~JobQueue()
     {
-        {
-            std::lock_guard lock(m_lock);
-            m_closing = true;
-        }
-        m_wake.notify_all();
+        // Jobs not yet taken are dropped: only a failure or an exception leaves any.
+        m_closing.store(true);
+        wakeWorkers(true);
         for (std::thread& worker : m_workers)
             worker.join();
     }
@@ -330,69 +402,86 @@ public:
     JobQueue(const JobQueue&) = delete;
     JobQueue& operator=(const JobQueue&) = delete;
 
+    bool hasWorkers() const { return !m_workers.empty(); }
     bool empty() const { return m_jobs.empty(); }
     std::size_t size() const { return m_jobs.size(); }
     std::uint64_t bytes() const { return m_bytes; }
 
+    // Jobs in flight stay fewer than the ring holds: the caller finishes the oldest once
+    // there are more than kMostJobs.
     void start(std::unique_ptr<FileJob> job)
     {
         FileJob* started = job.get();
-        started->weight = started->compressed.size() + started->coding.size;
+        started->weight = started->streamed ? kStreamedWeight : started->compressed.size() + started->coding.size;
         m_bytes += started->weight;
+        m_jobs.push_back(std::move(job));
         if (m_workers.empty()) {
             finish(*started, guardedJob(*started, m_tree, m_stop));
-            m_jobs.push_back(std::move(job));
             return;
         }
-        {
-            std::lock_guard lock(m_lock);
-            m_jobs.push_back(std::move(job));
-            m_waiting.push_back(started);
-        }
-        m_wake.notify_one();
+        const std::uint32_t count = m_published.load(std::memory_order_relaxed);
+        m_ring[count % kRing] = started;
+        m_published.store(count + 1);
+        if (m_sleepingWorkers.load() > 0)
+            wakeWorkers(false);
     }
 
     // Waits for the oldest job and hands it over.
     std::unique_ptr<FileJob> finishOldest()
     {
-        std::unique_ptr<FileJob> job;
-        {
-            std::unique_lock lock(m_lock);
-            m_done.wait(lock, [this] { return m_jobs.front()->done; });
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
-        }
+        std::unique_ptr<FileJob> job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        waitFor(*job);
         m_bytes -= job->weight;
         return job;
     }
 
     // Whether the oldest job is done, so that finishing it would not wait.
-    bool oldestDone()
-    {
-        std::lock_guard lock(m_lock);
-        return !m_jobs.empty() && m_jobs.front()->done;
-    }
+    bool oldestDone() const { return !m_jobs.empty() && m_jobs.front()->done.load(); }
+
+    // The queue counts its jobs in 32 bits.
+    static constexpr std::size_t kMostEntries = std::numeric_limits<std::uint32_t>::max() / 2;
 
 private:
+    static constexpr std::size_t kRing = 2 * kMostJobs + 2;
+
+    void waitFor(const FileJob& job)
+    {
+        if (job.done.load())
+            return;
+        std::unique_lock lock(m_lock);
+        m_extractionSleeps.store(true);
+        m_finished.wait(lock, [&job] { return job.done.load(); });
+        m_extractionSleeps.store(false);
+    }
+
     void work()
     {
         for (;;) {
-            FileJob* job = nullptr;
-            {
+            const std::uint32_t mine = m_taken.fetch_add(1);
+            if (m_published.load() <= mine && !m_closing.load()) {
+                // The count is looked at again under the lock after saying so, and the
+                // extraction looks at the sleepers after publishing: one of them sees the other.
                 std::unique_lock lock(m_lock);
-                m_wake.wait(lock, [this] { return m_closing || !m_waiting.empty(); });
-                if (m_waiting.empty())
-                    return;
-                job = m_waiting.front();
-                m_waiting.pop_front();
+                m_sleepingWorkers.fetch_add(1);
+                m_publishedChanged.wait(lock, [&] { return m_published.load() > mine || m_closing.load(); });
+                m_sleepingWorkers.fetch_sub(1);
             }
-            Result result = guardedJob(*job, m_tree, m_stop);
-            {
-                std::lock_guard lock(m_lock);
-                finish(*job, std::move(result));
-            }
-            m_done.notify_one();
+            if (m_closing.load())
+                return;
+            FileJob& job = *m_ring[mine % kRing];
+            finish(job, guardedJob(job, m_tree, m_stop));
         }
+    }
+
+    // One job wakes one worker; closing wakes them all.
+    void wakeWorkers(bool all)
+    {
+        { std::lock_guard lock(m_lock); }
+        if (all)
+            m_publishedChanged.notify_all();
+        else
+            m_publishedChanged.notify_one();
     }
 
     void finish(FileJob& job, Result result)
@@ -403,17 +492,25 @@ private:
             }
         }
         job.result = std::move(result);
-        job.done = true;
+        job.done.store(true); // the job may be gone from here on
+        if (m_extractionSleeps.load()) {
+            { std::lock_guard lock(m_lock); }
+            m_finished.notify_one();
+        }
     }
 
     const OutputTree& m_tree;
-    std::deque<std::unique_ptr<FileJob>> m_jobs; // in the archive's order; changed by the extraction's thread only
+    std::deque<std::unique_ptr<FileJob>> m_jobs; // in the archive's order; the extraction's thread's alone
     std::uint64_t m_bytes = 0;
+    std::vector<FileJob*> m_ring;
+    std::atomic<std::uint32_t> m_published {0}; // jobs put in the ring so far
+    std::atomic<std::uint32_t> m_taken {0};
+    std::atomic<bool> m_closing {false};
     std::mutex m_lock;
-    std::condition_variable m_wake;
-    std::condition_variable m_done;
-    std::deque<FileJob*> m_waiting;
-    bool m_closing = false;
+    std::condition_variable m_publishedChanged;
+    std::condition_variable m_finished;
+    std::atomic<int> m_sleepingWorkers {0};
+    std::atomic<bool> m_extractionSleeps {false};
     // The index of the first entry known to have failed: later jobs write nothing more.
     std::atomic<std::size_t> m_stop {std::numeric_limits<std::size_t>::max()};
     std::vector<std::thread> m_workers; // last: they go first, while the rest still stands
@@ -441,7 +538,8 @@ public:
         tree.holdArchive(m_archive.name, facts->identity);
         ProgressFlush flush(m_out);
         const std::size_t count = m_records.size();
-        const unsigned workers = count < kEntriesForWorkers
+        const bool worthIt = count >= kEntriesForWorkers || facts->size >= kBytesForWorkers;
+        const unsigned workers = !worthIt || count > JobQueue::kMostEntries
                                      ? 0
                                      : std::min(kMostWorkers, std::max(1u, std::thread::hardware_concurrency()) - 1);
         JobQueue jobs(tree, workers);
@@ -550,6 +648,22 @@ private:
         return key;
     }
 
+    // Where the entry's data starts, after its local header, when all of it lies in the archive.
+    static std::optional<std::uint64_t> dataOffsetOf(ArchiveFile& archive, std::uint64_t header, std::uint64_t length)
+    {
+        const auto bytes = archive.readExactly(header, 30);
+        if (!bytes)
+            return std::nullopt;
+        const auto u16 = [&](std::size_t at) {
+            return static_cast<std::uint64_t>(static_cast<std::uint8_t>((*bytes)[at])) |
+                   static_cast<std::uint64_t>(static_cast<std::uint8_t>((*bytes)[at + 1])) << 8;
+        };
+        const std::uint64_t start = header + 30 + u16(26) + u16(28);
+        if (start > archive.size() || length > archive.size() - start)
+            return std::nullopt;
+        return start;
+    }
+
     Result open(ArchiveFile& file)
     {
         zip_error_t error;
@@ -619,7 +733,10 @@ private:
         lines += fmt::format("File {} extracted to \"{}\" ({} bytes)\n", index, shown, stat.size);
         EntrySource source(file.get(), m_buffer);
         const bool small = stat.size <= kSmallEntry && (stat.valid & ZIP_STAT_COMP_SIZE) && stat.comp_size <= kSmallEntry;
-        if (small) {
+        const auto dataOffset = jobs.hasWorkers() && !small && (stat.valid & ZIP_STAT_COMP_SIZE)
+                                    ? dataOffsetOf(archive, record.localHeaderOffset, stat.comp_size)
+                                    : std::nullopt;
+        if (small || dataOffset) {
             if (!joinsTheWindow(name)) {
                 if (auto finished = finishAll(jobs); !finished)
                     return finished;
@@ -639,6 +756,14 @@ private:
             job->crc = record.crc;
             job->shown = shown;
             job->lines = std::move(lines);
+            if (dataOffset) {
+                job->streamed = true;
+                job->archive = m_archive.archive;
+                job->dataOffset = *dataOffset;
+                job->compressedSize = stat.comp_size;
+                jobs.start(std::move(job));
+                return {};
+            }
             job->compressed.reserve(static_cast<std::size_t>(stat.comp_size));
             for (;;) {
                 auto chunk = source.next();
@@ -654,7 +779,7 @@ private:
             return {};
         }
 
-        // A large entry is written as it is decoded, with nothing else in flight.
+        // Without workers a large entry is written as it is decoded, with nothing else in flight.
         if (auto finished = finishAll(jobs); !finished)
             return finished;
         // Each entry's lines go out before its data: a captured log then follows the work

@@ -26,7 +26,11 @@ struct OpenArchive {
 };
 
 // Unpacks the archive into the folder that holds it, then deletes the archive. Progress
-// lines go to out; the failure to delete the archive goes to err.
+// lines go to out; the failure to delete the archive goes to err. The first entry that fails
+// ends the extraction, with every entry before it written and printed. The entries of an
+// archive of many entries or much data are written by a few threads, so an entry or two just
+// after the failed one, begun by another thread before the failure was known, may be written
+// as well; they are never printed.
 std::expected<void, std::string> unzipArchive(const OpenArchive& archive, std::ostream& out, std::ostream& err);
 
 // The same for the archive at zipPath, opened here: the folder once by its path, the archive

@@ -5,6 +5,7 @@
 
 #include "base/programconsole.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -19,6 +20,13 @@ int main(int argc, char** argv)
         return 2;
     }
     std::ios::sync_with_stdio(false);
+#ifndef _WIN32
+    // The container reader turns each entry's date into a time with mktime, which looks at
+    // /etc/localtime again for every entry while TZ is unset. Naming that same file reads it
+    // once and leaves every time as it was (the files' own times are the system's anyway).
+    if (std::getenv("TZ") == nullptr)
+        ::setenv("TZ", ":/etc/localtime", 0);
+#endif
     const auto answer = zr::host::unzipArchive(args[0], args[1], std::cout, std::cerr);
     std::cout.flush();
     if (!answer) {

@@ -607,6 +607,12 @@ TEST(UnzipArchive, AFailingEntryAmongManySmallOnesStopsThere)
              entries[70].crc = crc32Of(entries[70].data) ^ 1;
          },
          "CRC-32 mismatch"},
+        {"CRC-32 mismatch in an entry too large to be held whole", 50,
+         [](std::vector<HandEntry>& entries, const fs::path&, const fs::path&) {
+             entries[50].data = sampleText(1100 * 1024);
+             entries[50].crc = crc32Of(entries[50].data) ^ 1;
+         },
+         "CRC-32 mismatch"},
         {"data longer than its recorded size", 45,
          [](std::vector<HandEntry>& entries, const fs::path&, const fs::path&) {
              entries[45] = {.name = "m1/long.txt",
@@ -636,6 +642,7 @@ TEST(UnzipArchive, AFailingEntryAmongManySmallOnesStopsThere)
          },
          "refusing to write through it"},
     };
+    std::string noLinks; // why the rows that need symbolic links were skipped, if they were
     for (const ManyFailureCase& row : rows) {
         SCOPED_TRACE(row.title);
         ScratchFolder scratch;
@@ -647,7 +654,8 @@ TEST(UnzipArchive, AFailingEntryAmongManySmallOnesStopsThere)
         try {
             row.prepare(entries, out, outside);
         } catch (const fs::filesystem_error& failure) {
-            GTEST_SKIP() << "this system makes no symbolic links here: " << failure.what();
+            noLinks = failure.what();
+            continue;
         }
         writeFile(out / "temp.zip", buildZip(entries));
 
@@ -664,6 +672,8 @@ TEST(UnzipArchive, AFailingEntryAmongManySmallOnesStopsThere)
         EXPECT_EQ(treeOf(outside), (Tree{{"kept.txt", "untouched"}}));
         EXPECT_TRUE(fs::exists(out / "temp.zip"));
     }
+    if (!noLinks.empty())
+        GTEST_SKIP() << "the rows with symbolic links: this system makes none here: " << noLinks;
 }
 
 } // namespace
