@@ -394,7 +394,7 @@ public:
     {
         // Jobs not yet taken are dropped: only a failure or an exception leaves any.
         m_closing.store(true);
-        wakeWorkers(true);
+        wakeWorkers();
         for (std::thread& worker : m_workers)
             worker.join();
     }
@@ -423,7 +423,7 @@ public:
         m_ring[count % kRing] = started;
         m_published.store(count + 1);
         if (m_sleepingWorkers.load() > 0)
-            wakeWorkers(false);
+            wakeWorkers();
     }
 
     // Waits for the oldest job and hands it over.
@@ -474,14 +474,12 @@ private:
         }
     }
 
-    // One job wakes one worker; closing wakes them all.
-    void wakeWorkers(bool all)
+    // All of them: each sleeper waits for a count of its own, and one woken for another's
+    // count would sleep on while the one whose job came stays asleep.
+    void wakeWorkers()
     {
         { std::lock_guard lock(m_lock); }
-        if (all)
-            m_publishedChanged.notify_all();
-        else
-            m_publishedChanged.notify_one();
+        m_publishedChanged.notify_all();
     }
 
     void finish(FileJob& job, Result result)
