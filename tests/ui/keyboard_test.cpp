@@ -21,6 +21,7 @@
 #include <QBrush>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -120,13 +121,15 @@ TEST_F(KeyboardTest, TabGoesOverThePageInReadingOrderAndShiftTabBack)
         last = at;
     }
 
-    // On the Registers tab the tab bar leads to the register table, the last stop.
+    // On the Registers tab the tab bar leads to the register table, then to the button that
+    // compares it with a dump, the last stop.
     tool.page->tabs()->setCurrentIndex(HomePage::kRegistersTabIndex);
     QCoreApplication::processEvents();
     const QList<QWidget*> registersRound = tabRound();
-    ASSERT_GE(registersRound.size(), 2);
-    EXPECT_EQ(registersRound.mid(registersRound.size() - 2),
-              (QList<QWidget*> {tool.page->tabs()->tabBar(), tool.page->registersTab()->view()}));
+    ASSERT_GE(registersRound.size(), 3);
+    EXPECT_EQ(registersRound.mid(registersRound.size() - 3),
+              (QList<QWidget*> {tool.page->tabs()->tabBar(), tool.page->registersTab()->view(),
+                                tool.page->registersTab()->findChild<QPushButton*>(QStringLiteral("compareWithDump"))}));
 }
 
 TEST_F(KeyboardTest, TheArrowsMoveTheListsRowAndEnterAppliesIt)

@@ -154,6 +154,8 @@ void DumpComparisonPanel::retranslate()
     m_clearButton->setText(tr("清除比较"));
     m_clearButton->setAccessibleName(m_clearButton->text());
     m_view->setAccessibleName(tr("与转储的比较"));
+    m_summary->setAccessibleName(tr("比较摘要"));
+    m_problems->setAccessibleName(tr("转储的问题"));
     m_model->retranslate();
     refresh();
 }

@@ -5,6 +5,7 @@
 #include "config/linkfigures.h"
 #include "ui/theme/metrics.h"
 #include "generator/requestparser.h"
+#include "ui/registers/dumpcomparisonpanel.h"
 #include "ui/common/uilog.h"
 
 #include <algorithm>
@@ -69,6 +70,10 @@ RegistersTab::RegistersTab(config::EditorModel& model, QWidget* parent)
     m_view->header()->setStretchLastSection(true);
     m_view->installEventFilter(this);
     layout->addWidget(m_view, 1);
+    // "Compare with a dump…": while a dump is compared, its table takes the place of this one.
+    auto* dumpComparison = new DumpComparisonPanel(this);
+    layout->addWidget(dumpComparison);
+    connect(dumpComparison, &DumpComparisonPanel::comparingChanged, m_view, &QWidget::setHidden);
     m_figures->setObjectName(QStringLiteral("linkFigures"));
     m_figures->setWordWrap(true);
     m_figures->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -121,6 +126,8 @@ void RegistersTab::update(RegisterModel::Marks marks)
         m_figures->setText(tr("寄存器显示的是最近一次有效的配置。"));
         return;
     }
+    if (auto* dumpComparison = findChild<DumpComparisonPanel*>(QString(), Qt::FindDirectChildrenOnly))
+        dumpComparison->setSettings(*settings);
     if (m_registers->setRegisters(generator::registerValuesOf(*settings), marks)) {
         m_fade->stop();
         m_fade->start();

@@ -997,6 +997,14 @@
         <source>与转储的比较</source>
         <translation>Comparison with the dump</translation>
     </message>
+    <message>
+        <source>比较摘要</source>
+        <translation>Comparison summary</translation>
+    </message>
+    <message>
+        <source>转储的问题</source>
+        <translation>Problems of the dump</translation>
+    </message>
 </context>
 <context>
     <name>zr::ui::FrameDiagram</name>
