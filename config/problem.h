@@ -149,7 +149,52 @@ namespace zr::config {
     X(EntryValue, "entry %1 of zr540_init_table is %2, where %4 writes %3")                                        \
     X(EntryMissing, "zr540_init_table lacks %1, entry %2 of the %3 that %4 writes")                                \
     X(EntryTwice, "entry %1 of zr540_init_table, %2, writes %3 a second time, which %4 does not")                  \
-    X(EntryExtra, "entry %1 of zr540_init_table, %2, is none of the %3 that %4 writes")
+    X(EntryExtra, "entry %1 of zr540_init_table, %2, is none of the %3 that %4 writes")                            \
+    /* register dumps: reading their text */                                                                       \
+    X(DumpNoLine, "%1 is no dump line: a line is \"ZR540 0xADDRESS NAME 0xVALUE\" (zr540_dump), "                  \
+                  "\"NAME[0xADDRESS] = 0xVALUE\" (the Registers tab), \"ADDRESS: VALUE\" or \"ADDRESS VALUE\" in "  \
+                  "hex, or a hex table row \"ADDRESS: BYTE BYTE ...\"")                                            \
+    X(DumpLineWords, "a zr540_dump() line has four words, \"ZR540 0xADDRESS NAME 0xVALUE\"")                       \
+    X(DumpNoAddress, "\"%1\" is no address such as 0x01")                                                          \
+    X(DumpNoRegister, "%1 is no register of the ZR540")                                                            \
+    X(DumpRegisterAt, "%1 is at 0x%2, not %3")                                                                     \
+    X(DumpNoValue, "\"%1\" is no value such as 0x30")                                                              \
+    X(DumpNoRegisterWithAddress, "\"%1\" is no register with its address such as %2[0x%3]")                        \
+    X(DumpNoEqualsValue, "%1 is followed by no \"= 0xVALUE\"")                                                     \
+    X(DumpNameWithoutValue, "%1 is followed by no value such as 0x30")                                             \
+    X(DumpNoBitField, "\"%1\" is no bit field of %2 such as %3=1")                                                 \
+    X(DumpFieldNotNumber, "\"%1\": %2 is no number")                                                               \
+    X(DumpFieldDisagrees, "%1 disagrees with the value %2, whose %3 is %4")                                        \
+    X(DumpNoRegisterAddress, "%1 is no register address: the addresses run from 0x00 to 0x%2")                     \
+    X(DumpAddressWithoutValue, "the address %1 is followed by no value")                                           \
+    X(DumpNoHexValue, "\"%1\" is no hex value")                                                                    \
+    X(DumpNoTableByte, "\"%1\" is no byte of two hex digits: a hex table row holds bytes")                         \
+    X(DumpRowEndsInside, "the row ends inside %1: %2 of its %3 bytes")                                             \
+    X(DumpRowPastEnd, "the row runs past address 0x%1")                                                            \
+    X(DumpTooWideForByte, "%1 does not fit in the register's %2 byte")                                             \
+    X(DumpTooWideForBytes, "%1 does not fit in the register's %2 bytes")                                           \
+    X(DumpAddressDigits, "%1 has %2 hex digits: %3 takes %4 bytes, Addr[39:32] first, as %5 digits or a table row "\
+                         "of %4 bytes")                                                                            \
+    X(DumpValuesDiffer, "0x%1 here, 0x%2 on line %3")                                                              \
+    X(DumpNoRegisterSkipped, "0x%1 is no register of the ZR540; skipped")                                          \
+    X(DumpNoRegistersSkipped, "0x%1 to 0x%2 are no registers of the ZR540; skipped")                               \
+    X(DumpTooLarge, "larger than %1 KiB: not a register dump")                                                     \
+    X(DumpBinary, "binary bytes at byte %1: not a register dump")                                                  \
+    X(DumpNoRegisterValues, "holds no register values: not a register dump of the ZR540")                          \
+    /* register dumps: told from a configuration */                                                                \
+    X(DumpReservedBitSays, "reserved bit %1 = %2; the configuration writes 0")                                     \
+    X(DumpReservedBitsSay, "reserved bits %1 = %2; the configuration writes 0")                                    \
+    X(DumpMeaningSays, "%1 = %2, %3; the configuration says %4")                                                   \
+    X(DumpValueSays, "%1 = %2; the configuration says %3")                                                         \
+    X(DumpLacksRegisters, "lacks %1: a configuration needs every register zr540_init() writes")                    \
+    X(DumpNoConfiguredValue, "0x%1 is no value a configuration writes: %2")                                        \
+    X(DumpSeedKeptFromPreset, "chip mode K3M always whitens with the seed 0x%1, so the dump does not tell the "    \
+                              "configuration's own seed; whiteInit keeps \"%2\" of the first preset")              \
+    X(DumpMultiPipeKeptFromPreset, "no pipe 1 to 5 listens, so the dump does not tell whether multi-pipe "         \
+                                   "reception is on; enMultiPipe keeps %1 of the first preset")                    \
+    X(DumpSelectionKeptFromPreset, "multi-pipe reception is off, so the dump does not tell which of pipes 1 to 5 " \
+                                   "the address editor had selected; all five are, as in the first preset")        \
+    X(DumpSpiClockKeptFromPreset, "no register holds the SPI clock; spiClk keeps %1 of the first preset")
 
 enum class ProblemId {
 #define ZR_PROBLEM_ID(name, english) name,

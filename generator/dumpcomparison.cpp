@@ -19,21 +19,13 @@ namespace zr::generator {
 namespace {
 
 using config::FieldKey;
+using config::ProblemId;
+using config::problemOf;
 namespace key = config::key;
 
 std::uint64_t bitsOf(const BitField& field, std::uint64_t value)
 {
     return value >> field.low & ((1ULL << field.width()) - 1);
-}
-
-// The configuration field a bit field is read back into, as the header import reads it: its
-// first source. The pipe enables and the bytes of pipes 1 to 5 (from the address list) are
-// read on their own, a constant and a reserved field not at all.
-std::optional<FieldKey> fieldReadFrom(const BitField& field)
-{
-    if (field.isReserved() || field.sources.empty() || field.sources.front() == key::rxAddr)
-        return std::nullopt;
-    return field.sources.front();
 }
 
 int shareOf(const BitField& field, std::uint64_t bits)
@@ -153,10 +145,10 @@ DumpComparison compareDump(const RegisterDump& dump, const RadioSettings& settin
             const std::uint64_t have = bitsOf(field, dumped->value);
             if (want == have)
                 continue;
-            std::string meaning;
+            config::Problem reading;
             if (field.isReserved()) {
-                meaning = fmt::format("reserved bit{} {} = {}; the configuration writes 0", field.width() == 1 ? "" : "s",
-                                      field.bitsText(), have);
+                reading = problemOf(field.width() == 1 ? ProblemId::DumpReservedBitSays : ProblemId::DumpReservedBitsSay,
+                                    field.bitsText(), have);
             } else if (const auto source = fieldReadFrom(field)) {
                 const auto chipWhole = wholeOf(*source, chipOf);
                 const int chipValue = chipWhole ? *chipWhole : shareOf(field, have);
@@ -164,15 +156,18 @@ DumpComparison compareDump(const RegisterDump& dump, const RadioSettings& settin
                 const std::string chipMeaning = describe(*source, chipValue);
                 const std::string configuredMeaning = describe(*source, configuredValue);
                 const bool hex = config::descriptorOf(*source).kind == config::FieldKind::HexText;
-                meaning = fmt::format("{} = {}{}; the configuration says {}", field.name, shownValue(reg, field, have),
-                                      chipMeaning.empty() || hex ? "" : ", " + chipMeaning,
-                                      configuredMeaning.empty() ? fmt::format("{}", configuredValue) : configuredMeaning);
+                const std::string says = configuredMeaning.empty() ? fmt::format("{}", configuredValue) : configuredMeaning;
+                reading = chipMeaning.empty() || hex
+                              ? problemOf(ProblemId::DumpValueSays, field.name, shownValue(reg, field, have), says)
+                              : problemOf(ProblemId::DumpMeaningSays, field.name, shownValue(reg, field, have),
+                                          chipMeaning, says);
             } else {
-                meaning = fmt::format("{} = {}; the configuration says {}", field.name, shownValue(reg, field, have),
-                                      shownValue(reg, field, want));
+                reading = problemOf(ProblemId::DumpValueSays, field.name, shownValue(reg, field, have),
+                                    shownValue(reg, field, want));
             }
+            std::string meaning = config::describe(reading);
             row.fields.push_back({&field, fmt::format("{}.{}", reg.name, field.name), want, have, sourceOf(field),
-                                  std::move(meaning)});
+                                  std::move(meaning), std::move(reading)});
         }
         if (row.fields.empty()) {
             row.state = DumpState::Agrees;
@@ -223,14 +218,13 @@ public:
                 missing += fmt::format("{}{}", missing.empty() ? "" : ", ", reg.name);
         }
         if (!missing.empty())
-            m_problems.push_back(
-                {0, {}, fmt::format("lacks {}: a configuration needs every register zr540_init() writes", missing)});
+            m_problems.push_back({0, {}, problemOf(ProblemId::DumpLacksRegisters, missing)});
         if (!m_problems.empty())
             return std::nullopt;
         config::ConfigDocument document = decoded();
         if (!m_problems.empty())
             return std::nullopt;
-        const auto settings = parseGenerationRequest(config::generationRequestOf(document));
+        const auto settings = readGenerationRequest(config::generationRequestOf(document));
         if (!settings) {
             outOfBounds(settings.error());
             return std::nullopt;
@@ -239,8 +233,10 @@ public:
         // bit or a value no field forms.
         for (const DumpRegisterComparison& row : compareDump(m_dump, *settings).registers) {
             for (const DumpFieldDifference& d : row.fields)
-                problem(row.info->name, fmt::format("0x{:0{}X} is no value a configuration writes: {}", *row.chip,
-                                                    row.info->size * 2, d.meaning));
+                problem(row.info->name,
+                        config::withParts(problemOf(ProblemId::DumpNoConfiguredValue,
+                                                    fmt::format("{:0{}X}", *row.chip, row.info->size * 2)),
+                                          {d.reading}));
         }
         if (!m_problems.empty())
             return std::nullopt;
@@ -251,15 +247,15 @@ public:
     std::vector<DumpProblem> m_warnings;
 
 private:
-    DumpProblem placed(std::string_view reg, std::string reason) const
+    DumpProblem placed(std::string_view reg, config::Problem reason) const
     {
         const RegisterInfo* info = findRegister(reg);
         const DumpedRegister* dumped = info ? m_dump.find(*info) : nullptr;
         return {dumped ? dumped->line : 0, std::string(reg), std::move(reason)};
     }
 
-    void problem(std::string_view reg, std::string reason) { m_problems.push_back(placed(reg, std::move(reason))); }
-    void warning(std::string_view reg, std::string reason) { m_warnings.push_back(placed(reg, std::move(reason))); }
+    void problem(std::string_view reg, config::Problem reason) { m_problems.push_back(placed(reg, std::move(reason))); }
+    void warning(std::string_view reg, config::Problem reason) { m_warnings.push_back(placed(reg, std::move(reason))); }
 
     std::uint64_t valueOf(std::string_view reg) const { return m_dump.find(*findRegister(reg))->value; }
 
@@ -285,10 +281,8 @@ private:
                 record.setNamed(name, value);
         }
         if (fields[key::chipMode.name()] == 0) {
-            warning("WHITE_INIT", fmt::format("chip mode K3M always whitens with the seed 0x{:02X}, so the dump does "
-                                              "not tell the configuration's own seed; whiteInit keeps \"{}\" of the "
-                                              "first preset",
-                                              config::kWhiteningSeed, preset.text(key::whiteInit)));
+            warning("WHITE_INIT", problemOf(ProblemId::DumpSeedKeptFromPreset, fmt::format("{:02X}", config::kWhiteningSeed),
+                                            preset.text(key::whiteInit)));
             record.set(key::whiteInit, preset.text(key::whiteInit));
         }
 
@@ -296,13 +290,11 @@ private:
         bool multiPipe = (pipes & 0x3E) != 0; // pipes 1 to 5
         if (!multiPipe) {
             multiPipe = preset.numberOr(key::enMultiPipe, 0) != 0;
-            warning("EN_RXADDR", fmt::format("no pipe 1 to 5 listens, so the dump does not tell whether multi-pipe "
-                                             "reception is on; enMultiPipe keeps {} of the first preset",
-                                             multiPipe ? 1 : 0));
+            warning("EN_RXADDR", problemOf(ProblemId::DumpMultiPipeKeptFromPreset, multiPipe ? 1 : 0));
         }
         record.set(key::enMultiPipe, multiPipe ? 1 : 0);
         const int spiClk = preset.numberOr(key::spiClk, 1);
-        warning("SPI clock", fmt::format("no register holds the SPI clock; spiClk keeps {} of the first preset", spiClk));
+        warning("SPI clock", problemOf(ProblemId::DumpSpiClockKeptFromPreset, spiClk));
         record.set(key::spiClk, spiClk);
 
         const std::uint64_t tx = valueOf("TX_ADDR");
@@ -319,17 +311,15 @@ private:
             const std::string name = fmt::format("RX_ADDR_P{}", pipe);
             const std::uint64_t rx = valueOf(name);
             if (rx >> 8 != rx1 >> 8)
-                problem(name, fmt::format("pipes 1 to 5 share Addr[39:8], but pipe {} has 0x{:08X} where pipe 1 has "
-                                          "0x{:08X}",
-                                          pipe, rx >> 8, rx1 >> 8));
+                problem(name, problemOf(ProblemId::PipesShareAddress, pipe, fmt::format("0x{:08X}", rx >> 8),
+                                        fmt::format("0x{:08X}", rx1 >> 8)));
             editor.pipeBytes[pipe - 1] = hexText(addressByte(rx, 4));
             editor.selectedPipes[pipe - 1] = !multiPipe || (pipes >> pipe & 1) != 0;
         }
         if (!multiPipe)
-            warning("EN_RXADDR", "multi-pipe reception is off, so the dump does not tell which of pipes 1 to 5 the "
-                                 "address editor had selected; all five are, as in the first preset");
+            warning("EN_RXADDR", problemOf(ProblemId::DumpSelectionKeptFromPreset));
         if ((pipes & 1) == 0)
-            problem("EN_RXADDR", "bit 0 is clear, but pipe 0 always listens");
+            problem("EN_RXADDR", problemOf(ProblemId::PipeZeroAlwaysListens));
 
         record.set(key::txAddr, config::rebuiltTxAddr(record));
         record.set(key::rxAddr, config::rebuiltRxAddr(record, config::pipeEntriesOf(editor)));
@@ -342,14 +332,11 @@ private:
         return document;
     }
 
-    // The request parser's "field: reason" lines, each placed at the register it came from.
-    void outOfBounds(const std::string& lines)
+    // The request parser's problems, each placed at the register its field came from.
+    void outOfBounds(const RequestProblems& found)
     {
-        std::size_t start = 0;
-        while (start < lines.size()) {
-            const std::size_t end = std::min(lines.find('\n', start), lines.size());
-            const std::string_view line = std::string_view(lines).substr(start, end - start);
-            const std::string_view field = line.substr(0, std::min(line.find(':'), line.find('[')));
+        for (const config::FileProblem& p : found) {
+            const std::string_view field = std::string_view(p.field).substr(0, p.field.find('['));
             std::string_view reg = "register";
             for (const RegisterInfo& info : registerTable()) {
                 for (const BitField& bits : info.fields) {
@@ -357,8 +344,7 @@ private:
                         reg = info.name;
                 }
             }
-            problem(reg, std::string(line));
-            start = end + 1;
+            problem(reg, config::withParts(problemOf(ProblemId::RequestField, p.field), {p.reason}));
         }
     }
 

@@ -43,8 +43,11 @@ struct DumpFieldDifference {
     std::uint64_t configured;
     std::uint64_t chip;
     std::string source; // as DumpField::source
-    // "CH = 48, 2448 MHz; the configuration says 2402 MHz"
+    // "CH = 48, 2448 MHz; the configuration says 2402 MHz": `reading` in English.
     std::string meaning;
+    // The same as a value, for the window to word; its numbers, units and option labels
+    // are the field table's.
+    config::Problem reading;
 };
 
 struct DumpRegisterComparison {

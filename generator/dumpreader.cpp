@@ -71,6 +71,15 @@ std::optional<HexWord> hexOf(std::string_view word)
     return hex;
 }
 
+using config::ProblemId;
+using config::problemOf;
+
+// "7F": an address as the problems write it after their "0x".
+std::string hexByte(int value)
+{
+    return fmt::format("{:02X}", value);
+}
+
 const RegisterInfo* registerAt(int address)
 {
     for (const RegisterInfo& reg : registerTable()) {
@@ -79,11 +88,6 @@ const RegisterInfo* registerAt(int address)
     }
     return nullptr;
 }
-
-// What every refusal of a line's form ends with: the forms a line may take.
-constexpr std::string_view kForms =
-    "a line is \"ZR540 0xADDRESS NAME 0xVALUE\" (zr540_dump), \"NAME[0xADDRESS] = 0xVALUE\" (the Registers tab), "
-    "\"ADDRESS: VALUE\" or \"ADDRESS VALUE\" in hex, or a hex table row \"ADDRESS: BYTE BYTE ...\"";
 
 // The line as a refusal quotes it: no longer than a line of a dump needs.
 std::string quoted(std::string_view line)
@@ -114,14 +118,14 @@ public:
         else if (words.front().ends_with(':') || words.size() == 2)
             addressLine(words, text);
         else
-            problem({}, fmt::format("{} is no dump line: {}", quoted(text), kForms));
+            problem({}, problemOf(ProblemId::DumpNoLine, quoted(text)));
     }
 
     std::vector<DumpProblem> m_problems;
     RegisterDump m_dump;
 
 private:
-    void problem(std::string_view reg, std::string reason)
+    void problem(std::string_view reg, config::Problem reason)
     {
         m_problems.push_back({m_line, std::string(reg), std::move(reason)});
     }
@@ -130,25 +134,25 @@ private:
     void driverLine(const std::vector<std::string_view>& words)
     {
         if (words.size() != 4) {
-            problem({}, "a zr540_dump() line has four words, \"ZR540 0xADDRESS NAME 0xVALUE\"");
+            problem({}, problemOf(ProblemId::DumpLineWords));
             return;
         }
         const auto address = hexOf(words[1]);
         if (!address || !hasHexPrefix(words[1])) {
-            problem({}, fmt::format("\"{}\" is no address such as 0x01", words[1]));
+            problem({}, problemOf(ProblemId::DumpNoAddress, words[1]));
             return;
         }
         const RegisterInfo* reg = findRegister(words[2]);
         if (!reg) {
-            problem({}, fmt::format("{} is no register of the ZR540", words[2]));
+            problem({}, problemOf(ProblemId::DumpNoRegister, words[2]));
             return;
         }
         if (address->tooWide || std::cmp_not_equal(address->value, reg->address)) {
-            problem(reg->name, fmt::format("{} is at 0x{:02X}, not {}", reg->name, reg->address, words[1]));
+            problem(reg->name, problemOf(ProblemId::DumpRegisterAt, reg->name, hexByte(reg->address), words[1]));
             return;
         }
         if (!hasHexPrefix(words[3])) {
-            problem(reg->name, fmt::format("\"{}\" is no value such as 0x30", words[3]));
+            problem(reg->name, problemOf(ProblemId::DumpNoValue, words[3]));
             return;
         }
         value(*reg, words[3]);
@@ -162,23 +166,23 @@ private:
             const std::string_view inside = words.front().substr(open + 1);
             const auto address = inside.ends_with(']') ? hexOf(inside.substr(0, inside.size() - 1)) : std::nullopt;
             if (!address || !hasHexPrefix(inside)) {
-                problem(reg.name, fmt::format("\"{}\" is no register with its address such as {}[0x{:02X}]",
-                                              words.front(), reg.name, reg.address));
+                problem(reg.name, problemOf(ProblemId::DumpNoRegisterWithAddress, words.front(), reg.name,
+                                            hexByte(reg.address)));
                 return;
             }
             if (address->tooWide || std::cmp_not_equal(address->value, reg.address)) {
-                problem(reg.name, fmt::format("{} is at 0x{:02X}, not {}", reg.name, reg.address,
-                                              inside.substr(0, inside.size() - 1)));
+                problem(reg.name, problemOf(ProblemId::DumpRegisterAt, reg.name, hexByte(reg.address),
+                                            inside.substr(0, inside.size() - 1)));
                 return;
             }
             if (words.size() < 2 || words[1] != "=") {
-                problem(reg.name, fmt::format("{} is followed by no \"= 0xVALUE\"", words.front()));
+                problem(reg.name, problemOf(ProblemId::DumpNoEqualsValue, words.front()));
                 return;
             }
             words.erase(words.begin() + 1);
         }
         if (words.size() < 2 || !hasHexPrefix(words[1])) {
-            problem(reg.name, fmt::format("{} is followed by no value such as 0x30", reg.name));
+            problem(reg.name, problemOf(ProblemId::DumpNameWithoutValue, reg.name));
             return;
         }
         const auto given = value(reg, words[1]);
@@ -190,9 +194,9 @@ private:
             const std::string_view name = word.substr(0, equals);
             const auto field = std::ranges::find(reg.fields, name, &BitField::name);
             if (equals == std::string_view::npos || field == reg.fields.end() || field->isReserved()) {
-                problem(reg.name, fmt::format("\"{}\" is no bit field of {} such as {}=1", word, reg.name,
-                                              reg.fields.back().isReserved() ? reg.fields.front().name
-                                                                             : reg.fields.back().name));
+                problem(reg.name, problemOf(ProblemId::DumpNoBitField, word, reg.name,
+                                            reg.fields.back().isReserved() ? reg.fields.front().name
+                                                                           : reg.fields.back().name));
                 return;
             }
             // In hex as the tab copies it, or in decimal.
@@ -209,11 +213,11 @@ private:
             }
             const std::uint64_t own = *given >> field->low & ((1ULL << field->width()) - 1);
             if (!read) {
-                problem(reg.name, fmt::format("\"{}\": {} is no number", word, number));
+                problem(reg.name, problemOf(ProblemId::DumpFieldNotNumber, word, number));
                 return;
             }
             if (stated != own) {
-                problem(reg.name, fmt::format("{} disagrees with the value {}, whose {} is {}", word, words[1], name, own));
+                problem(reg.name, problemOf(ProblemId::DumpFieldDisagrees, word, words[1], name, own));
                 return;
             }
         }
@@ -229,16 +233,15 @@ private:
             first.remove_suffix(1);
         const auto address = hexOf(first);
         if (!address) {
-            problem({}, fmt::format("{} is no dump line: {}", quoted(text), kForms));
+            problem({}, problemOf(ProblemId::DumpNoLine, quoted(text)));
             return;
         }
         if (address->tooWide || address->value > kHighestAddress) {
-            problem({}, fmt::format("{} is no register address: the addresses run from 0x00 to 0x{:02X}", first,
-                                    kHighestAddress));
+            problem({}, problemOf(ProblemId::DumpNoRegisterAddress, first, hexByte(kHighestAddress)));
             return;
         }
         if (values.empty()) {
-            problem({}, fmt::format("the address {} is followed by no value", first));
+            problem({}, problemOf(ProblemId::DumpAddressWithoutValue, first));
             return;
         }
         const int start = static_cast<int>(address->value);
@@ -248,7 +251,7 @@ private:
             else if (hexOf(values.front()))
                 unknown(start, start);
             else
-                problem({}, fmt::format("\"{}\" is no hex value", values.front()));
+                problem({}, problemOf(ProblemId::DumpNoHexValue, values.front()));
             return;
         }
         tableRow(start, values);
@@ -260,7 +263,7 @@ private:
         for (const std::string_view word : bytes) {
             const auto byte = hexOf(word);
             if (!byte || byte->digits != 2) {
-                problem({}, fmt::format("\"{}\" is no byte of two hex digits: a hex table row holds bytes", word));
+                problem({}, problemOf(ProblemId::DumpNoTableByte, word));
                 return;
             }
         }
@@ -282,8 +285,7 @@ private:
             endUnknown(address - 1);
             const std::size_t size = static_cast<std::size_t>(reg->size);
             if (bytes.size() - at < size) {
-                problem(reg->name, fmt::format("the row ends inside {}: {} of its {} bytes", reg->name,
-                                               bytes.size() - at, size));
+                problem(reg->name, problemOf(ProblemId::DumpRowEndsInside, reg->name, bytes.size() - at, size));
                 return;
             }
             std::uint64_t joined = 0;
@@ -294,26 +296,25 @@ private:
         }
         endUnknown(address - 1);
         if (at < bytes.size())
-            problem({}, fmt::format("the row runs past address 0x{:02X}", kHighestAddress));
+            problem({}, problemOf(ProblemId::DumpRowPastEnd, hexByte(kHighestAddress)));
     }
 
     std::optional<std::uint64_t> value(const RegisterInfo& reg, std::string_view word)
     {
         const auto hex = hexOf(word);
         if (!hex) {
-            problem(reg.name, fmt::format("\"{}\" is no hex value", word));
+            problem(reg.name, problemOf(ProblemId::DumpNoHexValue, word));
             return std::nullopt;
         }
         if (hex->tooWide || (reg.bitCount() < 64 && hex->value >> reg.bitCount() != 0)) {
-            problem(reg.name, fmt::format("{} does not fit in the register's {} byte{}", word, reg.size,
-                                          reg.size == 1 ? "" : "s"));
+            problem(reg.name, problemOf(reg.size == 1 ? ProblemId::DumpTooWideForByte : ProblemId::DumpTooWideForBytes,
+                                        word, reg.size));
             return std::nullopt;
         }
         // A short value of an address register is more likely one of its bytes than its whole.
         if (reg.size > 1 && hex->digits != reg.size * 2) {
-            problem(reg.name, fmt::format("{} has {} hex digits: {} takes {} bytes, Addr[39:32] first, as {} digits or "
-                                          "a table row of {} bytes",
-                                          word, hex->digits, reg.name, reg.size, reg.size * 2, reg.size));
+            problem(reg.name,
+                    problemOf(ProblemId::DumpAddressDigits, word, hex->digits, reg.name, reg.size, reg.size * 2));
             return std::nullopt;
         }
         take(reg, hex->value);
@@ -329,16 +330,16 @@ private:
         }
         const DumpedRegister& before = m_dump.registers[it->second];
         if (before.value != value)
-            problem(reg.name, fmt::format("0x{:0{}X} here, 0x{:0{}X} on line {}", value, reg.size * 2, before.value,
-                                          reg.size * 2, before.line));
+            problem(reg.name, problemOf(ProblemId::DumpValuesDiffer, fmt::format("{:0{}X}", value, reg.size * 2),
+                                        fmt::format("{:0{}X}", before.value, reg.size * 2), before.line));
     }
 
     void unknown(int first, int last)
     {
         m_dump.warnings.push_back(
             {m_line, {},
-             first == last ? fmt::format("0x{:02X} is no register of the ZR540; skipped", first)
-                           : fmt::format("0x{:02X} to 0x{:02X} are no registers of the ZR540; skipped", first, last)});
+             first == last ? problemOf(ProblemId::DumpNoRegisterSkipped, hexByte(first))
+                           : problemOf(ProblemId::DumpNoRegistersSkipped, hexByte(first), hexByte(last))});
     }
 
     int m_line = 0;
@@ -364,7 +365,7 @@ std::string DumpProblem::text() const
     std::string text = line > 0 ? fmt::format("line {}: ", line) : std::string();
     if (!reg.empty())
         text += reg + ": ";
-    return text + reason;
+    return text + config::describe(reason);
 }
 
 std::string dumpProblemLines(std::string_view fileName, const std::vector<DumpProblem>& problems)
@@ -388,9 +389,9 @@ std::expected<RegisterDump, DumpError> readRegisterDump(std::string_view text,
         return std::unexpected(DumpError {std::string(fileName), std::move(problems)});
     };
     if (text.size() > kMaxDumpBytes)
-        return refused({{0, {}, fmt::format("larger than {} KiB: not a register dump", kMaxDumpBytes / 1024)}});
+        return refused({{0, {}, problemOf(ProblemId::DumpTooLarge, kMaxDumpBytes / 1024)}});
     if (const auto at = binaryByteIn(text))
-        return refused({{0, {}, fmt::format("binary bytes at byte {}: not a register dump", *at)}});
+        return refused({{0, {}, problemOf(ProblemId::DumpBinary, *at)}});
     Reader reader;
     int line = 1;
     for (std::size_t start = 0; start <= text.size(); ++line) {
@@ -401,7 +402,7 @@ std::expected<RegisterDump, DumpError> readRegisterDump(std::string_view text,
     if (!reader.m_problems.empty())
         return refused(std::move(reader.m_problems));
     if (reader.m_dump.registers.empty())
-        return refused({{0, {}, "holds no register values: not a register dump of the ZR540"}});
+        return refused({{0, {}, problemOf(ProblemId::DumpNoRegisterValues)}});
     std::ranges::sort(reader.m_dump.registers, {}, [](const DumpedRegister& r) { return r.info->address; });
     return std::move(reader.m_dump);
 }

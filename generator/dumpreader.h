@@ -4,6 +4,7 @@
 // them, or as a developer writes them by hand (address and value pairs, a hex table of
 // consecutive registers). Only the text is read here; dumpcomparison.h tells it from a
 // configuration.
+#include "config/problem.h"
 #include "generator/registertable.h"
 
 #include <cstddef>
@@ -19,9 +20,10 @@ namespace zr::generator {
 struct DumpProblem {
     int line = 0;    // from 1; 0 for the dump as a whole
     std::string reg; // the register it concerns; empty for none
-    std::string reason;
+    config::Problem reason;
 
-    // "line 3: RF_CH: reason", "line 3: reason", "RF_CH: reason" or the reason alone.
+    // In English: "line 3: RF_CH: reason", "line 3: reason", "RF_CH: reason" or the reason
+    // alone.
     std::string text() const;
     friend bool operator==(const DumpProblem&, const DumpProblem&) = default;
 };

@@ -39,15 +39,6 @@ using config::withParts;
 constexpr std::string_view kSpiClockDefine = "ZR540_CFG_SPI_CLOCK_HZ";
 constexpr int kHertzPerMegahertz = 1000000;
 
-// The configuration field a bit field is read into: its first source. The pipe enable
-// bits (from the address list) and constants such as PWR_UP are read on their own.
-std::optional<FieldKey> fieldReadFrom(const BitField& bits)
-{
-    if (bits.isReserved() || bits.sources.empty() || bits.sources.front() == key::rxAddr)
-        return std::nullopt;
-    return bits.sources.front();
-}
-
 // The bits back to the field's own value, as the register table undoes its forming. A field
 // over two registers adds its high byte's share.
 int fieldValueOf(const BitField& bits, int value)

@@ -223,6 +223,13 @@ std::vector<RegisterInfo> buildTable()
 
 } // namespace
 
+std::optional<config::FieldKey> fieldReadFrom(const BitField& field)
+{
+    if (field.isReserved() || field.sources.empty() || field.sources.front() == config::key::rxAddr)
+        return std::nullopt;
+    return field.sources.front();
+}
+
 std::string BitField::bitsText() const
 {
     return high == low ? fmt::format("{}", low) : fmt::format("{}:{}", high, low);

@@ -7,6 +7,7 @@
 #include "generator/radiosettings.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,6 +66,11 @@ const RegisterInfo* findRegister(std::string_view name);
 // A configured register's value: each field's value in its bits, reserved bits 0. A field
 // value wider than its bits keeps only the bits that fit.
 std::uint64_t registerValueOf(const RegisterInfo& reg, const RadioSettings& settings);
+
+// The configuration field a bit field's value is read back into, by the header import and
+// the dump's reading: its first source. A reserved field, a constant and the pipe enables and
+// pipe bytes (read as a whole from the address list) give nothing.
+std::optional<config::FieldKey> fieldReadFrom(const BitField& field);
 
 // An SPI access starts with the register address; this bit marks a write.
 inline constexpr int kSpiWriteFlag = 0x80;
