@@ -78,7 +78,7 @@ TEST(DumpComparisonPanel, ShowsTheChipBesideTheConfigurationAndEachDifferingFiel
     ASSERT_EQ(model.rowCount(channelRow), 1);
     EXPECT_EQ(cell(model, 0, DumpComparisonModel::NameColumn, channelRow), QStringLiteral("CH"));
     EXPECT_EQ(cell(model, 0, DumpComparisonModel::MeaningColumn, channelRow),
-              QStringLiteral("CH = 48, 2448 MHz; the configuration says 2402 MHz（来自 Channel）"));
+              QStringLiteral("CH = 48，2448 MHz；配置为 2402 MHz（来自 Channel）"));
     EXPECT_TRUE(panel.view()->isExpanded(channelRow));
 
     const int power = rowOf(model, QStringLiteral("CONFIG"));
@@ -112,7 +112,7 @@ TEST(DumpComparisonPanel, ARefusedDumpIsToldAndTheComparisonShownStays)
     EXPECT_FALSE(panel.compare(QStringLiteral("01: 02\nradio up\n"), QStringLiteral("b.txt")));
     EXPECT_FALSE(panel.problems()->isHidden());
     EXPECT_TRUE(panel.problems()->text().startsWith(
-        QStringLiteral("转储未读入：\nb.txt: line 2: \"radio up\" is no dump line: ")))
+        QStringLiteral("转储未读入：\nb.txt: 第 2 行: \"radio up\" 不是转储行：")))
         << panel.problems()->text().toStdString();
     EXPECT_TRUE(panel.isComparing());
     EXPECT_TRUE(panel.summary()->text().startsWith(QStringLiteral("a.txt：")));

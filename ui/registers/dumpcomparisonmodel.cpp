@@ -1,5 +1,6 @@
 #include "ui/registers/dumpcomparisonmodel.h"
 
+#include "ui/common/problemwords.h"
 #include "ui/theme/colours.h"
 
 #include <QColor>
@@ -155,7 +156,7 @@ QVariant DumpComparisonModel::fieldData(const generator::DumpRegisterComparison&
 {
     switch (role) {
     case Qt::ForegroundRole: return column == ChipColumn ? QVariant(QColor(kDangerColour)) : QVariant();
-    case Qt::ToolTipRole: return column == MeaningColumn ? QString::fromStdString(field.meaning) : QVariant();
+    case Qt::ToolTipRole: return column == MeaningColumn ? ProblemWords::of(field.reading) : QVariant();
     case Qt::DisplayRole: break;
     default: return {};
     }
@@ -166,10 +167,10 @@ QVariant DumpComparisonModel::fieldData(const generator::DumpRegisterComparison&
     case ConfiguredColumn: return hexValue(field.configured, bits);
     case ChipColumn: return hexValue(field.chip, bits);
     case MeaningColumn:
-        // The meaning is the generator's, in the chip's and the field table's terms.
+        // The numbers, units and option labels in it are the field table's.
         if (field.source.empty())
-            return QString::fromStdString(field.meaning);
-        return tr("%1（来自 %2）").arg(QString::fromStdString(field.meaning), QString::fromStdString(field.source));
+            return ProblemWords::of(field.reading);
+        return tr("%1（来自 %2）").arg(ProblemWords::of(field.reading), QString::fromStdString(field.source));
     default: return {};
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/registers/dumpcomparisonpanel.h"
 
+#include "ui/common/problemwords.h"
 #include "ui/common/uilog.h"
 #include "ui/registers/dumpcomparisondialog.h"
 #include "ui/registers/dumpcomparisonmodel.h"
@@ -79,20 +80,16 @@ bool DumpComparisonPanel::compare(const QString& text, const QString& name)
     auto dump = generator::readRegisterDump(std::string_view(bytes.constData(), std::size_t(bytes.size())),
                                             name.toStdString());
     if (!dump) {
-        // The reader's words name the line and the register; they are the dump's own terms.
-        m_problems->setText(tr("转储未读入：") + QLatin1Char('\n') + QString::fromStdString(dump.error().text()));
-        m_problems->show();
         qCInfo(lcUi) << "dump refused:" << QString::fromStdString(dump.error().text());
+        m_told = {true, QString::fromStdString(dump.error().fileName), std::move(dump.error().problems)};
+        showProblems();
         return false;
     }
     const bool was = isComparing();
     m_dump = std::move(*dump);
     m_dumpName = name;
-    QStringList warnings;
-    for (const generator::DumpProblem& warning : m_dump->warnings)
-        warnings << QString::fromStdString(warning.text());
-    m_problems->setText(warnings.join(QLatin1Char('\n')));
-    m_problems->setVisible(!warnings.isEmpty());
+    m_told = {false, {}, m_dump->warnings};
+    showProblems();
     refresh();
     if (!was)
         emit comparingChanged(true);
@@ -105,7 +102,8 @@ void DumpComparisonPanel::clear()
         return;
     m_dump.reset();
     m_dumpName.clear();
-    m_problems->hide();
+    m_told = {};
+    showProblems();
     refresh();
     emit comparingChanged(false);
 }
@@ -147,6 +145,23 @@ void DumpComparisonPanel::refresh()
                                              : QString());
 }
 
+void DumpComparisonPanel::showProblems()
+{
+    std::vector<config::FileProblem> placed;
+    for (const generator::DumpProblem& problem : m_told.problems)
+        placed.push_back({problem.reg, problem.reason, problem.line});
+    if (m_told.refused) {
+        m_problems->setText(tr("转储未读入：") + QLatin1Char('\n')
+                            + ProblemWords::linesOf(m_told.fileName, placed).join(QLatin1Char('\n')));
+    } else {
+        QStringList warnings;
+        for (const config::FileProblem& warning : placed)
+            warnings << ProblemWords::of(warning);
+        m_problems->setText(warnings.join(QLatin1Char('\n')));
+    }
+    m_problems->setVisible(!placed.empty());
+}
+
 void DumpComparisonPanel::retranslate()
 {
     m_compareButton->setText(tr("与转储比较..."));
@@ -157,6 +172,7 @@ void DumpComparisonPanel::retranslate()
     m_summary->setAccessibleName(tr("比较摘要"));
     m_problems->setAccessibleName(tr("转储的问题"));
     m_model->retranslate();
+    showProblems();
     refresh();
 }
 

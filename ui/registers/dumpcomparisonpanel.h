@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -49,6 +50,8 @@ private:
     void askForDump();
     void refresh();
     void retranslate();
+    // Words m_told in the interface's language: the refusal, or the dump's warnings.
+    void showProblems();
 
     QPushButton* m_compareButton;
     QPushButton* m_clearButton;
@@ -59,6 +62,13 @@ private:
     std::optional<generator::RadioSettings> m_settings;
     std::optional<generator::RegisterDump> m_dump;
     QString m_dumpName;
+    // What the problems label tells, kept as values so that a change of language rewords it.
+    struct Told {
+        bool refused = false;
+        QString fileName; // the refused dump's
+        std::vector<generator::DumpProblem> problems;
+    };
+    Told m_told;
 };
 
 } // namespace zr::ui

@@ -714,6 +714,191 @@
         <source>%1: 文件不存在，已从最近文件中移除</source>
         <translation>%1: no such file; it was removed from the recent files</translation>
     </message>
+    <message>
+        <source>%1 不是转储行：一行应为 &quot;ZR540 0x地址 名称 0x值&quot;（zr540_dump）、&quot;名称[0x地址] = 0x值&quot;（寄存器页）、十六进制的 &quot;地址: 值&quot; 或 &quot;地址 值&quot;，或十六进制表格行 &quot;地址: 字节 字节 ...&quot;</source>
+        <comment>DumpNoLine</comment>
+        <translation>%1 is no dump line: a line is &quot;ZR540 0xADDRESS NAME 0xVALUE&quot; (zr540_dump), &quot;NAME[0xADDRESS] = 0xVALUE&quot; (the Registers tab), &quot;ADDRESS: VALUE&quot; or &quot;ADDRESS VALUE&quot; in hex, or a hex table row &quot;ADDRESS: BYTE BYTE ...&quot;</translation>
+    </message>
+    <message>
+        <source>zr540_dump() 的一行有四个词：&quot;ZR540 0x地址 名称 0x值&quot;</source>
+        <comment>DumpLineWords</comment>
+        <translation>a zr540_dump() line has four words, &quot;ZR540 0xADDRESS NAME 0xVALUE&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; 不是 0x01 这样的地址</source>
+        <comment>DumpNoAddress</comment>
+        <translation>&quot;%1&quot; is no address such as 0x01</translation>
+    </message>
+    <message>
+        <source>%1 不是 ZR540 的寄存器</source>
+        <comment>DumpNoRegister</comment>
+        <translation>%1 is no register of the ZR540</translation>
+    </message>
+    <message>
+        <source>%1 的地址是 0x%2，而不是 %3</source>
+        <comment>DumpRegisterAt</comment>
+        <translation>%1 is at 0x%2, not %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; 不是 0x30 这样的值</source>
+        <comment>DumpNoValue</comment>
+        <translation>&quot;%1&quot; is no value such as 0x30</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; 不是 %2[0x%3] 这样带地址的寄存器</source>
+        <comment>DumpNoRegisterWithAddress</comment>
+        <translation>&quot;%1&quot; is no register with its address such as %2[0x%3]</translation>
+    </message>
+    <message>
+        <source>%1 后面没有 &quot;= 0x值&quot;</source>
+        <comment>DumpNoEqualsValue</comment>
+        <translation>%1 is followed by no &quot;= 0xVALUE&quot;</translation>
+    </message>
+    <message>
+        <source>%1 后面没有 0x30 这样的值</source>
+        <comment>DumpNameWithoutValue</comment>
+        <translation>%1 is followed by no value such as 0x30</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; 不是 %2 的位域，位域应如 %3=1</source>
+        <comment>DumpNoBitField</comment>
+        <translation>&quot;%1&quot; is no bit field of %2 such as %3=1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;：%2 不是数字</source>
+        <comment>DumpFieldNotNumber</comment>
+        <translation>&quot;%1&quot;: %2 is no number</translation>
+    </message>
+    <message>
+        <source>%1 与值 %2 不符，该值的 %3 为 %4</source>
+        <comment>DumpFieldDisagrees</comment>
+        <translation>%1 disagrees with the value %2, whose %3 is %4</translation>
+    </message>
+    <message>
+        <source>%1 不是寄存器地址：地址范围为 0x00 到 0x%2</source>
+        <comment>DumpNoRegisterAddress</comment>
+        <translation>%1 is no register address: the addresses run from 0x00 to 0x%2</translation>
+    </message>
+    <message>
+        <source>地址 %1 后面没有值</source>
+        <comment>DumpAddressWithoutValue</comment>
+        <translation>the address %1 is followed by no value</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; 不是十六进制值</source>
+        <comment>DumpNoHexValue</comment>
+        <translation>&quot;%1&quot; is no hex value</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; 不是两位十六进制数字的字节：十六进制表格行由字节组成</source>
+        <comment>DumpNoTableByte</comment>
+        <translation>&quot;%1&quot; is no byte of two hex digits: a hex table row holds bytes</translation>
+    </message>
+    <message>
+        <source>该行在 %1 中间结束：只有 %2 个字节，它需要 %3 个</source>
+        <comment>DumpRowEndsInside</comment>
+        <translation>the row ends inside %1: %2 of its %3 bytes</translation>
+    </message>
+    <message>
+        <source>该行超出了地址 0x%1</source>
+        <comment>DumpRowPastEnd</comment>
+        <translation>the row runs past address 0x%1</translation>
+    </message>
+    <message>
+        <source>%1 超出了寄存器的 %2 个字节</source>
+        <comment>DumpTooWideForByte</comment>
+        <translation>%1 does not fit in the register&apos;s %2 byte</translation>
+    </message>
+    <message>
+        <source>%1 超出了寄存器的 %2 个字节</source>
+        <comment>DumpTooWideForBytes</comment>
+        <translation>%1 does not fit in the register&apos;s %2 bytes</translation>
+    </message>
+    <message>
+        <source>%1 有 %2 位十六进制数字：%3 占 %4 个字节，Addr[39:32] 在前，应写成 %5 位数字或 %4 个字节的表格行</source>
+        <comment>DumpAddressDigits</comment>
+        <translation>%1 has %2 hex digits: %3 takes %4 bytes, Addr[39:32] first, as %5 digits or a table row of %4 bytes</translation>
+    </message>
+    <message>
+        <source>此处为 0x%1，第 %3 行为 0x%2</source>
+        <comment>DumpValuesDiffer</comment>
+        <translation>0x%1 here, 0x%2 on line %3</translation>
+    </message>
+    <message>
+        <source>0x%1 不是 ZR540 的寄存器；已跳过</source>
+        <comment>DumpNoRegisterSkipped</comment>
+        <translation>0x%1 is no register of the ZR540; skipped</translation>
+    </message>
+    <message>
+        <source>0x%1 到 0x%2 不是 ZR540 的寄存器；已跳过</source>
+        <comment>DumpNoRegistersSkipped</comment>
+        <translation>0x%1 to 0x%2 are no registers of the ZR540; skipped</translation>
+    </message>
+    <message>
+        <source>大于 %1 KiB：不是寄存器转储</source>
+        <comment>DumpTooLarge</comment>
+        <translation>larger than %1 KiB: not a register dump</translation>
+    </message>
+    <message>
+        <source>第 %1 字节处有二进制字节：不是寄存器转储</source>
+        <comment>DumpBinary</comment>
+        <translation>binary bytes at byte %1: not a register dump</translation>
+    </message>
+    <message>
+        <source>没有寄存器值：不是 ZR540 的寄存器转储</source>
+        <comment>DumpNoRegisterValues</comment>
+        <translation>holds no register values: not a register dump of the ZR540</translation>
+    </message>
+    <message>
+        <source>保留位 %1 = %2；配置写入 0</source>
+        <comment>DumpReservedBitSays</comment>
+        <translation>reserved bit %1 = %2; the configuration writes 0</translation>
+    </message>
+    <message>
+        <source>保留位 %1 = %2；配置写入 0</source>
+        <comment>DumpReservedBitsSay</comment>
+        <translation>reserved bits %1 = %2; the configuration writes 0</translation>
+    </message>
+    <message>
+        <source>%1 = %2，%3；配置为 %4</source>
+        <comment>DumpMeaningSays</comment>
+        <translation>%1 = %2, %3; the configuration says %4</translation>
+    </message>
+    <message>
+        <source>%1 = %2；配置为 %3</source>
+        <comment>DumpValueSays</comment>
+        <translation>%1 = %2; the configuration says %3</translation>
+    </message>
+    <message>
+        <source>缺少 %1：配置需要 zr540_init() 写入的每个寄存器</source>
+        <comment>DumpLacksRegisters</comment>
+        <translation>lacks %1: a configuration needs every register zr540_init() writes</translation>
+    </message>
+    <message>
+        <source>0x%1 不是任何配置会写入的值：%2</source>
+        <comment>DumpNoConfiguredValue</comment>
+        <translation>0x%1 is no value a configuration writes: %2</translation>
+    </message>
+    <message>
+        <source>芯片模式 K3M 总以种子 0x%1 白化，因此转储无法说明配置自己的种子；whiteInit 沿用第一个预设的 &quot;%2&quot;</source>
+        <comment>DumpSeedKeptFromPreset</comment>
+        <translation>chip mode K3M always whitens with the seed 0x%1, so the dump does not tell the configuration&apos;s own seed; whiteInit keeps &quot;%2&quot; of the first preset</translation>
+    </message>
+    <message>
+        <source>通道 1 到 5 都未接收，因此转储无法说明多通道接收是否开启；enMultiPipe 沿用第一个预设的 %1</source>
+        <comment>DumpMultiPipeKeptFromPreset</comment>
+        <translation>no pipe 1 to 5 listens, so the dump does not tell whether multi-pipe reception is on; enMultiPipe keeps %1 of the first preset</translation>
+    </message>
+    <message>
+        <source>多通道接收已关闭，因此转储无法说明地址编辑器选中了通道 1 到 5 中的哪些；如同第一个预设，五个都选中</source>
+        <comment>DumpSelectionKeptFromPreset</comment>
+        <translation>multi-pipe reception is off, so the dump does not tell which of pipes 1 to 5 the address editor had selected; all five are, as in the first preset</translation>
+    </message>
+    <message>
+        <source>没有寄存器保存 SPI 时钟；spiClk 沿用第一个预设的 %1</source>
+        <comment>DumpSpiClockKeptFromPreset</comment>
+        <translation>no register holds the SPI clock; spiClk keeps %1 of the first preset</translation>
+    </message>
 </context>
 <context>
     <name>TimingHelp</name>
