@@ -10,6 +10,7 @@
 #include "config/generationrequest.h"
 #include "generator/registervalues.h"
 #include "generator/requestparser.h"
+#include "support/testwindow.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
@@ -116,6 +117,41 @@ TEST(DumpComparisonPanel, ARefusedDumpIsToldAndTheComparisonShownStays)
         << panel.problems()->text().toStdString();
     EXPECT_TRUE(panel.isComparing());
     EXPECT_TRUE(panel.summary()->text().startsWith(QStringLiteral("a.txt：")));
+}
+
+// The reader's and the comparison's words follow the window's language, the English being
+// what zr540 prints, and a change of language rewords what is already shown.
+TEST(DumpComparisonPanel, TellsTheDumpInTheWindowsLanguage)
+{
+    DumpComparisonPanel refusing;
+    refusing.setSettings(preset1());
+    EXPECT_FALSE(refusing.compare(QStringLiteral("01: 0203\n0x20: E7E7\n"), QStringLiteral("b.txt")));
+    DumpComparisonPanel comparing;
+    comparing.setSettings(preset1());
+    ASSERT_TRUE(comparing.compare(QStringLiteral("01: 30\n17: 00\n"), QStringLiteral("uart.log")));
+    const auto meaning = [&] {
+        const DumpComparisonModel& model = *comparing.model();
+        const QModelIndex channel = model.index(rowOf(model, QStringLiteral("RF_CH")), 0);
+        return cell(model, 0, DumpComparisonModel::MeaningColumn, channel);
+    };
+
+    const QString chineseRefusal = QStringLiteral(
+        "转储未读入：\nb.txt: 第 1 行: RF_CH: 0203 超出了寄存器的 1 个字节\n"
+        "b.txt: 第 2 行: TX_ADDR: E7E7 有 4 位十六进制数字：TX_ADDR 占 5 个字节，Addr[39:32] 在前，应写成 10 位数字或 5 "
+        "个字节的表格行");
+    EXPECT_EQ(refusing.problems()->text(), chineseRefusal) << refusing.problems()->text().toStdString();
+    EXPECT_EQ(comparing.problems()->text(), QStringLiteral("第 2 行: 0x17 不是 ZR540 的寄存器；已跳过"));
+    EXPECT_EQ(meaning(), QStringLiteral("CH = 48，2448 MHz；配置为 2402 MHz（来自 Channel）"));
+
+    test::TestWindow::switchTo(InterfaceLanguage::English);
+    EXPECT_EQ(refusing.problems()->text().section(u'\n', 1),
+              QString::fromStdString(generator::readRegisterDump("01: 0203\n0x20: E7E7\n", "b.txt").error().text()));
+    EXPECT_EQ(comparing.problems()->text(), QStringLiteral("line 2: 0x17 is no register of the ZR540; skipped"));
+    EXPECT_TRUE(meaning().startsWith(QStringLiteral("CH = 48, 2448 MHz; the configuration says 2402 MHz")))
+        << meaning().toStdString();
+
+    test::TestWindow::switchTo(InterfaceLanguage::Chinese);
+    EXPECT_EQ(refusing.problems()->text(), chineseRefusal) << refusing.problems()->text().toStdString();
 }
 
 // What the tab's Ctrl+C copies of every register reads back as a dump that agrees.
