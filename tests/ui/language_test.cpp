@@ -252,12 +252,12 @@ TEST_F(LanguageTest, TheMenuAppliesTheChoiceAtOnceAndTheStoreKeepsIt)
     english->trigger();
     for (int i = 0; i < 3; ++i)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    EXPECT_EQ(appliedLanguage(), InterfaceLanguage::English);
+    EXPECT_EQ(TestWindow::translators().applied(), InterfaceLanguage::English);
     EXPECT_EQ(tool.page->basicSettingTab()->projectExportButton()->text(), QStringLiteral("Export Project"));
     EXPECT_EQ(tool.store.get(QString::fromLatin1(kLanguageKey)), QStringLiteral("en"));
     // The next start reads it back.
     host::KeyValueStore again(tool.profile.path());
-    EXPECT_EQ(LanguageChoice(again).stored(), InterfaceLanguage::English);
+    EXPECT_EQ(LanguageChoice(again, TestWindow::translators()).stored(), InterfaceLanguage::English);
 
     std::unique_ptr<QMenu> next(tool.actions.contextMenu(tool.page));
     EXPECT_TRUE(next->findChild<QAction*>(QStringLiteral("en"))->isChecked());
