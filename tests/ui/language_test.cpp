@@ -238,6 +238,31 @@ TEST_F(LanguageTest, TheChineseTextsComeBackUnchangedWithoutARestart)
     EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
 }
 
+// English applied before the window is built, as the program applies a stored choice.
+struct EnglishFirst {
+    EnglishFirst() { TestWindow::switchTo(InterfaceLanguage::English); }
+};
+
+class BuiltInEnglishTest : private EnglishFirst, public LanguageTest {};
+
+// Each view writes its texts in one place for both roads: a window built in English shows
+// what it shows once switched away and back.
+TEST_F(BuiltInEnglishTest, AWindowBuiltInEnglishShowsWhatASwitchToEnglishShows)
+{
+    const QStringList built = everyText();
+    EXPECT_TRUE(built.contains(QStringLiteral("zr::ui::ExportButton 导出配置文件: Export Config")));
+    TestWindow::switchTo(InterfaceLanguage::Chinese);
+    TestWindow::switchTo(InterfaceLanguage::English);
+    const QStringList switched = everyText();
+    QStringList differences;
+    for (qsizetype i = 0; i < std::max(built.size(), switched.size()); ++i) {
+        const QString before = built.value(i), after = switched.value(i);
+        if (before != after)
+            differences << before + QStringLiteral("  ->  ") + after;
+    }
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+}
+
 TEST_F(LanguageTest, TheMenuAppliesTheChoiceAtOnceAndTheStoreKeepsIt)
 {
     EXPECT_EQ(tool.language.stored(), InterfaceLanguage::Chinese);
