@@ -70,7 +70,7 @@ DocumentActions::DocumentActions(HomePage& page, flows::DocumentController& docu
     , m_saveAs(makeAction(DocumentIcon::SaveAs, QKeySequence(QStringLiteral("Ctrl+Shift+S")), this))
     , m_importHeader(makeAction(DocumentIcon::ImportHeader, {}, this))
 {
-    // The actions' texts are set there, now and whenever the language changes.
+    // retranslate words the actions, now and whenever the page's language changes.
     page.installEventFilter(this);
     retranslate();
     // A header's first save starts beside the configuration.
