@@ -93,8 +93,10 @@ int main(int argc, char** argv)
     settings.profileFolder = zr::host::profileFolder();
     zr::host::HostServices services(std::move(settings));
     phases.mark("services");
-    // The interface language the user chose last, before any text is made.
-    zr::ui::LanguageChoice language(services.store());
+    // The interface language the user chose last, before any text is made; the translators
+    // go after the window, whose texts they give.
+    zr::ui::InterfaceTranslators translators;
+    zr::ui::LanguageChoice language(services.store(), translators);
     language.applyStored();
     phases.mark("language");
 
@@ -127,7 +129,8 @@ int main(int argc, char** argv)
     phases.mark("first-row");
 
     // Configuration files: tracked from the first applied row on; every autosave left by a copy
-    // of the tool that was killed or crashed is offered back.
+    // of the tool that was killed or crashed is offered back. The actions have no Qt parent:
+    // declared after the window, they go before it and the page they work on.
     zr::ui::NativeDocumentPrompts prompts(&window, services.dialogs());
     zr::ui::DocumentActions actions(*page, documents, window, prompts);
     // Undo and redo of every edit, on the window's keys and at the top of the list's menu.

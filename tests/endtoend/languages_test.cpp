@@ -46,9 +46,9 @@ QMap<QString, QByteArray> filesUnder(const QString& folder)
     return files;
 }
 
-void switchTo(InterfaceLanguage language)
+void switchTo(InterfaceTranslators& translators, InterfaceLanguage language)
 {
-    applyLanguage(language);
+    translators.apply(language);
     for (int i = 0; i < 3; ++i)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
@@ -65,7 +65,7 @@ struct Outputs {
 class SameOutputsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(tool.showAndStart()); }
-    void TearDown() override { switchTo(InterfaceLanguage::Chinese); }
+    void TearDown() override { switchTo(translators, InterfaceLanguage::Chinese); }
 
     // Row 4 applied, a channel typed, the header exported, copied and saved, the project exported.
     Outputs exportEverything()
@@ -104,6 +104,8 @@ protected:
         return out;
     }
 
+    // Before the page, which it outlives.
+    InterfaceTranslators translators;
     genservice::test::TestServer service;
     test::TestHost host;
     test::TestPage tool {host.channel(), QStringLiteral("http://127.0.0.1:%1/zr540/").arg(service.port())};
@@ -112,9 +114,9 @@ protected:
 
 TEST_F(SameOutputsTest, ChineseAndEnglishWriteTheSameBytes)
 {
-    switchTo(InterfaceLanguage::Chinese);
+    switchTo(translators, InterfaceLanguage::Chinese);
     const Outputs chinese = exportEverything();
-    switchTo(InterfaceLanguage::English);
+    switchTo(translators, InterfaceLanguage::English);
     ASSERT_EQ(page.basicSettingTab()->headerExportButton()->text(), QStringLiteral("Export Config"));
     const Outputs english = exportEverything();
 

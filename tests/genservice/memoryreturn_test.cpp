@@ -74,10 +74,13 @@ TEST(MemoryReturn, ABurstOfLargeRequestsLeavesResidentMemoryWhereItWas)
     }
     for (const std::string& answer : answers)
         EXPECT_EQ(answer, "HTTP/1.1 200");
-    // The last answer is written before the memory is given back.
-    std::this_thread::sleep_for(200ms);
-    const std::size_t after = residentBytes();
-    EXPECT_LT(after, idle + 16 * 1024 * 1024) << "idle " << idle / 1024 << " KiB, after the burst " << after / 1024
+    // The last answer is written just before the memory is given back: wait for that, not for a time.
+    const std::size_t bound = idle + 16 * 1024 * 1024;
+    std::size_t after = residentBytes();
+    for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+         after >= bound && std::chrono::steady_clock::now() < deadline; after = residentBytes())
+        std::this_thread::sleep_for(10ms);
+    EXPECT_LT(after, bound) << "idle " << idle / 1024 << " KiB, after the burst " << after / 1024
                                                << " KiB";
 }
 

@@ -238,6 +238,31 @@ TEST_F(LanguageTest, TheChineseTextsComeBackUnchangedWithoutARestart)
     EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
 }
 
+// English applied before the window is built, as the program applies a stored choice.
+struct EnglishFirst {
+    EnglishFirst() { TestWindow::switchTo(InterfaceLanguage::English); }
+};
+
+class BuiltInEnglishTest : private EnglishFirst, public LanguageTest {};
+
+// Each view writes its texts in one place for both roads: a window built in English shows
+// what it shows once switched away and back.
+TEST_F(BuiltInEnglishTest, AWindowBuiltInEnglishShowsWhatASwitchToEnglishShows)
+{
+    const QStringList built = everyText();
+    EXPECT_TRUE(built.contains(QStringLiteral("zr::ui::ExportButton 导出配置文件: Export Config")));
+    TestWindow::switchTo(InterfaceLanguage::Chinese);
+    TestWindow::switchTo(InterfaceLanguage::English);
+    const QStringList switched = everyText();
+    QStringList differences;
+    for (qsizetype i = 0; i < std::max(built.size(), switched.size()); ++i) {
+        const QString before = built.value(i), after = switched.value(i);
+        if (before != after)
+            differences << before + QStringLiteral("  ->  ") + after;
+    }
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+}
+
 TEST_F(LanguageTest, TheMenuAppliesTheChoiceAtOnceAndTheStoreKeepsIt)
 {
     EXPECT_EQ(tool.language.stored(), InterfaceLanguage::Chinese);
@@ -252,12 +277,12 @@ TEST_F(LanguageTest, TheMenuAppliesTheChoiceAtOnceAndTheStoreKeepsIt)
     english->trigger();
     for (int i = 0; i < 3; ++i)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    EXPECT_EQ(appliedLanguage(), InterfaceLanguage::English);
+    EXPECT_EQ(TestWindow::translators().applied(), InterfaceLanguage::English);
     EXPECT_EQ(tool.page->basicSettingTab()->projectExportButton()->text(), QStringLiteral("Export Project"));
     EXPECT_EQ(tool.store.get(QString::fromLatin1(kLanguageKey)), QStringLiteral("en"));
     // The next start reads it back.
     host::KeyValueStore again(tool.profile.path());
-    EXPECT_EQ(LanguageChoice(again).stored(), InterfaceLanguage::English);
+    EXPECT_EQ(LanguageChoice(again, TestWindow::translators()).stored(), InterfaceLanguage::English);
 
     std::unique_ptr<QMenu> next(tool.actions.contextMenu(tool.page));
     EXPECT_TRUE(next->findChild<QAction*>(QStringLiteral("en"))->isChecked());

@@ -77,7 +77,7 @@ CodePreview::CodePreview(flows::HeaderFile& file, QWidget* parent)
     , m_code(new QPlainTextEdit(this))
     , m_highlighter(new CppHighlighter(m_code->document()))
     , m_copy(new QToolButton(this))
-    , m_save(new QPushButton(tr("导出头文件"), this))
+    , m_save(new QPushButton(this))
 {
     setObjectName(QStringLiteral("cEditor"));
     setAttribute(Qt::WA_StyledBackground);
@@ -98,7 +98,7 @@ CodePreview::CodePreview(flows::HeaderFile& file, QWidget* parent)
     back->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
     back->setAutoRaise(true);
     back->setCursor(Qt::PointingHandCursor);
-    auto* title = new QLabel(tr("代码预览"), header);
+    auto* title = new QLabel(header);
     m_title = title;
     title->setObjectName(QStringLiteral("代码预览"));
     QFont titleFont = title->font();

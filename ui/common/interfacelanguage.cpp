@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QMenu>
-#include <QTranslator>
 
 namespace zr::ui {
 
@@ -17,20 +16,6 @@ namespace {
 constexpr char kEnglishTexts[] = ":/i18n/zr540_en.qm";
 // Qt's own Chinese texts; the sources of Qt's texts are English.
 constexpr char kQtChineseTexts[] = "qtbase_zh_CN";
-
-struct Translators {
-    QTranslator tool;
-    QTranslator qt;
-    InterfaceLanguage applied = InterfaceLanguage::Chinese;
-    bool toolInstalled = false;
-    bool qtInstalled = false;
-};
-
-Translators& translators()
-{
-    static Translators shared;
-    return shared;
-}
 
 void install(QTranslator& translator, bool& installed, bool wanted, const auto& load)
 {
@@ -49,23 +34,18 @@ QString languageCode(InterfaceLanguage language)
     return language == InterfaceLanguage::English ? QStringLiteral("en") : QStringLiteral("zh");
 }
 
-void applyLanguage(InterfaceLanguage language)
+void InterfaceTranslators::apply(InterfaceLanguage language)
 {
-    Translators& t = translators();
     const bool english = language == InterfaceLanguage::English;
-    install(t.tool, t.toolInstalled, english, [&] { return t.tool.load(QString::fromLatin1(kEnglishTexts)); });
-    install(t.qt, t.qtInstalled, !english, [&] {
-        return t.qt.load(QString::fromLatin1(kQtChineseTexts), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    install(m_tool, m_toolInstalled, english, [&] { return m_tool.load(QString::fromLatin1(kEnglishTexts)); });
+    install(m_qt, m_qtInstalled, !english, [&] {
+        return m_qt.load(QString::fromLatin1(kQtChineseTexts), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     });
-    t.applied = language;
+    m_applied = language;
 }
 
-InterfaceLanguage appliedLanguage()
-{
-    return translators().applied;
-}
-
-LanguageChoice::LanguageChoice(host::KeyValueStore& store, QObject* parent) : QObject(parent), m_store(store)
+LanguageChoice::LanguageChoice(host::KeyValueStore& store, InterfaceTranslators& translators, QObject* parent)
+    : QObject(parent), m_store(store), m_translators(translators)
 {
 }
 
@@ -77,12 +57,12 @@ InterfaceLanguage LanguageChoice::stored() const
 
 void LanguageChoice::applyStored()
 {
-    applyLanguage(stored());
+    m_translators.apply(stored());
 }
 
 void LanguageChoice::choose(InterfaceLanguage language, QWidget* parent)
 {
-    applyLanguage(language);
+    m_translators.apply(language);
     if (const auto kept = m_store.set(QString::fromLatin1(kLanguageKey), languageCode(language)); !kept)
         showMessage(parent, MessageKind::Error, tr("无法保存语言设置:") + QString::fromStdString(kept.error()));
 }
@@ -104,10 +84,10 @@ void LanguageChoice::addMenuTo(QMenu& into, QWidget* page)
         QAction* action = menu->addAction(entry.name);
         action->setObjectName(languageCode(entry.language));
         action->setCheckable(true);
-        action->setChecked(appliedLanguage() == entry.language);
+        action->setChecked(m_translators.applied() == entry.language);
         group->addAction(action);
         connect(action, &QAction::triggered, this, [this, language = entry.language, page] {
-            if (language != appliedLanguage())
+            if (language != m_translators.applied())
                 choose(language, page);
         });
     }

@@ -6,6 +6,7 @@
 // Only what the window shows changes: files, headers, projects and requests never do.
 #include <QObject>
 #include <QString>
+#include <QTranslator>
 
 class QMenu;
 class QWidget;
@@ -22,16 +23,35 @@ enum class InterfaceLanguage { Chinese, English };
 inline constexpr char kLanguageKey[] = "interfaceLanguage";
 QString languageCode(InterfaceLanguage language);
 
-// Installs the translators of `language` (and removes those of the other one); the widgets
-// hear of it as a LanguageChange. The language shown since the last call, Chinese before.
-void applyLanguage(InterfaceLanguage language);
-InterfaceLanguage appliedLanguage();
+// The application's translators, one set for the whole program, held by whoever starts it:
+// the tool's English texts and Qt's own Chinese ones. While none is applied, and once the set
+// is gone, the texts of the sources (Chinese) show.
+class InterfaceTranslators final {
+public:
+    InterfaceTranslators() = default;
+    InterfaceTranslators(const InterfaceTranslators&) = delete;
+    InterfaceTranslators& operator=(const InterfaceTranslators&) = delete;
 
-// The user's choice, kept in the store.
+    // Installs the translators of `language` (and removes those of the other one); the
+    // widgets hear of it as a LanguageChange.
+    void apply(InterfaceLanguage language);
+    // The language shown since the last apply, Chinese before.
+    InterfaceLanguage applied() const { return m_applied; }
+
+private:
+    // A translator removes itself from the application when it goes.
+    QTranslator m_tool;
+    QTranslator m_qt;
+    InterfaceLanguage m_applied = InterfaceLanguage::Chinese;
+    bool m_toolInstalled = false;
+    bool m_qtInstalled = false;
+};
+
+// The user's choice, kept in the store and applied through `translators`.
 class LanguageChoice final : public QObject {
     Q_OBJECT
 public:
-    explicit LanguageChoice(host::KeyValueStore& store, QObject* parent = nullptr);
+    LanguageChoice(host::KeyValueStore& store, InterfaceTranslators& translators, QObject* parent = nullptr);
 
     // The language the store holds; Chinese when it holds none or one it does not know.
     InterfaceLanguage stored() const;
@@ -47,6 +67,7 @@ public:
 
 private:
     host::KeyValueStore& m_store;
+    InterfaceTranslators& m_translators;
 };
 
 } // namespace zr::ui

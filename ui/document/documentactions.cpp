@@ -47,10 +47,10 @@ bool isHeaderFile(const QString& path)
     return path.endsWith(QStringLiteral(".h"), Qt::CaseInsensitive);
 }
 
-QAction* makeAction(const QString& text, const QString& tip, DocumentIcon icon, const QKeySequence& keys, QObject* parent)
+// Worded by retranslate.
+QAction* makeAction(DocumentIcon icon, const QKeySequence& keys, QObject* parent)
 {
-    auto* action = new QAction(documentIcon(icon), text, parent);
-    action->setToolTip(tip);
+    auto* action = new QAction(documentIcon(icon), QString(), parent);
     action->setShortcut(keys);
     action->setShortcutContext(Qt::WindowShortcut);
     return action;
@@ -60,22 +60,19 @@ QAction* makeAction(const QString& text, const QString& tip, DocumentIcon icon, 
 
 DocumentActions::DocumentActions(HomePage& page, flows::DocumentController& documents, host::MainWindow& window,
                                  DocumentPrompts& prompts)
-    : QObject(&page)
-    , m_page(page)
+    : m_page(page)
     , m_documents(documents)
     , m_window(window)
     , m_prompts(prompts)
     , m_headerFile(page.flows().headerFile)
-    , m_open(makeAction(tr("打开配置文件..."), tr("打开配置文件 (Ctrl+O)"), DocumentIcon::Open,
-                        QKeySequence(QStringLiteral("Ctrl+O")), this))
-    , m_save(makeAction(tr("保存"), tr("保存配置文件 (Ctrl+S)"), DocumentIcon::Save,
-                        QKeySequence(QStringLiteral("Ctrl+S")), this))
-    , m_saveAs(makeAction(tr("另存为..."), tr("另存为 (Ctrl+Shift+S)"), DocumentIcon::SaveAs,
-                          QKeySequence(QStringLiteral("Ctrl+Shift+S")), this))
-    , m_importHeader(makeAction(tr("导入头文件..."), tr("导入头文件"), DocumentIcon::ImportHeader, {}, this))
+    , m_open(makeAction(DocumentIcon::Open, QKeySequence(QStringLiteral("Ctrl+O")), this))
+    , m_save(makeAction(DocumentIcon::Save, QKeySequence(QStringLiteral("Ctrl+S")), this))
+    , m_saveAs(makeAction(DocumentIcon::SaveAs, QKeySequence(QStringLiteral("Ctrl+Shift+S")), this))
+    , m_importHeader(makeAction(DocumentIcon::ImportHeader, {}, this))
 {
-    // The texts above are set again when the language changes.
+    // retranslate words the actions, now and whenever the page's language changes.
     page.installEventFilter(this);
+    retranslate();
     // A header's first save starts beside the configuration.
     m_headerFile.setDocumentFolder([&documents] {
         return documents.hasDocument() ? QFileInfo(documents.path()).absolutePath() : QString();

@@ -27,6 +27,8 @@ class DocumentPrompts;
 class HomePage;
 class LanguageChoice;
 
+// Owned by whoever declares it, with no Qt parent: it goes before the page and the window it
+// works on, and nothing else deletes it.
 class DocumentActions final : public QObject {
     Q_OBJECT
 public:

@@ -13,9 +13,10 @@ namespace zr::ui {
 
 namespace {
 
-QAction* makeAction(const QString& text, const QList<QKeySequence>& keys, QObject* parent)
+// Worded by retranslate.
+QAction* makeAction(const QList<QKeySequence>& keys, QObject* parent)
 {
-    auto* action = new QAction(text, parent);
+    auto* action = new QAction(parent);
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);
     action->setEnabled(false);
@@ -25,13 +26,12 @@ QAction* makeAction(const QString& text, const QList<QKeySequence>& keys, QObjec
 } // namespace
 
 HistoryActions::HistoryActions(HomePage& page, QWidget& window)
-    : QObject(&page)
-    , m_page(page)
+    : m_page(page)
     , m_history(page.model().history())
-    , m_undo(makeAction(tr("撤销"), {QKeySequence(QStringLiteral("Ctrl+Z"))}, this))
-    , m_redo(makeAction(tr("重做"), {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))},
-                        this))
+    , m_undo(makeAction({QKeySequence(QStringLiteral("Ctrl+Z"))}, this))
+    , m_redo(makeAction({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}, this))
 {
+    retranslate();
     window.addActions({m_undo, m_redo});
     connect(m_undo, &QAction::triggered, this, &HistoryActions::undo);
     connect(m_redo, &QAction::triggered, this, &HistoryActions::redo);

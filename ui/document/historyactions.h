@@ -21,6 +21,7 @@ namespace zr::ui {
 
 class HomePage;
 
+// Owned by whoever declares it, with no Qt parent, as DocumentActions is.
 class HistoryActions final : public QObject {
     Q_OBJECT
 public:

@@ -103,7 +103,7 @@ QWidget* AddressTab::buildMultiPipeFrame(QWidget* parent)
     layout->setSpacing(0);
     m_editor = new MultiPipeAddressEditor(content);
     layout->addWidget(m_editor, 0, Qt::AlignHCenter);
-    m_hint = new QLabel(tr("左侧点击可选择Pipe"), content);
+    m_hint = new QLabel(content);
     m_hint->setObjectName(QStringLiteral("multiPipeHint")); // bold, from the theme
     layout->addWidget(m_hint);
     frame->setContent(content);

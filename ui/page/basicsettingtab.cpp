@@ -65,6 +65,7 @@ BasicSettingTab::BasicSettingTab(config::EditorModel& model, QWidget* parent)
     column->addSpacing(kItemGap); // the empty full-width cell that starts a new line
     column->addWidget(buildFrameAndExports(content));
     column->addStretch(1);
+    retranslate();
 }
 
 QWidget* BasicSettingTab::buildGrid(QWidget* parent)
@@ -113,7 +114,7 @@ QWidget* BasicSettingTab::buildGrid(QWidget* parent)
             showMessage(this, MessageKind::Error, ProblemWords::of(*problem));
     });
 
-    m_spiClkHelp = new HelpIcon(helpRichText(timingHelpLines()), spiClkCell->unitArea());
+    m_spiClkHelp = new HelpIcon(QString(), spiClkCell->unitArea());
     m_spiClkHelp->setObjectName(QStringLiteral("SPI CLK help"));
     m_spiClkHelp->setAccessibleName(QStringLiteral("SPI CLK help"));
     m_spiClkHelp->setContentsMargins(0, 0, 0, 0);
@@ -145,8 +146,8 @@ QWidget* BasicSettingTab::buildFrameAndExports(QWidget* parent)
     auto* stack = new QVBoxLayout(buttons);
     stack->setContentsMargins(0, kSectionGap, 0, 0);
     stack->setSpacing(kSectionGap);
-    m_headerButton = new ExportButton(tr("导出配置文件"), QColor(kSuccessColour), buttons);
-    m_projectButton = new ExportButton(tr("导出工程代码"), QColor(kDangerColour), buttons);
+    m_headerButton = new ExportButton(QColor(kSuccessColour), buttons);
+    m_projectButton = new ExportButton(QColor(kDangerColour), buttons);
     // Found by these names whatever the language.
     m_headerButton->setObjectName(QStringLiteral("导出配置文件"));
     m_projectButton->setObjectName(QStringLiteral("导出工程代码"));

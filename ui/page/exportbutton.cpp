@@ -20,11 +20,9 @@ constexpr int kIconGap = 6;
 
 } // namespace
 
-ExportButton::ExportButton(const QString& caption, const QColor& background, QWidget* parent)
-    : QPushButton(caption, parent), m_background(background), m_spinTimer(new QTimer(this))
+ExportButton::ExportButton(const QColor& background, QWidget* parent)
+    : QPushButton(parent), m_background(background), m_spinTimer(new QTimer(this))
 {
-    setObjectName(caption);
-    setAccessibleName(caption);
     setCursor(Qt::PointingHandCursor);
     QFont f = font();
     f.setPixelSize(kBodyTextSize);

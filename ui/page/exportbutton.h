@@ -10,7 +10,8 @@ namespace zr::ui {
 class ExportButton final : public QPushButton {
     Q_OBJECT
 public:
-    ExportButton(const QString& caption, const QColor& background, QWidget* parent = nullptr);
+    // Captioned by setCaption, as the language asks.
+    explicit ExportButton(const QColor& background, QWidget* parent = nullptr);
 
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }

@@ -58,7 +58,6 @@ HomePage::HomePage(config::EditorModel& model, flows::PageFlows& flows, QWidget*
     , m_exports(new ExportController(flows, *m_basicTab, *this))
 {
     setObjectName(QStringLiteral("home"));
-    setAccessibleName(tr("ZR540 配置页"));
     // A click anywhere on the page ends the edit of the focused input first, so that its
     // correction lands before a clicked row is applied, not after.
     setFocusPolicy(Qt::ClickFocus);
@@ -80,8 +79,9 @@ HomePage::HomePage(config::EditorModel& model, flows::PageFlows& flows, QWidget*
     m_tabs->addTab(m_addressPage, QStringLiteral("Address"));
     m_registersPage->setObjectName(QStringLiteral("registersPage"));
     (new QVBoxLayout(m_registersPage))->setContentsMargins(0, 0, 0, 0);
-    m_tabs->addTab(m_registersPage, tr("Registers"));
+    m_tabs->addTab(m_registersPage, QString());
     content->addWidget(m_tabs, 1);
+    retranslate();
 
     // The frame diagram follows the modes and the lengths of the record.
     FrameDiagram* diagram = m_basicTab->frameDiagram();
@@ -272,10 +272,14 @@ void HomePage::paintEvent(QPaintEvent* event)
 void HomePage::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) {
-        setAccessibleName(tr("ZR540 配置页"));
-        m_tabs->setTabText(kRegistersTabIndex, tr("Registers"));
-    }
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void HomePage::retranslate()
+{
+    setAccessibleName(tr("ZR540 配置页"));
+    m_tabs->setTabText(kRegistersTabIndex, tr("Registers"));
 }
 
 void HomePage::onTabChanged(int index)

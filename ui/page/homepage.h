@@ -71,6 +71,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Every text of the page's own that follows the interface language, set here only.
+    void retranslate();
     void onTabChanged(int index);
     void setEditorEnabled(bool enabled);
     // The controls Tab reaches, in reading order: the document buttons in the list's title,

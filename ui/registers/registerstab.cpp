@@ -60,7 +60,7 @@ RegistersTab::RegistersTab(config::EditorModel& model, QWidget* parent)
     layout->setContentsMargins(kPaneMarginX, kPaneMarginY, kPaneMarginX, kPaneMarginY);
     layout->setSpacing(kItemGap);
     m_view->setObjectName(QStringLiteral("registerTable"));
-    m_view->setAccessibleName(tr("寄存器"));
+    retranslate();
     m_view->setModel(m_registers);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -151,11 +151,16 @@ void RegistersTab::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
-        m_view->setAccessibleName(tr("寄存器"));
+        retranslate();
         m_registers->retranslate();
         // The same values again: the marks stay, the figures are worded anew.
         update(RegisterModel::Marks::Add);
     }
+}
+
+void RegistersTab::retranslate()
+{
+    m_view->setAccessibleName(tr("寄存器"));
 }
 
 bool RegistersTab::eventFilter(QObject* watched, QEvent* event)

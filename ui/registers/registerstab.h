@@ -46,6 +46,8 @@ protected:
 
 private:
     void update(RegisterModel::Marks marks);
+    // The tab's own texts that follow the interface language.
+    void retranslate();
 
     config::EditorModel& m_model;
     RegisterModel* m_registers;

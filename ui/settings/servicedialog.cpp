@@ -38,7 +38,7 @@ public:
         : QAction(window)
     {
         setObjectName(QStringLiteral("serviceAction"));
-        setText(ServiceDialog::tr("生成服务…"));
+        retranslate();
         window->installEventFilter(this);
         connect(this, &QAction::triggered, window, [&choice, window] {
             ServiceDialog dialog(choice, window);
@@ -49,9 +49,12 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::LanguageChange)
-            setText(ServiceDialog::tr("生成服务…"));
+            retranslate();
         return QAction::eventFilter(watched, event);
     }
+
+private:
+    void retranslate() { setText(ServiceDialog::tr("生成服务…")); }
 };
 
 } // namespace

@@ -35,9 +35,15 @@ void TestWindow::showEachTab(const std::function<void(int index)>& atTab)
     }
 }
 
+ui::InterfaceTranslators& TestWindow::translators()
+{
+    static ui::InterfaceTranslators shared;
+    return shared;
+}
+
 void TestWindow::switchTo(ui::InterfaceLanguage language)
 {
-    ui::applyLanguage(language);
+    translators().apply(language);
     // The change is posted to the application, which posts it on to each window.
     for (int i = 0; i < 3; ++i)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);

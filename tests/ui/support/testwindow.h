@@ -35,6 +35,8 @@ struct TestWindow {
 
     // Applies `language` as the menu does, and lets every widget hear of it.
     static void switchTo(ui::InterfaceLanguage language);
+    // The test program's one set of translators, as the program's entry holds one.
+    static ui::InterfaceTranslators& translators();
     // Shows each tab of the page in turn, the Address tab built, and runs `atTab` on it.
     void showEachTab(const std::function<void(int index)>& atTab);
 
@@ -48,7 +50,7 @@ struct TestWindow {
     flows::DocumentController documents {model, store, profile.path()};
     host::MainWindow window {scope};
     ui::HomePage* page;
-    ui::LanguageChoice language {store};
+    ui::LanguageChoice language {store, translators()};
     ui::DocumentActions actions;
 };
 
