@@ -10,7 +10,7 @@
 #include "config/generationrequest.h"
 #include "generator/registervalues.h"
 #include "generator/requestparser.h"
-#include "support/testwindow.h"
+#include "tests/ui/support/testwindow.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
