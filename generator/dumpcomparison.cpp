@@ -147,8 +147,8 @@ DumpComparison compareDump(const RegisterDump& dump, const RadioSettings& settin
                 continue;
             config::Problem reading;
             if (field.isReserved()) {
-                reading = problemOf(field.width() == 1 ? ProblemId::DumpReservedBitSays : ProblemId::DumpReservedBitsSay,
-                                    field.bitsText(), have);
+                const ProblemId said = field.width() == 1 ? ProblemId::DumpReservedBitSays : ProblemId::DumpReservedBitsSay;
+                reading = problemOf(said, field.bitsText(), have);
             } else if (const auto source = fieldReadFrom(field)) {
                 const auto chipWhole = wholeOf(*source, chipOf);
                 const int chipValue = chipWhole ? *chipWhole : shareOf(field, have);
@@ -156,7 +156,8 @@ DumpComparison compareDump(const RegisterDump& dump, const RadioSettings& settin
                 const std::string chipMeaning = describe(*source, chipValue);
                 const std::string configuredMeaning = describe(*source, configuredValue);
                 const bool hex = config::descriptorOf(*source).kind == config::FieldKind::HexText;
-                const std::string says = configuredMeaning.empty() ? fmt::format("{}", configuredValue) : configuredMeaning;
+                const std::string says =
+                    configuredMeaning.empty() ? fmt::format("{}", configuredValue) : configuredMeaning;
                 reading = chipMeaning.empty() || hex
                               ? problemOf(ProblemId::DumpValueSays, field.name, shownValue(reg, field, have), says)
                               : problemOf(ProblemId::DumpMeaningSays, field.name, shownValue(reg, field, have),
@@ -281,8 +282,8 @@ private:
                 record.setNamed(name, value);
         }
         if (fields[key::chipMode.name()] == 0) {
-            warning("WHITE_INIT", problemOf(ProblemId::DumpSeedKeptFromPreset, fmt::format("{:02X}", config::kWhiteningSeed),
-                                            preset.text(key::whiteInit)));
+            warning("WHITE_INIT", problemOf(ProblemId::DumpSeedKeptFromPreset,
+                                            fmt::format("{:02X}", config::kWhiteningSeed), preset.text(key::whiteInit)));
             record.set(key::whiteInit, preset.text(key::whiteInit));
         }
 
