@@ -1,5 +1,6 @@
 #include "cli/serviceclient.h"
 
+#include "base/bearertoken.h"
 #include "cli/fileinput.h"
 
 #include <fmt/format.h>
@@ -22,9 +23,6 @@ struct ServiceUrl {
     std::string origin; // scheme, host and port
     std::string path;   // ends where the endpoint's name follows
 };
-
-// As the service reads its own token file: one line, visible ASCII, at most 4 KiB.
-constexpr std::size_t kMaxTokenBytes = 4096;
 
 std::string& tokenFileOfRun()
 {
@@ -58,21 +56,16 @@ Outcome<std::string> tokenOfRun()
     const std::string& path = tokenFileOfRun();
     if (path.empty())
         return std::string();
-    const auto bytes = readBytes(path, kMaxTokenBytes);
+    // As the service reads its own token file.
+    const auto bytes = readBytes(path, kMaxTokenFileBytes);
     if (!bytes)
         return fail(kUsage, fmt::format("--token-file: {}", bytes.error().message));
-    std::string_view text = *bytes;
-    if (text.size() > kMaxTokenBytes)
-        return fail(kUsage, fmt::format("--token-file: {}: larger than {} bytes", path, kMaxTokenBytes));
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.remove_suffix(1);
-    if (text.empty())
-        return fail(kUsage, fmt::format("--token-file: {}: holds no token", path));
-    if (!std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7f; }))
-        return fail(kUsage, fmt::format("--token-file: {}: the token must be one line of visible ASCII "
-                                        "characters, without spaces",
-                                        path));
-    return std::string(text);
+    if (bytes->size() > kMaxTokenFileBytes)
+        return fail(kUsage, fmt::format("--token-file: {}: larger than {} bytes", path, kMaxTokenFileBytes));
+    auto token = tokenOfText(*bytes);
+    if (!token)
+        return fail(kUsage, fmt::format("--token-file: {}: {}", path, token.error()));
+    return std::move(*token);
 }
 
 } // namespace

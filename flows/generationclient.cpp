@@ -1,5 +1,6 @@
 #include "flows/generationclient.h"
 
+#include "base/bearertoken.h"
 #include "flows/internal/endpoints.h"
 #include "flows/internal/flowslog.h"
 #include "flows/internal/rejectionreason.h"
@@ -7,8 +8,6 @@
 
 #include <QFile>
 #include <QPointer>
-
-#include <algorithm>
 
 namespace zr::flows {
 
@@ -24,20 +23,19 @@ std::unexpected<ServiceFailure> failureOf(const std::string& error)
     return std::unexpected(ServiceFailure {error, sent});
 }
 
-// A token is one line of visible ASCII; a file ending in a line break is the usual way to
-// write one. Never logged: the reason names the file only.
+// Read as the service reads its own token file. Never logged: the reason names the file only.
 zr::Result<QString> readToken(const QString& path)
 {
-    constexpr qint64 kLongestToken = 4096;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return zr::Error(QStringLiteral("%1%2 cannot be read: %3").arg(kTokenProblem, path, file.errorString()).toStdString());
-    const QByteArray token = file.read(kLongestToken + 1).trimmed();
-    const bool visible = std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 127; });
-    if (token.isEmpty() || token.size() > kLongestToken || !visible)
-        return zr::Error(
-            QStringLiteral("%1%2 holds no token (one line of visible ASCII)").arg(kTokenProblem, path).toStdString());
-    return QString::fromLatin1(token);
+    const QByteArray bytes = file.read(static_cast<qint64>(kMaxTokenFileBytes) + 1);
+    if (static_cast<std::size_t>(bytes.size()) > kMaxTokenFileBytes)
+        return zr::Error(QStringLiteral("%1%2: larger than %3 bytes").arg(kTokenProblem, path).arg(kMaxTokenFileBytes).toStdString());
+    const auto token = tokenOfText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!token)
+        return zr::Error(QStringLiteral("%1%2: ").arg(kTokenProblem, path).toStdString() + token.error());
+    return QString::fromStdString(*token);
 }
 
 } // namespace

@@ -188,11 +188,7 @@ namespace {
 // The record and the address editor that the first preset gives, which the import writes over.
 const config::ConfigDocument& firstPreset()
 {
-    static const config::ConfigDocument document = [] {
-        config::EditorModel model;
-        model.start();
-        return config::ConfigDocument {model.record(), {}};
-    }();
+    static const config::ConfigDocument document = config::presetDocument(0);
     return document;
 }
 

@@ -4,18 +4,6 @@
 
 namespace zr::genservice {
 
-Result<std::string> tokenOfText(std::string_view text)
-{
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.remove_suffix(1);
-    if (text.empty())
-        return Error("holds no token");
-    const bool visible = std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7f; });
-    if (!visible)
-        return Error("the token must be one line of visible ASCII characters, without spaces");
-    return std::string(text);
-}
-
 bool isSameToken(std::string_view offered, std::string_view token)
 {
     // Every byte of the longer one is looked at, whatever the first difference; only the

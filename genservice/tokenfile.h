@@ -1,5 +1,6 @@
 #pragma once
 // The shared token a service may require, read from a file only the service may read.
+#include "base/bearertoken.h"
 #include "base/result.h"
 
 #include <string>
@@ -12,9 +13,6 @@ namespace zr::genservice {
 // cannot be read, is not a regular file, is empty or larger than 4 KiB, or (where the system
 // keeps such permissions) when anyone but its owner may read or write it.
 Result<std::string> readTokenFile(const std::string& path);
-
-// The token out of a token file's text; why not, for the problems above.
-Result<std::string> tokenOfText(std::string_view text);
 
 // Whether offered is the token, in a time that tells nothing of where they differ.
 bool isSameToken(std::string_view offered, std::string_view token);

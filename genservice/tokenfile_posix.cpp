@@ -12,7 +12,6 @@ namespace zr::genservice {
 
 namespace {
 
-constexpr std::size_t kMaxTokenFileBytes = 4096;
 
 class OpenFile final {
 public:

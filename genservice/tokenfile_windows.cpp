@@ -10,7 +10,6 @@ namespace zr::genservice {
 
 namespace {
 
-constexpr std::size_t kMaxTokenFileBytes = 4096;
 
 } // namespace
 
